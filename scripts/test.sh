@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the whole test suite: every test under
+# CTest (widget tests on the offscreen platform), then the logic tests and a short
+# run of each fuzz target once more, built with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Any failure or sanitizer finding fails the run.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+jobs=$(nproc)
+bash "$root/scripts/setup.sh"
+
+export QT_QPA_PLATFORM=offscreen
+
+echo "== Build and test"
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$root/build" --parallel "$jobs"
+ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs"
+
+echo "== Logic tests and fuzz targets under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_COMPILER=clang++ -DHURMILA_SANITIZE=ON -DHURMILA_FUZZ=ON \
+    -DHURMILA_WITH_UI=OFF -DHURMILA_WITH_BENCH=OFF
+cmake --build "$root/build-sanitize" --parallel "$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir "$root/build-sanitize" --output-on-failure --parallel "$jobs" -L 'logic|fuzz'

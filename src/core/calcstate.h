@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/ranking.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <vector>
+
+// A table whose entries are addressed First..Last, as the program's tables are
+// (names from 1, ranks from 0). Entries start as value-initialised: empty texts
+// and zero numbers. An index outside the range is a programming error.
+template <typename T, int First, int Last>
+class IndexedTable
+{
+public:
+    static constexpr int first = First;
+    static constexpr int last = Last;
+
+    T &operator[](int index)
+    {
+        Q_ASSERT(index >= First && index <= Last);
+        return m_items[static_cast<std::size_t>(index - First)];
+    }
+    const T &operator[](int index) const
+    {
+        Q_ASSERT(index >= First && index <= Last);
+        return m_items[static_cast<std::size_t>(index - First)];
+    }
+
+private:
+    std::vector<T> m_items = std::vector<T>(static_cast<std::size_t>(Last - First + 1));
+};
+
+// The one record of everything the program computes and remembers. It belongs to
+// the main window and lives as long as the process; the routines work on its
+// fields directly.
+struct CalcState
+{
+    static constexpr int nameTableSize = 1000;
+    static constexpr int keyTableSize = 12;
+    static constexpr int rankTableLast = 32767;
+
+    // Name groups, filled by ParseNameLists.
+    IndexedTable<QString, 1, nameTableSize> namesA;
+    IndexedTable<QString, 1, nameTableSize> namesB;
+    IndexedTable<qint16, 1, 2> groupCount; // (1): group A, (2): group B
+    qint16 pairMode = 0;                   // 1: A with itself, 2: A with B
+
+    // Keyword and letter counts, written by PrepareKeyword / ComputeLovePercentage.
+    QString keyword;
+    qint16 keywordLength = 0;
+    IndexedTable<QChar, 1, keyTableSize> keyLetters;
+    IndexedTable<qint16, 1, keyTableSize> letterTally;
+
+    // Ranking of the current run. InsertRanked keeps the order in rankIndex;
+    // SettleRanking writes it out to rankLabel/rankValue (see ranking.h).
+    IndexedTable<QString, 0, rankTableLast> rankValue;
+    IndexedTable<QString, 0, rankTableLast> rankLabel;
+    RankIndex rankIndex;
+
+    // Result texts and counters of a pair run.
+    QString allResultsText;
+    QString uncomputableText;
+    qint32 pairCount = 0;
+    qint32 count99 = 0;
+    qint16 uncomputableCount = 0;
+    qint16 abortRequested = 0;
+
+    // Saved state: the greeting switch and the archive of 99% couples.
+    qint16 greetingEnabled = 0;
+    QString archive99Text;
+
+    // Working values of the name-list parser.
+    qint32 nameIndex = 0;
+    qint32 charPos = 0;
+    qint16 writeIndex = 0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+struct CalcState;
+
+// Pass limits of the two callers: the pair run and the startup greeting.
+inline constexpr qint16 RunPassLimit = 100;
+inline constexpr qint16 GreetingPassLimit = 30;
+
+// Prepares the keyword from the keyword box's text: spaces trimmed from both ends,
+// upper-cased, split into keyLetters. Returns false, changing nothing, when the
+// prepared keyword has more characters than keyLetters holds (12); the keyword box
+// itself admits only 8.
+bool PrepareKeyword(CalcState &state, QStringView keywordBoxText);
+
+// The love percentage of pairText with the keyword prepared last: the keyword
+// letters are counted in pairText, the counts written side by side and the row
+// folded by adding neighbours until two digits remain. Returns the digits, or "X"
+// when no percentage is reached (a keyword under two characters, a pass that would
+// begin with more than 30 digits, or passLimit passes). Returns nullopt when a count
+// does not fit the 16-bit letterTally (a name tens of thousands of characters long).
+std::optional<QString> ComputeLovePercentage(CalcState &state, QStringView pairText, qint16 passLimit);
+
+// The number a result value spells in decimal ("07" is 7); "X" and the empty text
+// are 0. A result value has at most 10 digits (two counts of at most 5 digits).
+qint64 ResultNumber(QStringView value);

@@ -1,0 +1,146 @@
+#include "core/calcstate.h"
+#include "core/calculator.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestCalculator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void results_data();
+    void results();
+    void prepareKeyword_data();
+    void prepareKeyword();
+    void keywordTooLong();
+    void tallyOverflow();
+    void countsAreRewrittenOnlyUpToKeywordLength();
+};
+
+// A text with the given counts of the letters L, O, V, E and S.
+static QString Counts(int l, int o, int v, int e, int s)
+{
+    return QString(l, u'L') + QString(o, u'o') + QString(v, u'V') + QString(e, u'e') + QString(s, u'S');
+}
+
+void TestCalculator::results_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("pairText");
+    QTest::addColumn<int>("passLimit");
+    QTest::addColumn<QString>("expected");
+
+    const QString loves = QStringLiteral("LOVES");
+    QTest::newRow("Matti+Maija Meikäläinen") << loves
+        << QStringLiteral("Matti MeikäläinenMaija Meikäläinen") << 100 << QStringLiteral("73");
+    QTest::newRow("count of 12: first pass reads 5 digits") << loves << Counts(12, 1, 0, 2, 3) << 100 << QStringLiteral("17");
+    QTest::newRow("cycle ends at limit 100") << loves << Counts(0, 0, 1, 6, 0) << 100 << QStringLiteral("X");
+    QTest::newRow("cycle ends at limit 30") << loves << Counts(0, 0, 1, 6, 0) << 30 << QStringLiteral("X");
+    // A reduction of exactly 30 passes reaches two digits at the greeting's limit,
+    // which gives "X"; the run's limit lets it finish. 29 passes finish either way.
+    QTest::newRow("30 passes, limit 30") << loves << Counts(0, 1, 8, 3, 6) << 30 << QStringLiteral("X");
+    QTest::newRow("30 passes, limit 100") << loves << Counts(0, 1, 8, 3, 6) << 100 << QStringLiteral("22");
+    QTest::newRow("35 passes, limit 30") << loves << Counts(4, 0, 3, 9, 0) << 30 << QStringLiteral("X");
+    QTest::newRow("35 passes, limit 100") << loves << Counts(4, 0, 3, 9, 0) << 100 << QStringLiteral("22");
+    QTest::newRow("29 passes, limit 30") << loves << Counts(1, 9, 1, 1, 9) << 30 << QStringLiteral("22");
+    QTest::newRow("row beyond 30 digits") << loves << Counts(0, 0, 0, 7, 4) << 100 << QStringLiteral("X");
+    QTest::newRow("row beyond 30 digits, greeting") << loves << Counts(0, 0, 0, 7, 4) << 30 << QStringLiteral("X");
+    QTest::newRow("Matti+Maija") << loves << QStringLiteral("MattiMaija") << 100 << QStringLiteral("00");
+    QTest::newRow("empty pair text") << loves << QString() << 100 << QStringLiteral("00");
+    QTest::newRow("case does not matter") << loves
+        << QStringLiteral("MATTI MEIKÄLÄINENmaija meikäläinen") << 100 << QStringLiteral("73");
+    QTest::newRow("either order") << loves
+        << QStringLiteral("Maija MeikäläinenMatti Meikäläinen") << 100 << QStringLiteral("73");
+    // ä in a name counts for Ä in the keyword: ÄÄLI on "Äläitä" → 3 3 1 1 → 642 → 106 → 16.
+    QTest::newRow("ä counts for Ä") << QStringLiteral("ääli") << QStringLiteral("Äläitä") << 100 << QStringLiteral("16");
+    // An inner space is a keyword character and counts the names' spaces:
+    // "A B" on "Anna BergAnni Bo" → A 3, space 2, B 2 → 54.
+    QTest::newRow("inner space counts spaces") << QStringLiteral("A B") << QStringLiteral("Anna BergAnni Bo")
+        << 100 << QStringLiteral("54");
+    QTest::newRow("two characters: counts side by side") << QStringLiteral("LO") << Counts(12, 3, 0, 0, 0) << 100 << QStringLiteral("123");
+    QTest::newRow("two characters: zero counts") << QStringLiteral("LO") << QStringLiteral("Matti") << 100 << QStringLiteral("00");
+    QTest::newRow("one character") << QStringLiteral("L") << QStringLiteral("Liisa") << 100 << QStringLiteral("X");
+    QTest::newRow("no keyword") << QString() << QStringLiteral("Liisa") << 100 << QStringLiteral("X");
+    // Repeated keyword letters are counted once per position: KISSA on "Kissa" → 11221 → 2343 → 577 → 1214 → 335 → 68.
+    QTest::newRow("repeated keyword letters") << QStringLiteral("KISSA") << QStringLiteral("Kissa") << 100 << QStringLiteral("68");
+}
+
+void TestCalculator::results()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, pairText);
+    QFETCH(int, passLimit);
+    QFETCH(QString, expected);
+
+    CalcState state;
+    QVERIFY(PrepareKeyword(state, keyword));
+    const auto value = ComputeLovePercentage(state, pairText, qint16(passLimit));
+    QVERIFY(value.has_value());
+    QCOMPARE(*value, expected);
+}
+
+void TestCalculator::prepareKeyword_data()
+{
+    QTest::addColumn<QString>("boxText");
+    QTest::addColumn<QString>("keyword");
+
+    QTest::newRow("plain") << QStringLiteral("loves") << QStringLiteral("LOVES");
+    QTest::newRow("spaces trimmed") << QStringLiteral("  loves ") << QStringLiteral("LOVES");
+    QTest::newRow("inner spaces stay") << QStringLiteral(" a b ") << QStringLiteral("A B");
+    QTest::newRow("tabs stay") << QStringLiteral("\tab\t") << QStringLiteral("\tAB\t");
+    QTest::newRow("Finnish letters") << QStringLiteral("ääkkösiå") << QStringLiteral("ÄÄKKÖSIÅ");
+    QTest::newRow("ß stays ß") << QStringLiteral("straße") << QStringLiteral("STRAßE");
+    QTest::newRow("blank") << QStringLiteral("   ") << QString();
+    QTest::newRow("twelve characters") << QStringLiteral("abcdefghijkl") << QStringLiteral("ABCDEFGHIJKL");
+}
+
+void TestCalculator::prepareKeyword()
+{
+    QFETCH(QString, boxText);
+    QFETCH(QString, keyword);
+
+    CalcState state;
+    QVERIFY(PrepareKeyword(state, boxText));
+    QCOMPARE(state.keyword, keyword);
+    QCOMPARE(state.keywordLength, keyword.size());
+    for (int k = 1; k <= state.keywordLength; ++k)
+        QCOMPARE(state.keyLetters[k], keyword[k - 1]);
+}
+
+void TestCalculator::keywordTooLong()
+{
+    CalcState state;
+    QVERIFY(PrepareKeyword(state, u"LOVES"));
+    QVERIFY(!PrepareKeyword(state, u"ABCDEFGHIJKLM"));
+    QCOMPARE(state.keyword, QStringLiteral("LOVES"));
+    QCOMPARE(state.keywordLength, 5);
+}
+
+void TestCalculator::tallyOverflow()
+{
+    CalcState state;
+    QVERIFY(PrepareKeyword(state, u"LOVES"));
+    QCOMPARE(*ComputeLovePercentage(state, QString(32767, u'l'), 100), QStringLiteral("X"));
+    QCOMPARE(state.letterTally[1], 32767);
+    QVERIFY(!ComputeLovePercentage(state, QString(32768, u'l'), 100).has_value());
+    // A 100 000-character name of other letters is fine.
+    QVERIFY(ComputeLovePercentage(state, QString(100000, u'x'), 100).has_value());
+}
+
+void TestCalculator::countsAreRewrittenOnlyUpToKeywordLength()
+{
+    CalcState state;
+    QVERIFY(PrepareKeyword(state, u"LOVES"));
+    QVERIFY(ComputeLovePercentage(state, u"LOVES", 100));
+    QVERIFY(PrepareKeyword(state, u"LO"));
+    QVERIFY(ComputeLovePercentage(state, u"LLL", 100));
+    QCOMPARE(state.letterTally[1], 3);
+    QCOMPARE(state.letterTally[2], 0);
+    QCOMPARE(state.letterTally[5], 1); // left from the longer keyword
+    QCOMPARE(state.keyLetters[5], QChar(u'S'));
+}
+
+QTEST_APPLESS_MAIN(TestCalculator)
+#include "tst_calculator.moc"
