@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+// The program's 8-bit text files (settings, name lists, results): Windows-1252 with
+// CR LF line ends. A text holding a character Windows-1252 cannot represent is
+// written in UTF-8 with a byte-order mark instead, so no name is ever mangled; the
+// reader accepts both.
+
+// The bytes of a file holding `text`.
+QByteArray EncodeFileText(QStringView text);
+
+// The text of a file's bytes: UTF-8 after a UTF-8 byte-order mark, else Windows-1252.
+QString DecodeFileText(QByteArrayView bytes);
+
+// The lines of a file's text, without their line breaks. CR LF, CR and LF each end
+// a line; the last line may lack its break, and a final break adds no empty line.
+QStringList SplitLines(QStringView text);
+
+// Reads and decodes a whole file; nullopt when it cannot be opened or read.
+std::optional<QString> ReadTextFile(const QString &path);
+
+// Writes `text` as the whole content of the file at `path`, replacing it only once
+// the new content is completely on disk: a failed write leaves the previous file
+// intact. A file marked read-only is not replaced. On failure returns false and,
+// when errorString is given, sets it to the reason.
+bool WriteTextFile(const QString &path, QStringView text, QString *errorString = nullptr);

@@ -1,0 +1,115 @@
+#include "storage/textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestTextFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void encoding_data();
+    void encoding();
+    void everyByteRoundTrips();
+    void splitLines_data();
+    void splitLines();
+    void writeReplacesWhole();
+    void failedWriteKeepsOldFile_data();
+    void failedWriteKeepsOldFile();
+};
+
+void TestTextFile::encoding_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("ASCII with CR LF") << u"Matti + Maija\r\n"_s << QByteArray("Matti + Maija\r\n");
+    QTest::newRow("Finnish letters") << u"Äö å"_s << QByteArray("\xC4\xF6 \xE5");
+    QTest::newRow("euro and quotes") << u"€„”"_s << QByteArray("\x80\x84\x94");
+    QTest::newRow("empty") << QString() << QByteArray();
+    QTest::newRow("a letter outside the code page") << u"Łukasz"_s << QByteArray("\xEF\xBB\xBF\xC5\x81ukasz");
+    QTest::newRow("one stray character makes all UTF-8") << u"ä ☺"_s << QByteArray("\xEF\xBB\xBF\xC3\xA4 \xE2\x98\xBA");
+}
+
+void TestTextFile::encoding()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(EncodeFileText(text), bytes);
+    QCOMPARE(DecodeFileText(bytes), text);
+}
+
+void TestTextFile::everyByteRoundTrips()
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all += char(b);
+    const QString text = DecodeFileText(all);
+    QCOMPARE(text.size(), 256);
+    QCOMPARE(EncodeFileText(text), all);
+}
+
+void TestTextFile::splitLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("CR LF") << u"Aino\r\nEero\r\n"_s << QStringList{u"Aino"_s, u"Eero"_s};
+    QTest::newRow("no final break") << u"Aino\r\nEero"_s << QStringList{u"Aino"_s, u"Eero"_s};
+    QTest::newRow("blank line counts") << u"Aino\r\n\r\nEero"_s << QStringList{u"Aino"_s, QString(), u"Eero"_s};
+    QTest::newRow("LF and CR alone") << u"Aino\nEero\rIida"_s << QStringList{u"Aino"_s, u"Eero"_s, u"Iida"_s};
+    QTest::newRow("empty") << QString() << QStringList{};
+    QTest::newRow("one break") << u"\r\n"_s << QStringList{QString()};
+}
+
+void TestTextFile::splitLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    QCOMPARE(SplitLines(text), lines);
+}
+
+void TestTextFile::writeReplacesWhole()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"tulokset.txt"_s);
+    QVERIFY(WriteTextFile(path, u"pitkä vanha sisältö\r\n"_s));
+    QVERIFY(WriteTextFile(path, u"ä\r\n"_s));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("\xE4\r\n"));
+    QCOMPARE(ReadTextFile(path), u"ä\r\n"_s);
+    QVERIFY(!ReadTextFile(dir.filePath(u"puuttuu.txt"_s)));
+}
+
+void TestTextFile::failedWriteKeepsOldFile_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("read-only file") << true;
+    QTest::newRow("directory in the way") << false;
+}
+
+void TestTextFile::failedWriteKeepsOldFile()
+{
+    QFETCH(bool, readOnly);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    if (readOnly) {
+        QVERIFY(WriteTextFile(path, u"vanha"_s));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    } else {
+        QVERIFY(QDir(dir.path()).mkdir(u"hurmila.ini"_s));
+    }
+    QString reason;
+    QVERIFY(!WriteTextFile(path, u"uusi"_s, &reason));
+    QVERIFY(!reason.isEmpty());
+    if (readOnly)
+        QCOMPARE(ReadTextFile(path), u"vanha"_s);
+}
+
+QTEST_APPLESS_MAIN(TestTextFile)
+#include "tst_textfile.moc"
