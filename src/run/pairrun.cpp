@@ -1,0 +1,71 @@
+#include "run/pairrun.h"
+
+#include "core/calcstate.h"
+#include "core/casing.h"
+#include "core/nameparser.h"
+#include "run/runallpairs.h"
+#include "run/runsurface.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString IdleCaption = u"&Laske!"_s;
+const QString RunningCaption = u"&Keskeytä"_s;
+const QString IdleStatus = u"Hurmila!"_s;
+
+} // namespace
+
+PairRun::PairRun(CalcState &state, RunSurface &surface)
+    : m_state(state)
+    , m_surface(surface)
+{
+}
+
+void PairRun::click()
+{
+    if (m_surface.runButtonCaption() == IdleCaption) {
+        if (!m_running)
+            start();
+        return;
+    }
+    requestAbort();
+}
+
+void PairRun::requestAbort()
+{
+    if (!m_running)
+        return;
+    m_surface.setStatusText(u"Keskeytetään laskeminen..."_s);
+    m_surface.setRunButtonCaption(IdleCaption);
+    m_state.abortRequested = 1;
+    m_surface.setStatusText(IdleStatus);
+}
+
+void PairRun::start()
+{
+    m_running = true;
+    m_surface.setStatusText(u"Odota hetki..."_s);
+    m_surface.setRunButtonCaption(RunningCaption);
+    if (TrimSpaces(m_surface.keywordText()).isEmpty())
+        m_surface.setKeywordText(u"LOVES"_s);
+
+    // A box the name tables cannot hold stops the run before anything is emptied, so
+    // the names and the previous results stay as they are.
+    const QString groupAText = m_surface.groupAText();
+    const QString groupBText = m_surface.groupBText();
+    const bool withinGroupA = m_surface.pairsWithinGroupA();
+    if (NameBoxLineCount(groupAText) > MaxNameBoxLines || NameBoxLineCount(groupBText) > MaxNameBoxLines) {
+        m_surface.message(u"Liikaa nimiä: yhdessä laatikossa voi olla enintään 999 riviä."_s);
+    } else {
+        ResetResults(m_state, m_surface);
+        ParseNameLists(m_state, groupAText, groupBText, withinGroupA);
+        RunAllPairs(m_state, m_surface);
+    }
+
+    m_surface.setRunButtonCaption(IdleCaption);
+    m_surface.setStatusText(IdleStatus);
+    // An abort asked for after the run's last look at it must not stop the next run.
+    m_state.abortRequested = 0;
+    m_running = false;
+}

@@ -1,0 +1,61 @@
+#include "run/resulttexts.h"
+
+#include "core/calcstate.h"
+#include "core/ranking.h"
+#include "run/progress.h"
+#include "run/runsurface.h"
+#include "storage/textfile.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Width of the bar after a run: a sliver, so at least one pixel stays visible.
+constexpr double BarSliverUnits = 0.01;
+
+} // namespace
+
+QString FormatRankLine(const CalcState &state, int p)
+{
+    return QString::number(p) + u". "_s + state.rankLabel[p] + u" = "_s + state.rankValue[p] + u"\r\n"_s;
+}
+
+std::optional<RunFailure> ShowResultTexts(CalcState &state, RunSurface &surface)
+{
+    SettleRanking(state);
+    const int pairCount = state.pairCount;
+
+    QString topText;
+    for (int p = 1; p <= std::min(pairCount, 10); ++p)
+        topText += FormatRankLine(state, p);
+    QString bottomText;
+    for (int p = pairCount; p >= std::max(1, pairCount - 9); --p)
+        bottomText += FormatRankLine(state, p);
+    surface.setTopTenText(topText);
+    surface.setBottomTenText(bottomText);
+
+    state.allResultsText.clear();
+    for (int p = 1; p <= pairCount; ++p) {
+        state.allResultsText += FormatRankLine(state, p);
+        ShowProgress(surface, ProgressNumber(p, pairCount));
+    }
+
+    surface.setUncomputableText(state.uncomputableText);
+
+    if (state.allResultsText.size() > ResultsBoxLimit) {
+        const QString fileName = ResultsFileName.toString();
+        if (!WriteTextFile(fileName, state.allResultsText + u"\r\n"_s))
+            return RunFailure::ResultsFileNotWritten;
+        surface.message(u"Tulosista tallennettu nimellä 'tulokset.txt'"_s);
+        if (!surface.openInEditor(fileName))
+            return RunFailure::EditorNotStarted;
+    } else {
+        surface.setAllResultsText(state.allResultsText);
+    }
+
+    surface.setProgressBarWidth(BarSliverUnits);
+    EmptyRankValues(state);
+    return std::nullopt;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "run/runfailure.h"
+
+#include <QString>
+
+#include <optional>
+
+struct CalcState;
+class RunSurface;
+
+// The results file, a bare name resolved against the working directory, and the
+// longest full list that is still shown in its box.
+inline constexpr QStringView ResultsFileName = u"tulokset.txt";
+inline constexpr qsizetype ResultsBoxLimit = 64000;
+
+// The rank line of rank p: "p. label = value" and CR LF. Reads rankLabel/rankValue,
+// so the ranking must have been settled.
+QString FormatRankLine(const CalcState &state, int p);
+
+// The output phase of a pair run, for the pairs ranked so far: the ten best, the ten
+// worst (worst first, with their overall ranks), the full list with the progress
+// shown after every line, the uncomputable list, and the full list either in its box
+// or, above ResultsBoxLimit characters, in the results file opened in the editor.
+// Then the bar's sliver and the ranking emptied for the next run. On a failure the
+// phase stops where it is, leaving everything done so far in place.
+std::optional<RunFailure> ShowResultTexts(CalcState &state, RunSurface &surface);

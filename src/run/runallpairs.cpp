@@ -1,0 +1,123 @@
+#include "run/runallpairs.h"
+
+#include "core/calcstate.h"
+#include "core/calculator.h"
+#include "core/casing.h"
+#include "core/ranking.h"
+#include "run/progress.h"
+#include "run/resulttexts.h"
+#include "run/runfailure.h"
+#include "run/runsurface.h"
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString CrLf = u"\r\n"_s;
+const QString LabelJoin = u" + "_s;
+
+// Notes a pair that scored 99 in the archive unless the archive already holds it, in
+// either order and any letter case. The test is a plain substring search, so a line
+// for "Hanna + Ville" also holds "Anna + Ville".
+void NoteInArchive(CalcState &state, const QString &label, const QString &nameA, const QString &nameB)
+{
+    const QString archive = UpperCase(state.archive99Text);
+    const QString line = UpperCase(label) + CrLf;
+    const QString reversed = UpperCase(nameB + LabelJoin + nameA) + CrLf;
+    if (archive.contains(line) || archive.contains(reversed))
+        return;
+    state.archive99Text += label + CrLf;
+}
+
+// The pair loops; returns the failure that ended them, if any.
+std::optional<RunFailure> RunPairLoops(CalcState &state, RunSurface &surface)
+{
+    state.pairCount = 0;
+    state.count99 = 0;
+    state.uncomputableCount = 0;
+
+    const int countA = state.groupCount[1];
+    const int countB = state.groupCount[2];
+    for (int i = 1; i <= countA; ++i) {
+        const QString &nameA = state.namesA[i];
+        for (int j = state.pairMode == 2 ? 1 : i; j <= countB; ++j) {
+            surface.letEventsRun();
+            if (state.abortRequested == 1)
+                break;
+            // Check1 is read at every step of mode A, so ticking it during the run
+            // takes effect for the self-pairs still to come.
+            if (state.pairMode == 1) {
+                const bool selfPairsTicked = surface.selfPairsTicked();
+                if (j == i && !selfPairsTicked)
+                    continue;
+            }
+            ++state.pairCount;
+            const QString &nameB = state.namesB[j];
+            const std::optional<QString> value =
+                ComputeLovePercentage(state, QString(nameA + nameB), RunPassLimit);
+            if (!value)
+                return RunFailure::LetterCountTooLarge;
+            const QString label = nameA + LabelJoin + nameB;
+            if (ResultNumber(*value) == 99) {
+                ++state.count99;
+                NoteInArchive(state, label, nameA, nameB);
+            }
+            if (!InsertRanked(state, label, *value))
+                return RunFailure::RankingFull;
+            if (*value == u"X") {
+                state.uncomputableText += LowerCase(label) + CrLf;
+                ++state.uncomputableCount;
+            }
+        }
+        if (state.abortRequested == 1) {
+            state.abortRequested = 0;
+            break;
+        }
+        ShowProgress(surface, ProgressNumber(i, countA));
+        surface.setCountersLine(CountersLine(i, state));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void ResetResults(CalcState &state, RunSurface &surface)
+{
+    surface.setUncomputableText(QString());
+    surface.setAllResultsText(QString());
+    surface.setTopTenText(QString());
+    surface.setBottomTenText(QString());
+    state.allResultsText.clear();
+    state.uncomputableText.clear();
+}
+
+QString CountersLine(int namesDone, const CalcState &state)
+{
+    return QString::number(namesDone) + u" henkilö(ä), "_s + QString::number(state.pairCount) + u" pari(a), "_s
+        + QString::number(state.count99) + u" 99%-tulos(ta), "_s + QString::number(state.uncomputableCount)
+        + u" laskukelvoton(ta)"_s;
+}
+
+void RunAllPairs(CalcState &state, RunSurface &surface)
+{
+    // A run that ended in a failure left its values in the ranking; the next run
+    // inserts into an empty one.
+    EmptyRankValues(state);
+
+    std::optional<RunFailure> failure;
+    if (!PrepareKeyword(state, surface.keywordText()))
+        failure = RunFailure::RankingFull;
+    if (!failure) {
+        failure = RunPairLoops(state, surface);
+        if (failure) {
+            // The pairs inserted so far stay readable in the ranking tables.
+            SettleRanking(state);
+        }
+    }
+    if (!failure)
+        failure = ShowResultTexts(state, surface);
+    if (failure)
+        ReportRunFailure(surface, *failure);
+}

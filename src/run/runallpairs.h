@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+struct CalcState;
+class RunSurface;
+
+// Empties the result boxes (txtpäättymättömät, txttulokset, txttop10, txtbot10, in
+// this order) and the result texts before a run. Nothing else changes.
+void ResetResults(CalcState &state, RunSurface &surface);
+
+// The counters line after `namesDone` group-A names.
+QString CountersLine(int namesDone, const CalcState &state);
+
+// The pair loops over the groups ParseNameLists left, A-major, followed by the output
+// phase. Prepares the keyword from the keyword box; lets the window's events run
+// before every pair step and honours an abort right after them; shows the progress
+// and the counters after each group-A name. A failure is reported in a message box
+// and ends the run at once, leaving what was done in place.
+void RunAllPairs(CalcState &state, RunSurface &surface);
