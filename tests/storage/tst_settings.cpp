@@ -1,0 +1,304 @@
+#include "core/calcstate.h"
+#include "storage/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll();
+}
+
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Collects the message boxes SaveSettings asks for.
+struct Messages
+{
+    QStringList shown;
+    std::function<void(const QString &)> sink()
+    {
+        return [this](const QString &text) { shown << text; };
+    }
+};
+
+} // namespace
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void reading_data();
+    void reading();
+    void missingFileGreets();
+    void checkMarkFollowsSwitch_data();
+    void checkMarkFollowsSwitch();
+    void menuItemToggles();
+    void switchedOffSurvivesRestart();
+    void failedSaveKeepsOldFile_data();
+    void failedSaveKeepsOldFile();
+    void backupOfUnreadableRecord_data();
+    void backupOfUnreadableRecord();
+    void failedBackupWritesNothing();
+};
+
+void TestSettings::roundTrip_data()
+{
+    QTest::addColumn<int>("greeting");
+    QTest::addColumn<QString>("archive");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("empty archive") << 1 << QString() << QByteArray("1,\"\"\r\n");
+    QTest::newRow("several lines, switched off")
+        << 0 << u"Matti + Maija\r\npekka + liisa\r\nAnna + Ville\r\n"_s
+        << QByteArray("0,\"Matti + Maija\r\npekka + liisa\r\nAnna + Ville\r\n\"\r\n");
+    QTest::newRow("a line with a comma")
+        << 1 << u"Virtanen, Matti + Maija\r\nx + y\r\n"_s
+        << QByteArray("1,\"Virtanen, Matti + Maija\r\nx + y\r\n\"\r\n");
+    QTest::newRow("double quotes are doubled")
+        << 1 << u"\"Masa\" + Maija\r\n\" + \"\r\n"_s
+        << QByteArray("1,\"\"\"Masa\"\" + Maija\r\n\"\" + \"\"\r\n\"\r\n");
+    QTest::newRow("Finnish letters in Windows-1252")
+        << 1 << u"äijä + Örö\r\nÅsa + Öljy\r\n"_s
+        << QByteArray("1,\"\xE4ij\xE4 + \xD6r\xF6\r\n\xC5sa + \xD6ljy\r\n\"\r\n");
+    QTest::newRow("a letter outside Windows-1252 makes UTF-8")
+        << 1 << u"łukasz + päivi\r\n"_s
+        << QByteArray("\xEF\xBB\xBF" "1,\"\xC5\x82ukasz + p\xC3\xA4ivi\r\n\"\r\n");
+    QTest::newRow("switch 2 written back") << 2 << u"a + b\r\n"_s << QByteArray("2,\"a + b\r\n\"\r\n");
+    QTest::newRow("switch -1 written back") << -1 << QString() << QByteArray("-1,\"\"\r\n");
+    QTest::newRow("smallest switch") << -32768 << QString() << QByteArray("-32768,\"\"\r\n");
+}
+
+void TestSettings::roundTrip()
+{
+    QFETCH(int, greeting);
+    QFETCH(QString, archive);
+    QFETCH(QByteArray, bytes);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    CalcState saved;
+    saved.greetingEnabled = qint16(greeting);
+    saved.archive99Text = archive;
+    Messages messages;
+    QVERIFY(SaveSettings(saved, QDir(dir.path()), messages.sink()));
+    QVERIFY(messages.shown.isEmpty());
+    QCOMPARE(ReadBytes(dir.filePath(u"hurmila.ini"_s)), bytes);
+
+    CalcState loaded;
+    loaded.archive99Text = u"left from before\r\n"_s;
+    QCOMPARE(LoadSettings(loaded, QDir(dir.path())), greeting != 0);
+    QCOMPARE(loaded.greetingEnabled, qint16(greeting));
+    QCOMPARE(loaded.archive99Text, archive);
+
+    const ParsedSettings parsed = ParseSettingsBytes(bytes);
+    QVERIFY(parsed.wellFormed);
+    QCOMPARE(FormatSettingsBytes(parsed.record), bytes);
+}
+
+void TestSettings::reading_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("greeting");
+    QTest::addColumn<QString>("archive");
+    QTest::addColumn<bool>("wellFormed");
+
+    QTest::newRow("no record end") << QByteArray("0,\"a + b\r\n\"") << 0 << u"a + b\r\n"_s << true;
+    QTest::newRow("blanks around the fields")
+        << QByteArray(" 0 , \"a + b\r\n\" \r\n\r\n") << 0 << u"a + b\r\n"_s << true;
+    QTest::newRow("UTF-8 with byte-order mark")
+        << QByteArray("\xEF\xBB\xBF" "1,\"\xC3\xA4 + \xC5\x82\r\n\"\r\n") << 1 << u"ä + ł\r\n"_s << true;
+    QTest::newRow("last line without its break")
+        << QByteArray("1,\"a + b\r\nc + d\"\r\n") << 1 << u"a + b\r\nc + d\r\n"_s << true;
+    QTest::newRow("archive never closed")
+        << QByteArray("0,\"a + b\r\nc + d\r\n") << 0 << u"a + b\r\nc + d\r\n"_s << false;
+    QTest::newRow("switch is no number")
+        << QByteArray("kyllä,\"a + b\r\n\"\r\n") << 1 << u"a + b\r\n"_s << false;
+    QTest::newRow("switch beyond 16 bits")
+        << QByteArray("40000,\"a + b\r\n\"\r\n") << 1 << u"a + b\r\n"_s << false;
+    QTest::newRow("empty switch") << QByteArray(",\"\"\r\n") << 1 << QString() << false;
+    QTest::newRow("text after the archive")
+        << QByteArray("1,\"a + b\r\n\"c + d\r\n\"\r\n") << 1 << u"a + b\r\n"_s << false;
+    QTest::newRow("text before the archive")
+        << QByteArray("1,x\"a + b\r\n\"\r\n") << 1 << u"a + b\r\n"_s << false;
+    QTest::newRow("comma inside the archive")
+        << QByteArray("0,\"x, y + z\r\n\"\r\n") << 0 << u"x, y + z\r\n"_s << true;
+    QTest::newRow("no comma") << QByteArray("0\r\n") << 0 << QString() << false;
+    QTest::newRow("no quote after the comma") << QByteArray("0,a + b\r\n") << 0 << QString() << false;
+    QTest::newRow("empty file") << QByteArray() << 1 << QString() << false;
+}
+
+void TestSettings::reading()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, greeting);
+    QFETCH(QString, archive);
+    QFETCH(bool, wellFormed);
+
+    const ParsedSettings parsed = ParseSettingsBytes(bytes);
+    QCOMPARE(parsed.record.greetingEnabled, qint16(greeting));
+    QCOMPARE(parsed.record.archive99Text, archive);
+    QCOMPARE(parsed.wellFormed, wellFormed);
+
+    // What is read is written back as a clean record that reads the same.
+    const ParsedSettings again = ParseSettingsBytes(FormatSettingsBytes(parsed.record));
+    QVERIFY(again.wellFormed);
+    QCOMPARE(again.record, parsed.record);
+}
+
+void TestSettings::missingFileGreets()
+{
+    QTemporaryDir dir;
+    CalcState state;
+    state.archive99Text = u"x + y\r\n"_s;
+    QVERIFY(LoadSettings(state, QDir(dir.path())));
+    QCOMPARE(state.greetingEnabled, qint16(1));
+    QCOMPARE(state.archive99Text, QString());
+    QVERIFY(!QFile::exists(dir.filePath(u"hurmila.ini"_s)));
+}
+
+void TestSettings::checkMarkFollowsSwitch_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("1") << QByteArray("1,\"\"\r\n") << true;
+    QTest::newRow("0") << QByteArray("0,\"\"\r\n") << false;
+    QTest::newRow("2") << QByteArray("2,\"\"\r\n") << true;
+    QTest::newRow("-1") << QByteArray("-1,\"\"\r\n") << true;
+}
+
+void TestSettings::checkMarkFollowsSwitch()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, checked);
+    QTemporaryDir dir;
+    WriteBytes(dir.filePath(u"hurmila.ini"_s), bytes);
+    CalcState state;
+    QCOMPARE(LoadSettings(state, QDir(dir.path())), checked);
+}
+
+void TestSettings::menuItemToggles()
+{
+    CalcState state;
+    state.greetingEnabled = 2;
+    bool checked = true;
+    checked = ToggleGreetingMenu(state, checked);
+    QVERIFY(!checked);
+    QCOMPARE(state.greetingEnabled, qint16(0));
+    checked = ToggleGreetingMenu(state, checked);
+    QVERIFY(checked);
+    QCOMPARE(state.greetingEnabled, qint16(1));
+}
+
+void TestSettings::switchedOffSurvivesRestart()
+{
+    QTemporaryDir dir;
+    const QDir where(dir.path());
+    WriteBytes(dir.filePath(u"hurmila.ini"_s), "1,\"a + b\r\n\"\r\n");
+
+    CalcState first;
+    const bool checked = LoadSettings(first, where);
+    QVERIFY(!ToggleGreetingMenu(first, checked));
+    QVERIFY(SaveSettings(first, where, {}));
+
+    CalcState next;
+    QVERIFY(!LoadSettings(next, where));
+    QCOMPARE(next.greetingEnabled, qint16(0));
+    QCOMPARE(next.archive99Text, u"a + b\r\n"_s);
+}
+
+void TestSettings::failedSaveKeepsOldFile_data()
+{
+    QTest::addColumn<bool>("readOnlyFile");
+    QTest::newRow("read-only file") << true;
+    QTest::newRow("folder gone") << false;
+}
+
+void TestSettings::failedSaveKeepsOldFile()
+{
+    QFETCH(bool, readOnlyFile);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    const QByteArray old("1,\"vanha + pari\r\n\"\r\n");
+    WriteBytes(path, old);
+    QDir where(dir.path());
+    if (readOnlyFile)
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    else
+        where = QDir(dir.filePath(u"gone"_s));
+
+    CalcState state;
+    state.greetingEnabled = 0;
+    state.archive99Text = u"uusi + pari\r\n"_s;
+    Messages messages;
+    QVERIFY(!SaveSettings(state, where, messages.sink()));
+    QCOMPARE(messages.shown, QStringList{u"Asetuksia ei voitu tallentaa tiedostoon 'hurmila.ini'."_s});
+    QCOMPARE(ReadBytes(path), old);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TestSettings::backupOfUnreadableRecord_data()
+{
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("no comma") << QByteArray("pekka + liisa\r\n") << true;
+    QTest::newRow("text after the archive") << QByteArray("1,\"a + \"b\" + c\r\n\"\r\n") << true;
+    QTest::newRow("archive never closed") << QByteArray("1,\"a + b\r\n") << true;
+    QTest::newRow("clean record") << QByteArray("1,\"a + b\r\n\"\r\n") << false;
+    QTest::newRow("empty file") << QByteArray() << false;
+}
+
+void TestSettings::backupOfUnreadableRecord()
+{
+    QFETCH(QByteArray, old);
+    QFETCH(bool, kept);
+    QTemporaryDir dir;
+    const QDir where(dir.path());
+    WriteBytes(dir.filePath(u"hurmila.ini"_s), old);
+    WriteBytes(dir.filePath(u"hurmila.ini.bak"_s), "older backup");
+
+    CalcState state;
+    LoadSettings(state, where);
+    state.archive99Text += u"uusi + pari\r\n"_s;
+    QVERIFY(SaveSettings(state, where, {}));
+
+    QCOMPARE(ReadBytes(dir.filePath(u"hurmila.ini.bak"_s)), kept ? old : QByteArray("older backup"));
+    const ParsedSettings now = ParseSettingsBytes(ReadBytes(dir.filePath(u"hurmila.ini"_s)));
+    QVERIFY(now.wellFormed);
+    QCOMPARE(now.record.archive99Text, state.archive99Text);
+}
+
+void TestSettings::failedBackupWritesNothing()
+{
+    QTemporaryDir dir;
+    const QDir where(dir.path());
+    const QByteArray old("ei tietuetta\r\n");
+    WriteBytes(dir.filePath(u"hurmila.ini"_s), old);
+    QVERIFY(where.mkdir(u"hurmila.ini.bak"_s)); // a folder where the backup should go
+
+    CalcState state;
+    state.greetingEnabled = 1;
+    Messages messages;
+    QVERIFY(!SaveSettings(state, where, messages.sink()));
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(ReadBytes(dir.filePath(u"hurmila.ini"_s)), old);
+}
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"
