@@ -1,11 +1,103 @@
 #include "ui/mainwindow.h"
 
+#include "ui/clicklabel.h"
+#include "ui/colours.h"
+#include "ui/statushelp.h"
+#include "ui/statusstrip.h"
+#include "ui/twips.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , m_state(std::make_unique<CalcState>())
+    , m_controls(BuildForm1(this))
 {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("//muLoTech Hurmila!"));
+    const Form1Controls &c = m_controls;
+
+    connect(c.Command1, &QPushButton::clicked, this, &MainWindow::command1Click);
+    connect(c.Command2, &QPushButton::clicked, this, &MainWindow::ClearAllBoxes);
+    connect(c.Option1, &QRadioButton::clicked, this, &MainWindow::ApplyPairingMode);
+    connect(c.Option2, &QRadioButton::clicked, this, &MainWindow::ApplyPairingMode);
+
+    // Click on                                              the box shown           its label
+    connect(c.Label1, &ClickLabel::clicked, this, [this] { showResultView(m_controls.txttop10, m_controls.Label1); });
+    connect(c.Label5, &ClickLabel::clicked, this, [this] { showResultView(m_controls.txtbot10, m_controls.Label5); });
+    connect(c.Label6, &ClickLabel::clicked, this, [this] { showResultView(m_controls.txtpaattymattomat, m_controls.Label6); });
+
+    connect(c.v_alkuyllari, &QAction::triggered, this, &MainWindow::alkuyllariClick);
+    connect(c.v_puluset, &QAction::triggered, this, &MainWindow::pulusetClick);
+    // Quitting closes the window the way its close box does, so the unload handler runs.
+    connect(c.v_pois, &QAction::triggered, this, &QWidget::close);
+
+    m_statusHelp = new StatusHelp(this, c.clientArea, c.Label7);
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::ClearAllBoxes()
+{
+    const Form1Controls &c = m_controls;
+    c.laatikko1->setPlainText(QString());
+    c.laatikko2->setPlainText(QString());
+    c.txtpaattymattomat->setPlainText(QString());
+    c.txttulokset->setPlainText(QString());
+    c.txttop10->setPlainText(QString());
+    c.txtbot10->setPlainText(QString());
+}
+
+void MainWindow::ApplyPairingMode()
+{
+    const Form1Controls &c = m_controls;
+    const bool modeB = c.Option2->isChecked();
+    //                        mode B   mode A
+    c.laatikko2->setVisible(modeB);
+    c.laatikko1->resize(c.laatikko1->width(), Twips(modeB ? 1815 : 3495));
+    c.Check1->setEnabled(!modeB);
+}
+
+void MainWindow::setShape1Width(double units)
+{
+    m_controls.Picture1->setBarWidth(units);
+}
+
+void MainWindow::showResultView(QPlainTextEdit *shown, ClickLabel *marked)
+{
+    const Form1Controls &c = m_controls;
+    for (QPlainTextEdit *box : {c.txttop10, c.txtbot10, c.txtpaattymattomat}) {
+        if (box != shown)
+            box->hide();
+    }
+    shown->show();
+    for (ClickLabel *label : {c.Label1, c.Label5, c.Label6}) {
+        SetTextColour(label, label == marked ? Colours::WindowText() : QColor(Colours::Grey));
+    }
+}
+
+void MainWindow::command1Click()
+{
+}
+
+void MainWindow::alkuyllariClick()
+{
+}
+
+void MainWindow::pulusetClick()
+{
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    unloadForm();
+    event->accept();
+}
+
+void MainWindow::unloadForm()
+{
+    emit unloaded();
+}

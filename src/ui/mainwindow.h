@@ -1,12 +1,19 @@
 #pragma once
 
 #include "core/calcstate.h"
+#include "ui/form1layout.h"
 
 #include <QMainWindow>
 
 #include <memory>
 
-// Form1: the program's working surface. Owns the one CalcState.
+class ClickLabel;
+class QPlainTextEdit;
+class StatusHelp;
+
+// Form1: the program's working surface. Owns the one CalcState and the controls of
+// the window design (see form1layout.h); the commands that are not part of a run
+// live here.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -16,7 +23,44 @@ public:
     ~MainWindow() override;
 
     CalcState &state() { return *m_state; }
+    const Form1Controls &controls() const { return m_controls; }
+
+    // Empties laatikko1, laatikko2, txtpäättymättömät, txttulokset, txttop10 and
+    // txtbot10, in this order. The clear button runs it; so does the start-up greeting.
+    void ClearAllBoxes();
+
+    // Lays the window out for the pairing mode that Option2 shows: group B's list
+    // and a shorter group A list in mode B, one tall list and Check1 in mode A.
+    void ApplyPairingMode();
+
+    // Sets the width of the progress bar Shape1, in the status strip's units
+    // (79.35 across the strip).
+    void setShape1Width(double units);
+
+signals:
+    // The window is unloading: it has been closed, by its close box or by "&Pois".
+    void unloaded();
+
+public slots:
+    // Command1: "&Laske!" / "&Keskeytä". The pair run is started from here.
+    void command1Click();
+    // v_alkuylläri: the greeting switch. Qt has already toggled the item's check mark
+    // when this runs.
+    void alkuyllariClick();
+    // v_puluset: opens the 99%-couples window.
+    void pulusetClick();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The window's unload handler: every way of closing the window comes through here.
+    void unloadForm();
+
+    // Shows one of the three stacked result boxes and marks its label.
+    void showResultView(QPlainTextEdit *shown, ClickLabel *marked);
+
     std::unique_ptr<CalcState> m_state;
+    Form1Controls m_controls;
+    StatusHelp *m_statusHelp = nullptr;
 };
