@@ -1,0 +1,259 @@
+#include "core/calcstate.h"
+#include "runfixture.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString SavedMessage = u"Tulosista tallennettu nimellä 'tulokset.txt'"_s;
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<cannot open>";
+    return file.readAll();
+}
+
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// With the one-letter keyword "Q" every pair is "X", and the ranking lists "X"
+// results newest first: rank p of a run of group A {"a"} with n names in group B is
+// the pair of the (n - p + 1)-th name.
+struct AllX
+{
+    QStringList groupB;
+
+    QString line(int p) const
+    {
+        return u"%1. a + %2 = X\r\n"_s.arg(p).arg(groupB[groupB.size() - p]);
+    }
+    QString lines(int from, int to) const
+    {
+        QString text;
+        for (int p = from; from <= to ? p <= to : p >= to; p += from <= to ? 1 : -1)
+            text += line(p);
+        return text;
+    }
+    void run(RunFixture &f) const
+    {
+        f.surface.keyword = u"Q"_s;
+        f.runWithGroupB({u"a"_s}, groupB);
+    }
+};
+
+// 500 pairs whose rank lines add up to 64000 + extra characters. A line is the rank,
+// ". a + ", the name and " = X" CR LF: 12 characters besides the rank and the name.
+// The ranks 1..500 take 1392 digits, so the names take 64000 - 1392 - 6000 = 56608.
+AllX ListOfLength(int extra)
+{
+    AllX list;
+    list.groupB << u"ä"_s + QString(220 + extra, u'b'); // 221 + extra characters
+    for (int i = 0; i < 499; ++i)
+        list.groupB << QString(113, u'b');
+    return list;
+}
+
+} // namespace
+
+class TestResultTexts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void rankedListWithValues();
+    void shortLists_data();
+    void shortLists();
+    void boxLimit_data();
+    void boxLimit();
+    void fileFailures_data();
+    void fileFailures();
+
+private:
+    std::unique_ptr<WorkingDirectory> m_workingDirectory;
+};
+
+void TestResultTexts::init()
+{
+    m_workingDirectory = std::make_unique<WorkingDirectory>();
+}
+
+void TestResultTexts::cleanup()
+{
+    m_workingDirectory.reset();
+}
+
+void TestResultTexts::rankedListWithValues()
+{
+    RunFixture f;
+    f.runWithGroupB({u"Matti Meikäläinen"_s, u"Matti"_s}, {u"Maija Meikäläinen"_s, u"Maija"_s});
+
+    const QStringList lines = {
+        u"1. Matti Meikäläinen + Maija Meikäläinen = 73"_s,
+        u"2. Matti + Maija Meikäläinen = 36"_s,
+        u"3. Matti Meikäläinen + Maija = 36"_s,
+        u"4. Matti + Maija = 00"_s,
+    };
+    QCOMPARE(f.surface.topTenBox, Lines(lines));
+    QCOMPARE(f.surface.bottomTenBox, Lines({lines[3], lines[2], lines[1], lines[0]}));
+    QCOMPARE(f.surface.allResultsBox, Lines(lines));
+    QCOMPARE(f.state->allResultsText, Lines(lines));
+    QCOMPARE(f.surface.uncomputableBox, QString());
+    QCOMPARE(f.surface.barWidth, 0.01);
+    // The values are emptied for the next run; the labels stay.
+    for (int p = 1; p <= 4; ++p)
+        QVERIFY(f.state->rankValue[p].isEmpty());
+    QCOMPARE(f.state->rankLabel[1], u"Matti Meikäläinen + Maija Meikäläinen"_s);
+    QVERIFY(!QFile::exists(u"tulokset.txt"_s));
+}
+
+void TestResultTexts::shortLists_data()
+{
+    QTest::addColumn<int>("pairCount");
+    QTest::addColumn<int>("topLast");
+    QTest::addColumn<int>("bottomLast");
+
+    QTest::newRow("no pairs") << 0 << 0 << 0;
+    QTest::newRow("5 pairs") << 5 << 5 << 1;
+    QTest::newRow("10 pairs") << 10 << 10 << 1;
+    QTest::newRow("25 pairs") << 25 << 10 << 16;
+}
+
+void TestResultTexts::shortLists()
+{
+    QFETCH(int, pairCount);
+    QFETCH(int, topLast);
+    QFETCH(int, bottomLast);
+
+    AllX list;
+    for (int i = 1; i <= pairCount; ++i)
+        list.groupB << u"n%1"_s.arg(i);
+    RunFixture f;
+    list.run(f);
+
+    QCOMPARE(f.state->pairCount, pairCount);
+    QCOMPARE(f.surface.topTenBox, pairCount ? list.lines(1, topLast) : QString());
+    QCOMPARE(f.surface.bottomTenBox, pairCount ? list.lines(pairCount, bottomLast) : QString());
+    QCOMPARE(f.surface.allResultsBox, pairCount ? list.lines(1, pairCount) : QString());
+    QCOMPARE(f.surface.barWidth, 0.01);
+    // Group A's one name was done, even when group B was empty.
+    QCOMPARE(f.surface.progressCaption, u"100%"_s);
+    QVERIFY(f.surface.messages.isEmpty());
+}
+
+void TestResultTexts::boxLimit_data()
+{
+    QTest::addColumn<int>("extra");
+    QTest::addColumn<bool>("toFile");
+
+    QTest::newRow("64000 characters: in the box") << 0 << false;
+    QTest::newRow("64001 characters: to the file") << 1 << true;
+}
+
+void TestResultTexts::boxLimit()
+{
+    QFETCH(int, extra);
+    QFETCH(bool, toFile);
+
+    // An earlier, longer results file is overwritten.
+    WriteBytes(u"tulokset.txt"_s, QByteArray(70000, 'z'));
+
+    const AllX list = ListOfLength(extra);
+    RunFixture f;
+    list.run(f);
+
+    const QString all = list.lines(1, 500);
+    QCOMPARE(all.size(), 64000 + extra);
+    QCOMPARE(f.state->allResultsText, all);
+    QCOMPARE(f.surface.topTenBox, list.lines(1, 10));
+    QCOMPARE(f.surface.bottomTenBox, list.lines(500, 491));
+    QVERIFY(!f.surface.uncomputableBox.isEmpty());
+
+    if (!toFile) {
+        QCOMPARE(f.surface.allResultsBox, all);
+        QCOMPARE(FileBytes(u"tulokset.txt"_s), QByteArray(70000, 'z'));
+        QVERIFY(f.surface.messages.isEmpty());
+        QVERIFY(f.surface.editorFiles.isEmpty());
+        return;
+    }
+    // Windows-1252: every character here is one byte, "ä" is 0xE4; then one empty line.
+    const QByteArray bytes = FileBytes(u"tulokset.txt"_s);
+    QCOMPARE(bytes, (all + u"\r\n"_s).toLatin1());
+    QVERIFY(bytes.endsWith("= X\r\n\r\n"));
+    QVERIFY(bytes.contains("500. a + \xE4"));
+    QCOMPARE(f.surface.logged(u"all"), QStringList{QString()});
+    QCOMPARE(f.surface.allResultsBox, QString());
+    QCOMPARE(f.surface.log.last(5),
+             (QStringList{u"message="_s + SavedMessage, u"editor=tulokset.txt"_s, u"bar=0.01"_s,
+                          u"caption=&Laske!"_s, u"status=Hurmila!"_s}));
+    QCOMPARE(f.surface.messages, QStringList{SavedMessage});
+    QCOMPARE(f.surface.editorFiles, QStringList{u"tulokset.txt"_s});
+    QVERIFY(f.state->rankValue[1].isEmpty());
+}
+
+void TestResultTexts::fileFailures_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("read-only file")
+        << u"read-only"_s << QStringList{u"Virhe laskutoimituksessa: 75"_s};
+    QTest::newRow("directory of that name")
+        << u"directory"_s << QStringList{u"Virhe laskutoimituksessa: 75"_s};
+    QTest::newRow("editor cannot be started")
+        << u"editor"_s << QStringList{SavedMessage, u"Virhe laskutoimituksessa: 53"_s};
+}
+
+void TestResultTexts::fileFailures()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(QStringList, messages);
+
+    const QString fileName = u"tulokset.txt"_s;
+    RunFixture f;
+    if (obstacle == u"read-only") {
+        WriteBytes(fileName, "old\r\n");
+        // The cleared owner write bit is what counts, so this holds for root too.
+        QVERIFY(QFile::setPermissions(fileName, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    } else if (obstacle == u"directory") {
+        QVERIFY(QDir().mkdir(fileName));
+    } else {
+        f.surface.editorStarts = false;
+    }
+
+    const AllX list = ListOfLength(1);
+    list.run(f);
+
+    QCOMPARE(f.surface.messages, messages);
+    QCOMPARE(f.surface.editorFiles.size(), obstacle == u"editor" ? 1 : 0);
+    // The boxes written before the failure keep their texts; the list box stays empty.
+    QCOMPARE(f.surface.topTenBox, list.lines(1, 10));
+    QCOMPARE(f.surface.bottomTenBox, list.lines(500, 491));
+    QCOMPARE(f.surface.uncomputableBox, f.state->uncomputableText);
+    QCOMPARE(f.surface.allResultsBox, QString());
+    // The bar is not reset and the ranking keeps its values.
+    QCOMPARE(f.surface.barWidth, 100.0);
+    QCOMPARE(f.state->rankValue[1], u"X"_s);
+    QCOMPARE(f.surface.log.last(3),
+             (QStringList{u"message="_s + messages.last(), u"caption=&Laske!"_s, u"status=Hurmila!"_s}));
+
+    if (obstacle == u"read-only")
+        QCOMPARE(FileBytes(fileName), QByteArray("old\r\n"));
+    if (obstacle == u"editor")
+        QCOMPARE(FileBytes(fileName), (f.state->allResultsText + u"\r\n"_s).toLatin1());
+    QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+QTEST_GUILESS_MAIN(TestResultTexts)
+#include "tst_resulttexts.moc"
