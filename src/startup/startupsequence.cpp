@@ -1,0 +1,65 @@
+#include "startup/startupsequence.h"
+
+#include "core/calcstate.h"
+#include "core/nameparser.h"
+#include "startup/centering.h"
+#include "startup/greetingverdict.h"
+#include "storage/settings.h"
+#include "storage/textfile.h"
+
+#include <QFileInfo>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+QStringList ReadGreetingList(int n, const StartupEnvironment &environment)
+{
+    const QString name = u"hurmila%1.lst"_s.arg(n);
+    QString path = environment.workingDirectory.filePath(name);
+    if (!QFileInfo(path).isFile() && !environment.installFolder.isEmpty())
+        path = QDir(environment.installFolder).filePath(name);
+    const std::optional<QString> text = ReadTextFile(path);
+    return text ? SplitLines(*text) : QStringList();
+}
+
+void CenterOnScreen(StartupSurface &surface)
+{
+    const QPointF topLeft = CenteredTopLeft(surface.screenSizeTwips(), surface.windowOuterSizeTwips());
+    surface.moveWindowTwips(topLeft.x(), topLeft.y());
+}
+
+void RunStartupSequence(CalcState &state, StartupSurface &surface, const StartupEnvironment &environment)
+{
+    environment.random.seedFromClock();
+    surface.setGreetingMenuChecked(LoadSettings(state, environment.workingDirectory));
+    CenterOnScreen(surface);
+    if (state.greetingEnabled != 1)
+        return;
+
+    const QString answer = surface.inputBox(GreetingPrompt.toString(), GreetingTitle.toString());
+    if (answer.isEmpty())
+        return;
+
+    // n = int(2r + 1) and k = int(1 + r * count); the bounds only guard against a
+    // source that returns 1.
+    int n = qBound(1, int(2 * environment.random.next() + 1), 2);
+    QStringList lines = ReadGreetingList(n, environment);
+    if (lines.isEmpty()) {
+        n = 3 - n;
+        lines = ReadGreetingList(n, environment);
+    }
+    if (lines.isEmpty())
+        return;
+    const auto count = int(lines.size());
+    const int k = qBound(1, int(1 + environment.random.next() * count), count);
+
+    const QString box1 = answer + u"\r\n"_s + lines[k - 1];
+    surface.setLaatikko1Text(box1);
+    const bool parsed = ParseNameLists(state, box1, surface.laatikko2Text(), surface.option1Selected());
+    surface.clearAllBoxes();
+    if (!parsed) // laatikko2 held more lines than the tables take
+        return;
+    GreetingVerdict(state, surface.keywordBoxText(),
+                    [&surface](const QString &text) { surface.messageBox(text); });
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "startup/randomsource.h"
+
+#include <QDir>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+struct CalcState;
+
+inline constexpr QStringView GreetingPrompt = u"Anna nimesi?";
+inline constexpr QStringView GreetingTitle = u"//muLoTech Hurmila! Alkuylläri!";
+
+// What the startup sequence needs of the main window. The window implements it;
+// texts of the name boxes are program texts with CR LF line breaks.
+class StartupSurface
+{
+public:
+    virtual ~StartupSurface() = default;
+
+    // CenterOnScreen: the screen's size and the window's outer size, in twips, and
+    // the move of the window's outer top-left corner.
+    virtual QSizeF screenSizeTwips() const = 0;
+    virtual QSizeF windowOuterSizeTwips() const = 0;
+    virtual void moveWindowTwips(double left, double top) = 0;
+
+    // The check mark of v_alkuylläri.
+    virtual void setGreetingMenuChecked(bool checked) = 0;
+
+    // The controls the greeting reads and writes.
+    virtual QString keywordBoxText() const = 0; // txtavain
+    virtual QString laatikko2Text() const = 0;
+    virtual bool option1Selected() const = 0;
+    virtual void setLaatikko1Text(const QString &text) = 0;
+    virtual void clearAllBoxes() = 0; // ClearAllBoxes
+
+    // A modal input box (Cancel gives the empty text) and a modal message box.
+    virtual QString inputBox(const QString &prompt, const QString &title) = 0;
+    virtual void messageBox(const QString &text) = 0;
+};
+
+// Where the sequence finds its files and its random numbers.
+struct StartupEnvironment
+{
+    RandomSource &random;
+    // hurmila.ini and the list files are looked for here.
+    QDir workingDirectory;
+    // A list file missing from the working directory is looked for here (the folder
+    // the install puts them in); empty for none.
+    QString installFolder = QStringLiteral(HURMILA_DATA_INSTALL_DIR);
+};
+
+// The lines of list file n (hurmila1.lst or hurmila2.lst), from the working
+// directory or, when it is not there, the install folder. Empty when neither has it
+// or it cannot be read. Every line counts, blank ones too; the last one may lack
+// its line break.
+QStringList ReadGreetingList(int n, const StartupEnvironment &environment);
+
+// CenterOnScreen: puts the window's outer rectangle in the middle of the screen.
+void CenterOnScreen(StartupSurface &surface);
+
+// The main window's Load handler, run before the window is first shown: seeds the
+// random numbers, loads the settings, centres the window, and when greetingEnabled
+// is exactly 1 greets the user: asks the name, draws a partner from a list file,
+// puts both into laatikko1, parses, clears the boxes and shows the verdict.
+//
+// A list file that is missing or has no lines gives way to the other one; when
+// neither has a line the greeting ends quietly.
+void RunStartupSequence(CalcState &state, StartupSurface &surface, const StartupEnvironment &environment);
