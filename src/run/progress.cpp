@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -17,6 +18,15 @@ int ProgressNumber(qint64 done, qint64 total)
 
 void ShowProgress(RunSurface &surface, int number)
 {
+    // The output phase shows the progress after every line of the full list, so the
+    // 101 captions are made once and shared.
+    static const std::array<QString, 101> captions = [] {
+        std::array<QString, 101> texts;
+        for (int n = 0; n <= 100; ++n)
+            texts[std::size_t(n)] = QString::number(n) + u'%';
+        return texts;
+    }();
     surface.setProgressBarWidth(number);
-    surface.setProgressCaption(QString::number(number) + u'%');
+    surface.setProgressCaption(number >= 0 && number <= 100 ? captions[std::size_t(number)]
+                                                            : QString::number(number) + u'%');
 }

@@ -15,11 +15,31 @@ namespace {
 // Width of the bar after a run: a sliver, so at least one pixel stays visible.
 constexpr double BarSliverUnits = 0.01;
 
+// Appends the rank line of rank p without building the pieces as texts of their own:
+// the full list takes up to 32767 of these.
+void AppendRankLine(QString &text, const CalcState &state, int p)
+{
+    char16_t digits[10];
+    int n = 0;
+    for (unsigned rest = unsigned(p); n == 0 || rest > 0; rest /= 10)
+        digits[n++] = char16_t(u'0' + rest % 10);
+    while (n > 0)
+        text += QChar(digits[--n]);
+    text += u". ";
+    text += state.rankLabel[p];
+    text += u" = ";
+    text += state.rankValue[p];
+    text += u"\r\n";
+}
+
 } // namespace
 
 QString FormatRankLine(const CalcState &state, int p)
 {
-    return QString::number(p) + u". "_s + state.rankLabel[p] + u" = "_s + state.rankValue[p] + u"\r\n"_s;
+    QString line;
+    line.reserve(10 + 2 + state.rankLabel[p].size() + 3 + state.rankValue[p].size() + 2);
+    AppendRankLine(line, state, p);
+    return line;
 }
 
 std::optional<RunFailure> ShowResultTexts(CalcState &state, RunSurface &surface)
@@ -38,7 +58,7 @@ std::optional<RunFailure> ShowResultTexts(CalcState &state, RunSurface &surface)
 
     state.allResultsText.clear();
     for (int p = 1; p <= pairCount; ++p) {
-        state.allResultsText += FormatRankLine(state, p);
+        AppendRankLine(state.allResultsText, state, p);
         ShowProgress(surface, ProgressNumber(p, pairCount));
     }
 
