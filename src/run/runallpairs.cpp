@@ -18,6 +18,17 @@ namespace {
 const QString CrLf = u"\r\n"_s;
 const QString LabelJoin = u" + "_s;
 
+// namesA(i) + " + " + namesB(j), built in one allocation.
+QString PairLabel(const QString &nameA, const QString &nameB)
+{
+    QString label;
+    label.reserve(nameA.size() + LabelJoin.size() + nameB.size());
+    label += nameA;
+    label += LabelJoin;
+    label += nameB;
+    return label;
+}
+
 // Notes a pair that scored 99 in the archive unless the archive already holds it, in
 // either order and any letter case. The test is a plain substring search, so a line
 // for "Hanna + Ville" also holds "Anna + Ville".
@@ -25,7 +36,7 @@ void NoteInArchive(CalcState &state, const QString &label, const QString &nameA,
 {
     const QString archive = UpperCase(state.archive99Text);
     const QString line = UpperCase(label) + CrLf;
-    const QString reversed = UpperCase(nameB + LabelJoin + nameA) + CrLf;
+    const QString reversed = UpperCase(PairLabel(nameB, nameA)) + CrLf;
     if (archive.contains(line) || archive.contains(reversed))
         return;
     state.archive99Text += label + CrLf;
@@ -56,10 +67,10 @@ std::optional<RunFailure> RunPairLoops(CalcState &state, RunSurface &surface)
             ++state.pairCount;
             const QString &nameB = state.namesB[j];
             const std::optional<QString> value =
-                ComputeLovePercentage(state, QString(nameA + nameB), RunPassLimit);
+                ComputeLovePercentage(state, nameA + nameB, RunPassLimit);
             if (!value)
                 return RunFailure::LetterCountTooLarge;
-            const QString label = nameA + LabelJoin + nameB;
+            const QString label = PairLabel(nameA, nameB);
             if (ResultNumber(*value) == 99) {
                 ++state.count99;
                 NoteInArchive(state, label, nameA, nameB);
