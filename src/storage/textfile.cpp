@@ -37,13 +37,13 @@ std::optional<char> To1252(char16_t c)
 
 QByteArray EncodeFileText(QStringView text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
     for (const QChar c : text) {
         const std::optional<char> b = To1252(c.unicode());
         if (!b)
             return Utf8Bom.toByteArray() + text.toUtf8();
-        bytes += *b;
+        *out++ = *b;
     }
     return bytes;
 }
