@@ -4,6 +4,7 @@
 #include "ui/clicklabel.h"
 #include "ui/colours.h"
 #include "ui/fonts.h"
+#include "ui/framebox.h"
 #include "ui/statusstrip.h"
 #include "ui/twips.h"
 
@@ -83,7 +84,7 @@ QLineEdit *MakeLineBox(QWidget *in, const QString &name, int left, int top, int 
 QGroupBox *MakeFrame(QWidget *in, const QString &name, int left, int top, int width, int height,
                      const QString &caption)
 {
-    auto *frame = Place(new QGroupBox(caption, in), name, left, top, width, height);
+    auto *frame = Place(new FrameBox(caption, in), name, left, top, width, height);
     SetBackColour(frame, Colours::Magenta);
     return frame;
 }

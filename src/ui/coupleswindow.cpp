@@ -1,0 +1,211 @@
+#include "ui/coupleswindow.h"
+
+#include "startup/centering.h"
+#include "storage/textfile.h"
+#include "ui/backcolour.h"
+#include "ui/colours.h"
+#include "ui/fonts.h"
+#include "ui/twips.h"
+
+#include <QFontMetricsF>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <limits>
+
+#include "resources/doves.xpm"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The design's measures of the text frame and the scroll bar, in twips.
+constexpr double Picture1Height = 3255;
+constexpr double SurfaceAllowance = 1000;
+
+QPointer<CouplesWindow> g_loaded;
+
+template <typename Control>
+Control *Place(Control *control, const QString &name, double left, double top, double width, double height)
+{
+    control->setObjectName(name);
+    control->setGeometry(TwipsRect(left, top, width, height));
+    return control;
+}
+
+QLabel *MakeLabel(QWidget *in, const QString &name, double left, double top, double width, double height,
+                  const QString &text, Qt::Alignment alignment)
+{
+    auto *label = Place(new QLabel(in), name, left, top, width, height);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setAlignment(alignment | Qt::AlignTop);
+    return label;
+}
+
+// The system's window colour (&H80000005&): the background of text boxes.
+QColor SystemWindowColour()
+{
+    return QGuiApplication::palette().color(QPalette::Active, QPalette::Base);
+}
+
+} // namespace
+
+ArchiveSurface::ArchiveSurface(const QString &archive99Text, QWidget *parent)
+    : QWidget(parent)
+    , m_lines(SplitLines(archive99Text))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ArchiveSurface::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), QColor(Colours::LightYellow));
+    painter.setFont(font());
+    painter.setPen(QColor(Colours::Black));
+
+    // Only the lines that reach into the area to repaint: a long archive makes a
+    // surface of many thousands of lines.
+    const QFontMetricsF metrics(font());
+    const double spacing = metrics.lineSpacing();
+    const auto first = std::max<qsizetype>(0, qsizetype(event->rect().top() / spacing) - 1);
+    for (qsizetype i = first; i < m_lines.size(); ++i) {
+        const double top = double(i) * spacing;
+        if (top > event->rect().bottom())
+            break;
+        painter.drawText(QPointF(0, top + metrics.ascent()), m_lines[i]);
+    }
+}
+
+CouplesWindow::CouplesWindow(const QString &archive99Text)
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           | Qt::MSWindowsFixedSizeDialogHint)
+    , m_archive99Text(archive99Text)
+{
+    setObjectName(u"Form2"_s);
+    setWindowTitle(u"Näiden pulusten rakkausprosentti on sykähdyttävä 99%"_s);
+    setWindowIcon(QIcon(QPixmap(doves_xpm)));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // A tool window would not keep the program running on its own; this one stays
+    // open after the main window closes, and the program ends with the last window.
+    setAttribute(Qt::WA_QuitOnClose);
+    setFixedSize(TwipsSize(7365, 3885));
+    SetBackColour(this, Colours::Magenta);
+    setFont(DesignFont(u"Arial"_s, 8.25, FontStyle::Bold));
+    BuildControls(archive99Text);
+}
+
+void CouplesWindow::BuildControls(const QString &archive99Text)
+{
+    // Picture1 is the frame; the surface lies in its inner area, which clips it.
+    m_picture1 = Place(new QFrame(this), u"Picture1"_s, 240, 240, 4935, Picture1Height);
+    m_picture1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_picture1->setLineWidth(1);
+    SetBackColour(m_picture1, Colours::LightYellow);
+    auto *inner = new QWidget(m_picture1);
+    inner->setObjectName(u"Picture1Inside"_s);
+    inner->setGeometry(m_picture1->contentsRect());
+
+    m_picture2 = new ArchiveSurface(archive99Text, inner);
+    Place(m_picture2, u"Picture2"_s, 120, 120, 4695, 3015);
+    m_picture2->setFont(DesignFont(u"Arial"_s, 9.75, FontStyle::BoldItalic));
+
+    m_vscroll1 = Place(new QScrollBar(Qt::Vertical, this), u"VScroll1"_s, 5160, 240, 255, 3255);
+    m_vscroll1->setRange(0, 1);
+    m_vscroll1->setValue(0);
+    m_vscroll1->setSingleStep(100);
+    m_vscroll1->setPageStep(1000);
+    m_vscroll1->setTracking(false); // the surface moves when the thumb is let go
+    connect(m_vscroll1, &QScrollBar::valueChanged, this,
+            [this](int value) { m_picture2->move(m_picture2->x(), Twips(-value)); });
+
+    auto *command1 = Place(new QPushButton(u"&Sulje"_s, this), u"Command1"_s, 5520, 3120, 1695, 375);
+    command1->setFont(DesignFont(u"MS Sans Serif"_s, 8.25, FontStyle::Bold));
+    QPalette buttonPalette = command1->palette();
+    buttonPalette.setColor(QPalette::Button, SystemWindowColour());
+    command1->setPalette(buttonPalette);
+    connect(command1, &QPushButton::clicked, this, &QWidget::close);
+
+    // The picture sizes the box to itself: 63 x 65 pixels.
+    auto *picture5 = new QLabel(this);
+    picture5->setObjectName(u"Picture5"_s);
+    picture5->setPixmap(QPixmap(doves_xpm));
+    picture5->setGeometry(QRect(TwipsPoint(5925, 480), picture5->pixmap().size()));
+    SetBackColour(picture5, SystemWindowColour());
+
+    QFont creditsFont = DesignFont(u"Arial"_s, 8.25, FontStyle::Regular);
+    creditsFont.setItalic(true);
+    MakeLabel(this, u"Label1"_s, 240, 3600, 6975, 255,
+              u"Hurmila 1.0 © muLoTech – tehty rakkaudella ja pulujen siunauksella"_s, Qt::AlignRight)
+        ->setFont(creditsFont);
+    auto *label8 = MakeLabel(this, u"Label8"_s, 5640, 2040, 1575, 855,
+                             u"Kun käytät tätä ohjelmaa - halaa jotakuta!"_s, Qt::AlignHCenter);
+    label8->setWordWrap(true);
+    label8->setFont(DesignFont(u"Times New Roman"_s, 9.75, FontStyle::BoldItalic));
+    MakeLabel(this, u"Label7"_s, 5640, 1560, 1575, 255, u"HUGWAREa"_s, Qt::AlignLeft)
+        ->setFont(DesignFont(u"Arial"_s, 13.5, FontStyle::Bold));
+    MakeLabel(this, u"Label6"_s, 5640, 1440, 1575, 255, u"Tämä ohjelma on"_s, Qt::AlignLeft);
+}
+
+double CouplesWindow::SurfaceHeightTwips(const QString &archive99Text, const QFont &font)
+{
+    const double lineSpacing = QFontMetricsF(font).lineSpacing();
+    return PixelsToTwips(double(SplitLines(archive99Text).size()) * lineSpacing) + SurfaceAllowance;
+}
+
+int CouplesWindow::ScrollMaximum(double surfaceHeightTwips)
+{
+    if (surfaceHeightTwips <= Picture1Height)
+        return 1;
+    // The scroll bar's range is 16 bits wide; a longer archive scrolls as far as it
+    // reaches.
+    const qint64 difference = qRound64(surfaceHeightTwips - Picture1Height);
+    return int(std::min<qint64>(difference, std::numeric_limits<qint16>::max()));
+}
+
+void CouplesWindow::Load()
+{
+    // The outer size is the client area until the window system has framed the
+    // window once.
+    const QSize screenSize = screen()->geometry().size();
+    const QSize outerSize = frameGeometry().size();
+    const QPointF topLeft =
+        CenteredTopLeft(QSizeF(PixelsToTwips(screenSize.width()), PixelsToTwips(screenSize.height())),
+                        QSizeF(PixelsToTwips(outerSize.width()), PixelsToTwips(outerSize.height())));
+    move(TwipsPoint(topLeft.x(), topLeft.y()));
+    show();
+
+    // Measured in the window's font, drawn in the surface's larger one.
+    const double height = SurfaceHeightTwips(m_archive99Text, font());
+    m_picture2->resize(m_picture2->width(), Twips(height));
+    m_vscroll1->setMaximum(ScrollMaximum(height));
+}
+
+CouplesWindow *OpenCouplesWindow(const QString &archive99Text)
+{
+    if (g_loaded) {
+        g_loaded->show();
+        g_loaded->raise();
+        g_loaded->activateWindow();
+        return g_loaded;
+    }
+    g_loaded = new CouplesWindow(archive99Text);
+    g_loaded->Load();
+    return g_loaded;
+}
+
+CouplesWindow *LoadedCouplesWindow()
+{
+    return g_loaded;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+
+// Picture2: the surface the archive is drawn on, line by line from its top-left
+// corner in its own font, lines cut at its right edge. It repaints itself from the
+// text whenever it is uncovered.
+class ArchiveSurface : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ArchiveSurface(const QString &archive99Text, QWidget *parent);
+    const QStringList &lines() const { return m_lines; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QStringList m_lines;
+};
+
+// Form2, the window of the 99% couples: the archive as it was when the window was
+// loaded, in a frame with a scroll bar, beside a few labels, a picture and "&Sulje".
+// Modeless, not resizable, not in the task bar; closing it unloads (deletes) it.
+class CouplesWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Builds the window for the given archive; Load() is done by OpenCouplesWindow.
+    explicit CouplesWindow(const QString &archive99Text);
+
+    // The Load handler: centres the window on the screen by its outer size, shows it,
+    // sizes Picture2 to the archive measured in the window's font plus 1000 twips,
+    // and sets VScroll1's maximum when Picture2 is taller than Picture1.
+    void Load();
+
+    // The surface's height as Load sets it: the archive's lines measured in `font`
+    // (the window's), plus 1000 twips.
+    static double SurfaceHeightTwips(const QString &archive99Text, const QFont &font);
+
+    // VScroll1's maximum for a surface of that height: the difference to Picture1's
+    // height, rounded and held to 32767; 1 (the design value) when the surface is not
+    // taller.
+    static int ScrollMaximum(double surfaceHeightTwips);
+
+private:
+    void BuildControls(const QString &archive99Text);
+
+    QString m_archive99Text;
+    QFrame *m_picture1 = nullptr;
+    ArchiveSurface *m_picture2 = nullptr;
+    QScrollBar *m_vscroll1 = nullptr;
+};
+
+// The Click handler of the main window's "&Puluset...": loads Form2 with the archive
+// when it is not loaded, otherwise only brings the open window to the front (its
+// text is not refreshed). Returns the window.
+CouplesWindow *OpenCouplesWindow(const QString &archive99Text);
+
+// The loaded Form2, or nullptr.
+CouplesWindow *LoadedCouplesWindow();

@@ -1,0 +1,522 @@
+// The main window as first shown, its commands and view switches, and quitting.
+#include "form1testing.h"
+
+#include "ui/backcolour.h"
+#include "ui/clicklabel.h"
+#include "ui/colours.h"
+#include "ui/statusstrip.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace Form1Testing;
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterFontSubstitutes(); }
+
+    void controlsAtFirstShow_data();
+    void controlsAtFirstShow();
+    void firstState();
+    void window();
+    void fonts_data();
+    void fonts();
+    void colours();
+    void coloursAsDrawn();
+    void textBoxes();
+    void menu();
+    void icon();
+
+    void pairingMode();
+    void resultView_data();
+    void resultView();
+    void clearAllBoxes();
+    void shape1Width_data();
+    void shape1Width();
+    void quitRunsUnload_data();
+    void quitRunsUnload();
+};
+
+void TestMainWindow::controlsAtFirstShow_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QRect>("twips"); // left, top, width, height
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("enabled");
+
+    const QString window = u"clientArea"_s;
+    const QString frame = u"Frame1"_s;
+    const QString strip = u"Picture1"_s;
+    auto row = [](const char *name, const char *kind, const QString &in, QRect twips,
+                  const QString &text, bool visible = true, bool enabled = true) {
+        QTest::newRow(name) << QString::fromLatin1(kind) << in << twips << text << visible << enabled;
+    };
+    //   control              kind              in       left   top  width height  text
+    row("Label3",             "QLabel",         window, {240,  120, 1935,  375}, u"Syötä nimet"_s);
+    row("laatikko1",          "QPlainTextEdit", window, {240,  480, 2775, 1815}, QString());
+    row("laatikko2",          "QPlainTextEdit", window, {240, 2400, 2775, 1575}, QString());
+    row("Frame1",             "QGroupBox",      window, {240, 4080, 2775, 1815}, u"A-joukko kerrotaan joukon"_s);
+    row("Option1",            "QRadioButton",   frame,  {120,  240,  495,  255}, u"A"_s);
+    row("Option2",            "QRadioButton",   frame,  {960,  240, 1215,  255}, u"B kanssa"_s);
+    row("Check1",             "QCheckBox",      frame,  {120,  600, 2415,  255}, u"Huomioi itserakkaus"_s, true, false);
+    row("Label4",             "QLabel",         frame,  {120,  960, 1575,  375}, u"Avainsana:"_s);
+    row("Command2",           "QPushButton",    frame,  {1680, 960,  975,  375}, u"&Tyhjennä"_s);
+    row("txtavain",           "QLineEdit",      frame,  {120, 1320, 1455,  375}, u"LOVES"_s);
+    row("Command1",           "QPushButton",    frame,  {1680, 1320, 975,  375}, u"&Laske!"_s);
+    row("Label1",             "ClickLabel",     window, {3240, 120, 1215,  255}, u"TOP-10"_s);
+    row("Label5",             "ClickLabel",     window, {4440, 120, 1215,  255}, u"BOT-10"_s);
+    row("Label6",             "ClickLabel",     window, {5640, 120, 1695,  255}, u"Ei voi laskea"_s);
+    row("txttop10",           "QPlainTextEdit", window, {3240, 480, 4455, 1815}, QString());
+    row("txtbot10",           "QPlainTextEdit", window, {3240, 480, 4455, 1815}, QString(), false);
+    row("txtpäättymättömät",  "QPlainTextEdit", window, {3240, 480, 4455, 1815}, QString(), false);
+    row("Label2",             "QLabel",         window, {3240, 2400, 2655, 255}, u"Kaikki tulokset..."_s);
+    row("txttulokset",        "QPlainTextEdit", window, {3240, 2760, 4455, 3135}, QString());
+    row("Label8",             "QLabel",         window, {240, 6000, 6375,  255}, QString());
+    row("Picture1",           "StatusStrip",    window, {0,   6360, 7935,  255}, QString());
+    row("Label10",            "QLabel",         strip,  {120,    0,  855,  255}, QString());
+    row("Label7",             "QLabel",         strip,  {1200,   0, 6615,  255}, QString());
+    row("Shape1",             "QWidget",        strip,  {0,      0,   15,  255}, QString());
+}
+
+void TestMainWindow::controlsAtFirstShow()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, container);
+    QFETCH(QRect, twips);
+    QFETCH(QString, text);
+    QFETCH(bool, visible);
+    QFETCH(bool, enabled);
+
+    MainWindow window;
+    QVERIFY(ShowAndWait(window));
+    const QString name = QString::fromUtf8(QTest::currentDataTag());
+    QWidget *control = Control(window, name);
+    QVERIFY2(control, qPrintable(name));
+
+    QVERIFY2(control->inherits(kind.toLatin1().constData()), control->metaObject()->className());
+    QCOMPARE(control->parentWidget()->objectName(), container);
+    QCOMPARE(InTwips(control->geometry()), twips);
+    QCOMPARE(TextOf(control), text);
+    QCOMPARE(control->isVisible(), visible);
+    QCOMPARE(control->isEnabled(), enabled);
+}
+
+void TestMainWindow::firstState()
+{
+    MainWindow window;
+    QVERIFY(ShowAndWait(window));
+    const Form1Controls &c = window.controls();
+
+    // Pairing mode B, nothing ticked.
+    QVERIFY(!c.Option1->isChecked());
+    QVERIFY(c.Option2->isChecked());
+    QVERIFY(!c.Check1->isChecked());
+    // The status strip: empty texts and a bar of 15 twips, 0.15 of the strip's units.
+    QVERIFY(c.Label7->text().isEmpty());
+    QCOMPARE(c.Picture1->barWidth(), 0.15);
+    QVERIFY(c.Shape1->isVisible());
+    // Typing starts in group A's list.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(c.laatikko1));
+    // The stacking in the strip: the bar lies beneath both labels.
+    const QObjectList children = c.Picture1->children();
+    QVERIFY(children.indexOf(c.Shape1) < children.indexOf(c.Label10));
+    QVERIFY(children.indexOf(c.Shape1) < children.indexOf(c.Label7));
+    QVERIFY(c.Shape1->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+void TestMainWindow::window()
+{
+    MainWindow window;
+    QVERIFY(ShowAndWait(window));
+    const Form1Controls &c = window.controls();
+
+    QCOMPARE(window.objectName(), u"Form1"_s);
+    QCOMPARE(window.windowTitle(), u"//muLoTech Hurmila!"_s);
+    QCOMPARE(window.centralWidget(), c.clientArea);
+    QCOMPARE(InTwips(QRect(QPoint(), c.clientArea->size())), QRect(0, 0, 7905, 6615));
+    // The client area lies below the menu bar.
+    QCOMPARE(c.clientArea->y(), window.menuBar()->geometry().bottom() + 1);
+
+    // Fixed border: the user cannot resize.
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    QCOMPARE(window.size(), window.minimumSize());
+    // Minimise and close, no maximise.
+    const Qt::WindowFlags flags = window.windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+
+    QVERIFY(!window.windowIcon().isNull());
+}
+
+void TestMainWindow::fonts_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QString>("drawnWith");
+
+    const QString sans = u"Liberation Sans"_s;
+    //                                 family              points  bold   italic  substitute
+    QTest::newRow("Label3")      << u"Arial"_s         << 13.5  << true  << true  << sans;
+    QTest::newRow("Label4")      << u"Arial"_s         << 13.5  << true  << true  << sans;
+    QTest::newRow("Label1")      << u"Arial"_s         << 13.5  << true  << true  << sans;
+    QTest::newRow("Label5")      << u"Arial"_s         << 13.5  << true  << true  << sans;
+    QTest::newRow("Label6")      << u"Arial"_s         << 13.5  << true  << true  << sans;
+    QTest::newRow("Label2")      << u"Arial"_s         << 13.5  << true  << true  << sans;
+    QTest::newRow("Check1")      << u"Arial"_s         << 9.75  << true  << true  << sans;
+    QTest::newRow("Label7")      << u"Arial"_s         << 9.75  << true  << true  << sans;
+    QTest::newRow("txtavain")    << u"Courier New"_s   << 9.75  << false << false << u"Liberation Mono"_s;
+    QTest::newRow("Label8")      << u"MS Sans Serif"_s << 8.25  << false << false << sans;
+    // The window's own font, for the controls that name none.
+    QTest::newRow("clientArea")  << u"MS Sans Serif"_s << 8.25  << true  << false << sans;
+    QTest::newRow("Label10")     << u"MS Sans Serif"_s << 8.25  << true  << false << sans;
+    QTest::newRow("laatikko1")   << u"MS Sans Serif"_s << 8.25  << true  << false << sans;
+    QTest::newRow("txttulokset") << u"MS Sans Serif"_s << 8.25  << true  << false << sans;
+    QTest::newRow("Frame1")      << u"MS Sans Serif"_s << 8.25  << true  << false << sans;
+    QTest::newRow("Option2")     << u"MS Sans Serif"_s << 8.25  << true  << false << sans;
+    QTest::newRow("Command1")    << u"MS Sans Serif"_s << 8.25  << true  << false << sans;
+}
+
+void TestMainWindow::fonts()
+{
+    QFETCH(QString, family);
+    QFETCH(double, points);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(QString, drawnWith);
+
+    MainWindow window;
+    const QWidget *control = Control(window, QString::fromUtf8(QTest::currentDataTag()));
+    QVERIFY(control);
+    const QFont font = control->font();
+    QCOMPARE(font.family(), family);
+    QCOMPARE(font.pointSizeF(), points);
+    QCOMPARE(font.bold(), bold);
+    QCOMPARE(font.italic(), italic);
+    QCOMPARE(QFontInfo(font).family(), drawnWith);
+}
+
+void TestMainWindow::colours()
+{
+    MainWindow window;
+    const Form1Controls &c = window.controls();
+
+    QCOMPARE(BackColour(c.clientArea), QColor(255, 0, 255));
+    QCOMPARE(BackColour(c.Frame1), QColor(255, 0, 255));
+    QCOMPARE(BackColour(c.Picture1), QColor(192, 0, 192));
+    QCOMPARE(BackColour(c.Shape1), QColor(255, 255, 128));
+    for (QWidget *box : std::initializer_list<QWidget *>{c.laatikko1, c.laatikko2, c.txtavain, c.txttop10,
+                                                         c.txtbot10, c.txtpaattymattomat, c.txttulokset})
+        QCOMPARE(box->palette().color(QPalette::Base), QColor(255, 255, 128));
+
+    QCOMPARE(TextColour(c.Check1), QColor(0, 0, 0));
+    QCOMPARE(TextColour(c.Label1), Colours::WindowText());
+    QCOMPARE(TextColour(c.Label5), QColor(192, 192, 192));
+    QCOMPARE(TextColour(c.Label6), QColor(192, 192, 192));
+    for (QWidget *label : std::initializer_list<QWidget *>{c.Label3, c.Label4, c.Label2, c.Label8, c.Label7,
+                                                           c.Option1, c.Option2, c.Frame1})
+        QCOMPARE(TextColour(label), Colours::WindowText());
+}
+
+// Single pixels of the drawn window: the backgrounds, the transparent labels and the
+// bar beneath them.
+void TestMainWindow::coloursAsDrawn()
+{
+    MainWindow window;
+    QVERIFY(ShowAndWait(window));
+    const Form1Controls &c = window.controls();
+    window.setShape1Width(StatusStrip::ScaleWidth);
+
+    const QImage image = c.clientArea->grab().toImage();
+    auto pixel = [&](QWidget *in, int x, int y) { return image.pixelColor(in->mapTo(c.clientArea, QPoint(x, y))); };
+    const QColor magenta(255, 0, 255), lightYellow(255, 255, 128);
+
+    QCOMPARE(pixel(c.clientArea, 4, 4), magenta);                          // bare background
+    QCOMPARE(pixel(c.Label3, c.Label3->width() - 2, 2), magenta);          // transparent label
+    QCOMPARE(pixel(c.Frame1, 4, 50), magenta);                             // the frame's own
+    QCOMPARE(pixel(c.laatikko1, 20, 20), lightYellow);
+    QCOMPARE(pixel(c.Label10, 2, 2), lightYellow);                         // the bar beneath Label10
+    QCOMPARE(pixel(c.Label7, 2, 2), lightYellow);                          // ... and beneath Label7
+
+    window.setShape1Width(10);
+    const QImage narrow = c.clientArea->grab().toImage();
+    const QPoint stripPoint = c.Picture1->mapTo(c.clientArea, QPoint(c.Picture1->width() - 10, 2));
+    QCOMPARE(narrow.pixelColor(stripPoint), QColor(192, 0, 192));
+}
+
+void TestMainWindow::textBoxes()
+{
+    MainWindow window;
+    const Form1Controls &c = window.controls();
+    for (QPlainTextEdit *box : {c.laatikko1, c.laatikko2, c.txttop10, c.txtbot10, c.txtpaattymattomat, c.txttulokset}) {
+        QCOMPARE(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QVERIFY(!box->isReadOnly()); // the result boxes take typing too
+    }
+
+    // The keyword box takes at most 8 typed characters.
+    c.txtavain->clear();
+    QTest::keyClicks(c.txtavain, u"RAKKAUSKIN"_s);
+    QCOMPARE(c.txtavain->text(), u"RAKKAUSK"_s);
+}
+
+void TestMainWindow::menu()
+{
+    MainWindow window;
+    const Form1Controls &c = window.controls();
+
+    const QList<QAction *> bar = window.menuBar()->actions();
+    QCOMPARE(bar.size(), 1);
+    QCOMPARE(bar.first()->menu(), c.v_hurmila);
+    QCOMPARE(window.findChild<QMenu *>(u"v_hurmila"_s), c.v_hurmila);
+    QCOMPARE(c.v_hurmila->title(), u"&Hurmila!"_s);
+
+    const QList<QAction *> items = c.v_hurmila->actions();
+    QCOMPARE(items, (QList<QAction *>{c.v_alkuyllari, c.v_puluset, c.v_pois}));
+    const QStringList names{u"v_alkuylläri"_s, u"v_puluset"_s, u"v_pois"_s};
+    const QStringList captions{u"&Alkuylläri!"_s, u"&Puluset..."_s, u"&Pois"_s};
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QCOMPARE(items[i]->objectName(), names[i]);
+        QCOMPARE(window.findChild<QAction *>(names[i]), items[i]);
+        QCOMPARE(items[i]->text(), captions[i]);
+        QVERIFY(items[i]->shortcuts().isEmpty());
+    }
+    QVERIFY(c.v_alkuyllari->isCheckable());
+    QVERIFY(c.v_alkuyllari->isChecked());
+    QVERIFY(!c.v_puluset->isCheckable());
+}
+
+// The icon: 32 x 32 in at most 16 colours; the drawing and the installed PNG agree.
+void TestMainWindow::icon()
+{
+    const QImage drawing(u":/hurmila/hurmila.xpm"_s);
+    QCOMPARE(drawing.size(), QSize(32, 32));
+    const QImage converted = drawing.convertToFormat(QImage::Format_ARGB32);
+    QSet<QRgb> colours;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (qAlpha(converted.pixel(x, y)) != 0)
+                colours.insert(converted.pixel(x, y));
+    QVERIFY(colours.size() <= 16);
+    QVERIFY(colours.size() >= 2);
+
+    const QImage installed(QStringLiteral(HURMILA_UI_RESOURCES "/hurmila.png"));
+    QCOMPARE(installed.convertToFormat(QImage::Format_ARGB32), converted);
+}
+
+void TestMainWindow::pairingMode()
+{
+    MainWindow window;
+    QVERIFY(ShowAndWait(window));
+    const Form1Controls &c = window.controls();
+    c.laatikko1->setPlainText(u"Matti\nPekka"_s);
+    c.laatikko2->setPlainText(u"Maija\nLiisa"_s);
+
+    // "A": one tall list reaching just above the frame, the check box usable.
+    QTest::mouseClick(c.Option1, Qt::LeftButton);
+    QVERIFY(c.Option1->isChecked());
+    QVERIFY(!c.Option2->isChecked());
+    QCOMPARE(InTwips(c.laatikko1->geometry()), QRect(240, 480, 2775, 3495));
+    QVERIFY(!c.laatikko2->isVisible());
+    QCOMPARE(c.laatikko2->toPlainText(), u"Maija\nLiisa"_s);
+    QVERIFY(c.Check1->isEnabled());
+    QVERIFY(!c.Check1->isChecked());
+
+    QTest::mouseClick(c.Check1, Qt::LeftButton);
+    QVERIFY(c.Check1->isChecked());
+
+    // "B kanssa": both lists again, the tick kept on a disabled check box.
+    QTest::mouseClick(c.Option2, Qt::LeftButton);
+    QVERIFY(c.Option2->isChecked());
+    QVERIFY(!c.Option1->isChecked());
+    QCOMPARE(InTwips(c.laatikko1->geometry()), QRect(240, 480, 2775, 1815));
+    QVERIFY(c.laatikko2->isVisible());
+    QCOMPARE(c.laatikko2->toPlainText(), u"Maija\nLiisa"_s);
+    QVERIFY(!c.Check1->isEnabled());
+    QVERIFY(c.Check1->isChecked());
+
+    // Clicking the option already selected changes nothing.
+    QTest::mouseClick(c.Option2, Qt::LeftButton);
+    QCOMPARE(InTwips(c.laatikko1->geometry()), QRect(240, 480, 2775, 1815));
+    QVERIFY(c.laatikko2->isVisible());
+    QVERIFY(!c.Check1->isEnabled());
+    QCOMPARE(c.laatikko1->toPlainText(), u"Matti\nPekka"_s);
+
+    // The layout follows Option2 alone, whichever option ran the routine.
+    c.Option1->setChecked(true);
+    window.ApplyPairingMode();
+    QVERIFY(!c.laatikko2->isVisible());
+    QVERIFY(c.Check1->isEnabled());
+}
+
+void TestMainWindow::resultView_data()
+{
+    QTest::addColumn<QString>("before"); // the view label clicked first
+    QTest::addColumn<QString>("click");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("TOP-10 to BOT-10")        << u"Label1"_s << u"Label5"_s << u"txtbot10"_s;
+    QTest::newRow("BOT-10 to Ei voi laskea") << u"Label5"_s << u"Label6"_s << u"txtpäättymättömät"_s;
+    QTest::newRow("Ei voi laskea to TOP-10") << u"Label6"_s << u"Label1"_s << u"txttop10"_s;
+    QTest::newRow("BOT-10 again")            << u"Label5"_s << u"Label5"_s << u"txtbot10"_s;
+    QTest::newRow("Ei voi laskea to BOT-10") << u"Label6"_s << u"Label5"_s << u"txtbot10"_s;
+}
+
+void TestMainWindow::resultView()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, click);
+    QFETCH(QString, shown);
+
+    MainWindow window;
+    QVERIFY(ShowAndWait(window));
+    const QStringList boxes{u"txttop10"_s, u"txtbot10"_s, u"txtpäättymättömät"_s};
+    const QStringList labels{u"Label1"_s, u"Label5"_s, u"Label6"_s};
+    for (const QString &box : boxes)
+        static_cast<QPlainTextEdit *>(Control(window, box))->setPlainText(box + u" text"_s);
+
+    QTest::mouseClick(Control(window, before), Qt::LeftButton);
+    QTest::mouseClick(Control(window, click), Qt::LeftButton);
+
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        const auto *box = static_cast<QPlainTextEdit *>(Control(window, boxes[i]));
+        QCOMPARE(box->isVisible(), boxes[i] == shown);
+        QCOMPARE(box->toPlainText(), boxes[i] + u" text"_s);
+        const QColor expected = labels[i] == click ? Colours::WindowText() : QColor(192, 192, 192);
+        QCOMPARE(TextColour(Control(window, labels[i])), expected);
+    }
+}
+
+void TestMainWindow::clearAllBoxes()
+{
+    MainWindow window;
+    QVERIFY(ShowAndWait(window));
+    const Form1Controls &c = window.controls();
+
+    // Everything the clear button must leave alone, in a state other than the first.
+    QTest::mouseClick(c.Option1, Qt::LeftButton);
+    QTest::mouseClick(c.Check1, Qt::LeftButton);
+    QTest::mouseClick(c.Label5, Qt::LeftButton);
+    c.txtavain->setText(u"HALI"_s);
+    c.Label8->setText(u"Pareja: 4"_s);
+    c.Label10->setText(u"100%"_s);
+    window.setShape1Width(0.01);
+    CalcState &state = window.state();
+    state.archive99Text = u"Matti + Maija\r\n"_s;
+    state.allResultsText = u"1. Matti + Maija = 99\r\n"_s;
+    state.pairCount = 4;
+    state.rankValue[1] = u"99"_s;
+
+    QStringList emptied;
+    for (QPlainTextEdit *box : {c.laatikko1, c.laatikko2, c.txttop10, c.txtbot10, c.txtpaattymattomat, c.txttulokset}) {
+        box->setPlainText(u"jotain"_s);
+        connect(box, &QPlainTextEdit::textChanged, this, [&emptied, box] { emptied << box->objectName(); });
+    }
+    c.Label7->setText(u"Odota hetki..."_s);
+
+    QTest::mouseClick(c.Command2, Qt::LeftButton);
+
+    QCOMPARE(emptied, (QStringList{u"laatikko1"_s, u"laatikko2"_s, u"txtpäättymättömät"_s,
+                                   u"txttulokset"_s, u"txttop10"_s, u"txtbot10"_s}));
+    for (QPlainTextEdit *box : {c.laatikko1, c.laatikko2, c.txttop10, c.txtbot10, c.txtpaattymattomat, c.txttulokset})
+        QVERIFY2(box->toPlainText().isEmpty(), qPrintable(box->objectName()));
+
+    // Emptying the stacked result boxes ran their change handlers.
+    QCOMPARE(c.Label7->text(), u"Hurmila!"_s);
+    // Nothing else changed.
+    QCOMPARE(c.txtavain->text(), u"HALI"_s);
+    QVERIFY(c.Option1->isChecked());
+    QVERIFY(c.Check1->isChecked());
+    QVERIFY(c.Check1->isEnabled());
+    QVERIFY(!c.laatikko2->isVisible());
+    QVERIFY(c.txtbot10->isVisible());
+    QVERIFY(!c.txttop10->isVisible());
+    QCOMPARE(c.Label8->text(), u"Pareja: 4"_s);
+    QCOMPARE(c.Label10->text(), u"100%"_s);
+    QCOMPARE(c.Picture1->barWidth(), 0.01);
+    QCOMPARE(state.archive99Text, u"Matti + Maija\r\n"_s);
+    QCOMPARE(state.allResultsText, u"1. Matti + Maija = 99\r\n"_s);
+    QCOMPARE(state.pairCount, 4);
+    QCOMPARE(state.rankValue[1], u"99"_s);
+}
+
+void TestMainWindow::shape1Width_data()
+{
+    QTest::addColumn<double>("units");
+    QTest::addColumn<int>("pixels"); // the bar's width; 0: not shown
+    QTest::addColumn<int>("seen");   // how much of it the window shows
+
+    // The strip is 529 pixels wide (7935 twips); the client area 527 (7905 twips).
+    QTest::newRow("none")         << 0.0   << 0   << 0;
+    QTest::newRow("sliver")       << 0.01  << 1   << 1;
+    QTest::newRow("15 twips")     << 0.15  << 1   << 1;
+    QTest::newRow("50 %")         << 50.0  << 333 << 333;
+    QTest::newRow("whole strip")  << 79.35 << 529 << 527;
+    QTest::newRow("100 %")        << 100.0 << 667 << 527;
+}
+
+void TestMainWindow::shape1Width()
+{
+    QFETCH(double, units);
+    QFETCH(int, pixels);
+    QFETCH(int, seen);
+
+    MainWindow window;
+    QVERIFY(ShowAndWait(window));
+    const Form1Controls &c = window.controls();
+
+    window.setShape1Width(units);
+    QCOMPARE(c.Picture1->barWidth(), units);
+    QCOMPARE(c.Shape1->isVisible(), pixels > 0);
+    if (pixels > 0) {
+        QCOMPARE(c.Shape1->geometry(), QRect(0, 0, pixels, c.Picture1->height()));
+        QCOMPARE(c.Shape1->visibleRegion().boundingRect().width(), seen);
+    }
+}
+
+void TestMainWindow::quitRunsUnload_data()
+{
+    QTest::addColumn<bool>("throughMenu");
+    QTest::newRow("&Pois") << true;
+    QTest::newRow("close box") << false;
+}
+
+void TestMainWindow::quitRunsUnload()
+{
+    QFETCH(bool, throughMenu);
+
+    MainWindow window;
+    QVERIFY(ShowAndWait(window));
+    QSignalSpy unloaded(&window, &MainWindow::unloaded);
+
+    if (throughMenu)
+        window.controls().v_pois->trigger();
+    else
+        window.close();
+
+    QCOMPARE(unloaded.count(), 1);
+    QVERIFY(!window.isVisible());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
