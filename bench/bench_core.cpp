@@ -1,0 +1,154 @@
+// Speed of the calculation core on a large run: 181 × 181 Finnish names, 32 761
+// pairs. Three measurements, each over the whole run per iteration:
+//   Calculation     ComputeLovePercentage for every pair (keyword "LOVES",
+//                   pass limit 100), the pair texts formed beforehand;
+//   Ranking         the 32 761 results through InsertRanked, then SettleRanking
+//                   and EmptyRankValues, as the end of a run does;
+//   LiteralRanking  the same results through the plain-array reference.
+// After the runs the two ratios are printed with their targets: the ranking at
+// most 2× the calculation, and the reference at least 100× the ranking.
+
+#include "finnishnames.h"
+
+#include "core/calcstate.h"
+#include "core/calculator.h"
+#include "core/ranking.h"
+#include "support/literalranking.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct RunData
+{
+    QStringList pairTexts; // name A immediately followed by name B
+    QStringList labels;    // "A + B"
+    QStringList values;    // the result of each pair, in the order of the run
+};
+
+const RunData &Data()
+{
+    static const RunData data = [] {
+        RunData d;
+        const QStringList names = FinnishNames();
+        CalcState state;
+        PrepareKeyword(state, u"LOVES");
+        for (const QString &a : names) {
+            for (const QString &b : names) {
+                d.pairTexts << a + b;
+                d.labels << a + u" + "_s + b;
+                d.values << ComputeLovePercentage(state, d.pairTexts.last(), RunPassLimit).value();
+            }
+        }
+        return d;
+    }();
+    return data;
+}
+
+void Calculation(benchmark::State &bench)
+{
+    const RunData &data = Data();
+    CalcState state;
+    PrepareKeyword(state, u"LOVES");
+    for (auto _ : bench) {
+        for (const QString &pairText : data.pairTexts) {
+            auto value = ComputeLovePercentage(state, pairText, RunPassLimit);
+            benchmark::DoNotOptimize(value);
+        }
+    }
+    bench.SetItemsProcessed(bench.iterations() * data.pairTexts.size());
+}
+
+void Ranking(benchmark::State &bench)
+{
+    const RunData &data = Data();
+    auto state = std::make_unique<CalcState>();
+    for (auto _ : bench) {
+        for (qsizetype i = 0; i < data.values.size(); ++i)
+            InsertRanked(*state, data.labels[i], data.values[i]);
+        SettleRanking(*state);
+        benchmark::DoNotOptimize(state->rankValue[1]);
+        EmptyRankValues(*state);
+    }
+    bench.SetItemsProcessed(bench.iterations() * data.values.size());
+}
+
+void LiteralRankingRun(benchmark::State &bench)
+{
+    const RunData &data = Data();
+    auto literal = std::make_unique<LiteralRanking>();
+    for (auto _ : bench) {
+        for (qsizetype i = 0; i < data.values.size(); ++i)
+            literal->insert(data.labels[i], data.values[i]);
+        benchmark::DoNotOptimize(literal->rankValue[1]);
+        literal->emptyValues();
+    }
+    bench.SetItemsProcessed(bench.iterations() * data.values.size());
+}
+
+BENCHMARK(Calculation)->Name("Calculation")->Unit(benchmark::kMillisecond);
+BENCHMARK(Ranking)->Name("Ranking")->Unit(benchmark::kMillisecond);
+BENCHMARK(LiteralRankingRun)->Name("LiteralRanking")->Unit(benchmark::kMillisecond);
+
+// Prints as the console reporter does and keeps the seconds per iteration of every
+// benchmark, for the ratios printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    using ConsoleReporter::ConsoleReporter;
+    std::map<std::string, double> seconds;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                seconds[run.run_name.function_name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+    }
+};
+
+void PrintRatio(const RatioReporter &reporter, const char *what, const std::string &top, const std::string &bottom,
+                const char *target, bool (*met)(double))
+{
+    const auto t = reporter.seconds.find(top);
+    const auto b = reporter.seconds.find(bottom);
+    if (t == reporter.seconds.end() || b == reporter.seconds.end() || b->second <= 0)
+        return;
+    const double ratio = t->second / b->second;
+    std::cout << std::left << std::setw(30) << what << std::right << std::setw(10) << std::fixed
+              << std::setprecision(2) << ratio << "   (target " << target << ": " << (met(ratio) ? "met" : "MISSED")
+              << ")\n";
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Data(); // built before the first measurement
+    // Colours only on a terminal, so that a log file stays plain.
+    RatioReporter reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_ColorTabular : benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::cout << "\n";
+    PrintRatio(reporter, "ranking / calculation", "Ranking", "Calculation", "<= 2",
+               [](double r) { return r <= 2.0; });
+    PrintRatio(reporter, "literal ranking / ranking", "LiteralRanking", "Ranking", ">= 100",
+               [](double r) { return r >= 100.0; });
+    return 0;
+}
