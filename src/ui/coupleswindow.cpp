@@ -174,17 +174,25 @@ int CouplesWindow::ScrollMaximum(double surfaceHeightTwips)
     return int(std::min<qint64>(difference, std::numeric_limits<qint16>::max()));
 }
 
-void CouplesWindow::Load()
+void CouplesWindow::CenterOnScreen()
 {
-    // The outer size is the client area until the window system has framed the
-    // window once.
     const QSize screenSize = screen()->geometry().size();
     const QSize outerSize = frameGeometry().size();
     const QPointF topLeft =
         CenteredTopLeft(QSizeF(PixelsToTwips(screenSize.width()), PixelsToTwips(screenSize.height())),
                         QSizeF(PixelsToTwips(outerSize.width()), PixelsToTwips(outerSize.height())));
     move(TwipsPoint(topLeft.x(), topLeft.y()));
+}
+
+void CouplesWindow::Load()
+{
+    // Until the window is first shown its outer size is only its client area; once
+    // the window system has framed it, it is centred again by its real outer size.
+    CenterOnScreen();
+    const QSize unframed = frameGeometry().size();
     show();
+    if (frameGeometry().size() != unframed)
+        CenterOnScreen();
 
     // Measured in the window's font, drawn in the surface's larger one.
     const double height = SurfaceHeightTwips(m_archive99Text, font());

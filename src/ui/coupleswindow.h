@@ -54,6 +54,7 @@ public:
 
 private:
     void BuildControls(const QString &archive99Text);
+    void CenterOnScreen();
 
     QString m_archive99Text;
     QFrame *m_picture1 = nullptr;

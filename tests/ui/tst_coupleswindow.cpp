@@ -1,0 +1,270 @@
+#include "ui/backcolour.h"
+#include "ui/colours.h"
+#include "ui/coupleswindow.h"
+#include "ui/twips.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString Archive(int lines)
+{
+    QString text;
+    for (int i = 1; i <= lines; ++i)
+        text += u"Pari %1 + Puoliso %1\r\n"_s.arg(i);
+    return text;
+}
+
+// Closes Form2 and lets the deferred delete run.
+void Unload()
+{
+    if (CouplesWindow *window = LoadedCouplesWindow())
+        window->close();
+    QTRY_VERIFY(LoadedCouplesWindow() == nullptr);
+}
+
+template <typename T = QWidget>
+T *Control(QWidget *window, const QString &name)
+{
+    auto *control = window->findChild<T *>(name);
+    if (!control)
+        qFatal("no control %s", qPrintable(name));
+    return control;
+}
+
+// The surface's height in twips for an archive of `lines` lines, as measured in the
+// window's font (Arial 8.25 bold) plus the allowance of 1000.
+double ExpectedHeight(QWidget *window, int lines)
+{
+    return lines * QFontMetricsF(window->font()).lineSpacing() * TwipsPerPixel + 1000;
+}
+
+} // namespace
+
+class TestCouplesWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Unload(); }
+    void geometry_data();
+    void geometry();
+    void looks();
+    void centredOnScreen();
+    void emptyArchiveKeepsDesignRange();
+    void longArchive_data();
+    void longArchive();
+    void scrollingMovesSurface();
+    void openTwiceDoesNotRefresh();
+    void closeButtonUnloads();
+    void outlivesMainWindow();
+};
+
+void TestCouplesWindow::geometry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("rect");
+    QTest::newRow("VScroll1") << u"VScroll1"_s << TwipsRect(5160, 240, 255, 3255);
+    QTest::newRow("Command1") << u"Command1"_s << TwipsRect(5520, 3120, 1695, 375);
+    QTest::newRow("Picture5") << u"Picture5"_s << TwipsRect(5925, 480, 945, 975);
+    QTest::newRow("Picture1") << u"Picture1"_s << TwipsRect(240, 240, 4935, 3255);
+    QTest::newRow("Label1") << u"Label1"_s << TwipsRect(240, 3600, 6975, 255);
+    QTest::newRow("Label8") << u"Label8"_s << TwipsRect(5640, 2040, 1575, 855);
+    QTest::newRow("Label7") << u"Label7"_s << TwipsRect(5640, 1560, 1575, 255);
+    QTest::newRow("Label6") << u"Label6"_s << TwipsRect(5640, 1440, 1575, 255);
+}
+
+void TestCouplesWindow::geometry()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, rect);
+    CouplesWindow *window = OpenCouplesWindow(QString());
+    QCOMPARE(window->size(), TwipsSize(7365, 3885));
+    QWidget *control = Control(window, name);
+    QCOMPARE(control->parentWidget(), window);
+    QCOMPARE(control->geometry(), rect);
+}
+
+void TestCouplesWindow::looks()
+{
+    CouplesWindow *window = OpenCouplesWindow(u"a + b\r\n"_s);
+    QCOMPARE(window->objectName(), u"Form2"_s);
+    QCOMPARE(window->windowTitle(), u"Näiden pulusten rakkausprosentti on sykähdyttävä 99%"_s);
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->isModal());
+    QCOMPARE(window->windowType(), Qt::Tool); // kept out of the task bar
+    QVERIFY(!(window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(window->windowFlags() & Qt::WindowCloseButtonHint);
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    QCOMPARE(BackColour(window), QColor(Colours::Magenta));
+    QCOMPARE(window->font().family(), u"Arial"_s);
+    QCOMPARE(window->font().pointSizeF(), 8.25);
+    QVERIFY(window->font().bold());
+
+    auto *picture1 = Control<QFrame>(window, u"Picture1"_s);
+    QCOMPARE(picture1->frameShape(), QFrame::Box);
+    QCOMPARE(picture1->lineWidth(), 1);
+    QCOMPARE(BackColour(picture1), QColor(Colours::LightYellow));
+
+    // Picture2 lies in Picture1's inner area, 120 twips in from the border.
+    auto *picture2 = Control(window, u"Picture2"_s);
+    QVERIFY(picture1->isAncestorOf(picture2));
+    QCOMPARE(picture2->pos(), TwipsPoint(120, 120));
+    QCOMPARE(picture2->mapTo(picture1, QPoint(0, 0)), TwipsPoint(120, 120) + QPoint(1, 1));
+    QCOMPARE(picture2->width(), Twips(4695));
+    QCOMPARE(picture2->font().pointSizeF(), 9.75);
+    QVERIFY(picture2->font().bold() && picture2->font().italic());
+    QCOMPARE(static_cast<ArchiveSurface *>(picture2)->lines(), QStringList{u"a + b"_s});
+    QVERIFY(!picture2->grab().isNull()); // paints without trouble
+
+    auto *scroll = Control<QScrollBar>(window, u"VScroll1"_s);
+    QCOMPARE(scroll->orientation(), Qt::Vertical);
+    QCOMPARE(scroll->singleStep(), 100);
+    QCOMPARE(scroll->pageStep(), 1000);
+    QCOMPARE(scroll->value(), 0);
+
+    QCOMPARE(Control<QPushButton>(window, u"Command1"_s)->text(), u"&Sulje"_s);
+    QCOMPARE(Control<QLabel>(window, u"Picture5"_s)->pixmap().size(), QSize(63, 65));
+    QCOMPARE(Control<QLabel>(window, u"Label8"_s)->text(), u"Kun käytät tätä ohjelmaa - halaa jotakuta!"_s);
+    QVERIFY(Control<QLabel>(window, u"Label8"_s)->wordWrap());
+    QCOMPARE(Control<QLabel>(window, u"Label7"_s)->text(), u"HUGWAREa"_s);
+    QCOMPARE(Control<QLabel>(window, u"Label6"_s)->text(), u"Tämä ohjelma on"_s);
+    QCOMPARE(Control<QLabel>(window, u"Label6"_s)->font(), window->font());
+    auto *label1 = Control<QLabel>(window, u"Label1"_s);
+    QVERIFY(label1->alignment() & Qt::AlignRight);
+    QVERIFY(label1->font().italic() && !label1->font().bold());
+    QVERIFY(!label1->text().isEmpty() && !label1->text().contains(u'\n'));
+}
+
+void TestCouplesWindow::centredOnScreen()
+{
+    CouplesWindow *window = OpenCouplesWindow(QString());
+    const QRect screen = window->screen()->geometry();
+    const QRect outer = window->frameGeometry();
+    QVERIFY(qAbs(outer.left() - (screen.width() - outer.width()) / 2) <= 1);
+    QVERIFY(qAbs(outer.top() - (screen.height() - outer.height()) / 2) <= 1);
+}
+
+void TestCouplesWindow::emptyArchiveKeepsDesignRange()
+{
+    CouplesWindow *window = OpenCouplesWindow(QString());
+    auto *scroll = Control<QScrollBar>(window, u"VScroll1"_s);
+    QCOMPARE(scroll->minimum(), 0);
+    QCOMPARE(scroll->maximum(), 1);
+    QCOMPARE(Control(window, u"Picture2"_s)->height(), Twips(1000));
+}
+
+void TestCouplesWindow::longArchive_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("capped");
+    QTest::newRow("a few lines still fit") << 5 << false;
+    QTest::newRow("30 lines") << 30 << false;
+    QTest::newRow("3000 lines reach the 16-bit cap") << 3000 << true;
+}
+
+void TestCouplesWindow::longArchive()
+{
+    QFETCH(int, lines);
+    QFETCH(bool, capped);
+    CouplesWindow *window = OpenCouplesWindow(Archive(lines));
+    const double height = ExpectedHeight(window, lines);
+    QCOMPARE(Control(window, u"Picture2"_s)->height(), Twips(height));
+    const int expected = height <= 3255 ? 1 : capped ? 32767 : int(qRound64(height - 3255));
+    QVERIFY(!capped || qRound64(height - 3255) > 32767);
+    QCOMPARE(Control<QScrollBar>(window, u"VScroll1"_s)->maximum(), expected);
+}
+
+void TestCouplesWindow::scrollingMovesSurface()
+{
+    CouplesWindow *window = OpenCouplesWindow(Archive(60));
+    auto *scroll = Control<QScrollBar>(window, u"VScroll1"_s);
+    QWidget *surface = Control(window, u"Picture2"_s);
+    QCOMPARE(surface->y(), Twips(120));
+
+    scroll->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(scroll->value(), 100);
+    QCOMPARE(surface->y(), Twips(-100));
+    scroll->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QCOMPARE(surface->y(), Twips(-1100));
+
+    // Dragging the thumb does not move the surface until it is let go.
+    scroll->setSliderDown(true);
+    scroll->setSliderPosition(2500);
+    QCOMPARE(surface->y(), Twips(-1100));
+    scroll->setSliderDown(false);
+    QCOMPARE(surface->y(), Twips(-2500));
+
+    // Back at 0 the surface's top edge is the frame's inner top edge.
+    scroll->setValue(0);
+    QCOMPARE(surface->y(), 0);
+    QCOMPARE(surface->x(), Twips(120));
+}
+
+void TestCouplesWindow::openTwiceDoesNotRefresh()
+{
+    CouplesWindow *first = OpenCouplesWindow(u"a + b\r\n"_s);
+    CouplesWindow *again = OpenCouplesWindow(u"a + b\r\nc + d\r\n"_s);
+    QCOMPARE(again, first);
+    QCOMPARE(Control<ArchiveSurface>(again, u"Picture2"_s)->lines(), QStringList{u"a + b"_s});
+
+    Unload();
+    CouplesWindow *reloaded = OpenCouplesWindow(u"a + b\r\nc + d\r\n"_s);
+    QCOMPARE(Control<ArchiveSurface>(reloaded, u"Picture2"_s)->lines(), (QStringList{u"a + b"_s, u"c + d"_s}));
+}
+
+void TestCouplesWindow::closeButtonUnloads()
+{
+    QPointer<CouplesWindow> window = OpenCouplesWindow(QString());
+    QTest::mouseClick(Control<QPushButton>(window, u"Command1"_s), Qt::LeftButton);
+    QTRY_VERIFY(window.isNull());
+    QCOMPARE(LoadedCouplesWindow(), nullptr);
+}
+
+void TestCouplesWindow::outlivesMainWindow()
+{
+    // The last window only counts inside the event loop, so this runs one: the main
+    // window (a stand-in) closes first, Form2 stays, and closing Form2 ends the loop.
+    auto *mainWindow = new QWidget;
+    mainWindow->setAttribute(Qt::WA_DeleteOnClose);
+    mainWindow->show();
+    OpenCouplesWindow(QString());
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+
+    bool stayedOpen = false;
+    bool timedOut = false;
+    QTimer::singleShot(0, mainWindow, &QWidget::close);
+    QTimer::singleShot(20, qApp, [&] {
+        CouplesWindow *window = LoadedCouplesWindow();
+        stayedOpen = window && window->isVisible() && lastClosed.isEmpty();
+        if (window)
+            window->close();
+    });
+    QTimer safety;
+    safety.setSingleShot(true);
+    connect(&safety, &QTimer::timeout, qApp, [&] {
+        timedOut = true;
+        QCoreApplication::quit();
+    });
+    safety.start(10000);
+    QApplication::exec();
+
+    QVERIFY(stayedOpen);
+    QVERIFY(!timedOut);
+    QCOMPARE(lastClosed.count(), 1);
+}
+
+QTEST_MAIN(TestCouplesWindow)
+#include "tst_coupleswindow.moc"
