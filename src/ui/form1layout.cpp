@@ -148,37 +148,37 @@ Form1Controls BuildForm1(QMainWindow *form)
     form->setCentralWidget(client);
     form->layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    // Controls, in twips inside their container.       left   top  width height
-    c.Label3    = MakeLabel(client, u"Label3"_s,          240,  120, 1935,  375, u"Syötä nimet"_s, arialLarge);
-    c.laatikko1 = MakeMultiLineBox(client, u"laatikko1"_s, 240, 480, 2775, 1815);
-    c.laatikko2 = MakeMultiLineBox(client, u"laatikko2"_s, 240, 2400, 2775, 1575);
+    // Controls in twips inside their container                            left   top width height
+    c.Label3            = MakeLabel(client, u"Label3"_s,                    240,  120, 1935,  375, u"Syötä nimet"_s, arialLarge);
+    c.laatikko1         = MakeMultiLineBox(client, u"laatikko1"_s,          240,  480, 2775, 1815);
+    c.laatikko2         = MakeMultiLineBox(client, u"laatikko2"_s,          240, 2400, 2775, 1575);
 
-    c.Frame1    = MakeFrame(client, u"Frame1"_s,          240, 4080, 2775, 1815, u"A-joukko kerrotaan joukon"_s);
-    c.Option1   = MakeOption(c.Frame1, u"Option1"_s,      120,  240,  495,  255, u"A"_s, false);
-    c.Option2   = MakeOption(c.Frame1, u"Option2"_s,      960,  240, 1215,  255, u"B kanssa"_s, true);
-    c.Check1    = MakeCheck(c.Frame1, u"Check1"_s,        120,  600, 2415,  255, u"Huomioi itserakkaus"_s, arialSmall);
-    c.Label4    = MakeLabel(c.Frame1, u"Label4"_s,        120,  960, 1575,  375, u"Avainsana:"_s, arialLarge);
-    c.Command2  = MakeButton(c.Frame1, u"Command2"_s,    1680,  960,  975,  375, u"&Tyhjennä"_s);
-    c.txtavain  = MakeLineBox(c.Frame1, u"txtavain"_s,    120, 1320, 1455,  375, u"LOVES"_s, courier, 8);
-    c.Command1  = MakeButton(c.Frame1, u"Command1"_s,    1680, 1320,  975,  375, u"&Laske!"_s);
+    c.Frame1            = MakeFrame(client, u"Frame1"_s,                    240, 4080, 2775, 1815, u"A-joukko kerrotaan joukon"_s);
+    c.Option1           = MakeOption(c.Frame1, u"Option1"_s,                120,  240,  495,  255, u"A"_s, false);
+    c.Option2           = MakeOption(c.Frame1, u"Option2"_s,                960,  240, 1215,  255, u"B kanssa"_s, true);
+    c.Check1            = MakeCheck(c.Frame1, u"Check1"_s,                  120,  600, 2415,  255, u"Huomioi itserakkaus"_s, arialSmall);
+    c.Label4            = MakeLabel(c.Frame1, u"Label4"_s,                  120,  960, 1575,  375, u"Avainsana:"_s, arialLarge);
+    c.Command2          = MakeButton(c.Frame1, u"Command2"_s,              1680,  960,  975,  375, u"&Tyhjennä"_s);
+    c.txtavain          = MakeLineBox(c.Frame1, u"txtavain"_s,              120, 1320, 1455,  375, u"LOVES"_s, courier, 8);
+    c.Command1          = MakeButton(c.Frame1, u"Command1"_s,              1680, 1320,  975,  375, u"&Laske!"_s);
 
-    c.Label1    = MakeLabel<ClickLabel>(client, u"Label1"_s, 3240, 120, 1215, 255, u"TOP-10"_s, arialLarge);
-    c.Label5    = MakeLabel<ClickLabel>(client, u"Label5"_s, 4440, 120, 1215, 255, u"BOT-10"_s, arialLarge);
-    c.Label6    = MakeLabel<ClickLabel>(client, u"Label6"_s, 5640, 120, 1695, 255, u"Ei voi laskea"_s, arialLarge);
-    c.txttop10  = MakeMultiLineBox(client, u"txttop10"_s, 3240, 480, 4455, 1815);
-    c.txtbot10  = MakeMultiLineBox(client, u"txtbot10"_s, 3240, 480, 4455, 1815);
-    c.txtpaattymattomat = MakeMultiLineBox(client, u"txtpäättymättömät"_s, 3240, 480, 4455, 1815);
-    c.Label2    = MakeLabel(client, u"Label2"_s,         3240, 2400, 2655,  255, u"Kaikki tulokset..."_s, arialLarge);
-    c.txttulokset = MakeMultiLineBox(client, u"txttulokset"_s, 3240, 2760, 4455, 3135);
-    c.Label8    = MakeLabel(client, u"Label8"_s,          240, 6000, 6375,  255, QString(), sansRegular);
+    c.Label1            = MakeLabel<ClickLabel>(client, u"Label1"_s,       3240,  120, 1215,  255, u"TOP-10"_s, arialLarge);
+    c.Label5            = MakeLabel<ClickLabel>(client, u"Label5"_s,       4440,  120, 1215,  255, u"BOT-10"_s, arialLarge);
+    c.Label6            = MakeLabel<ClickLabel>(client, u"Label6"_s,       5640,  120, 1695,  255, u"Ei voi laskea"_s, arialLarge);
+    c.txttop10          = MakeMultiLineBox(client, u"txttop10"_s,          3240,  480, 4455, 1815);
+    c.txtbot10          = MakeMultiLineBox(client, u"txtbot10"_s,          3240,  480, 4455, 1815);
+    c.txtpaattymattomat = MakeMultiLineBox(client, u"txtpäättymättömät"_s, 3240,  480, 4455, 1815);
+    c.Label2            = MakeLabel(client, u"Label2"_s,                   3240, 2400, 2655,  255, u"Kaikki tulokset..."_s, arialLarge);
+    c.txttulokset       = MakeMultiLineBox(client, u"txttulokset"_s,       3240, 2760, 4455, 3135);
+    c.Label8            = MakeLabel(client, u"Label8"_s,                    240, 6000, 6375,  255, QString(), sansRegular);
 
     // The status strip reaches 30 twips beyond the client area's right edge. Shape1 is
     // made first so that the two labels lie above it; it takes no mouse events, so
     // moving over it counts as moving over the strip.
-    c.Picture1  = Place(new StatusStrip(client), u"Picture1"_s, 0, 6360, 7935, 255);
-    c.Shape1    = Place(new QWidget(c.Picture1), u"Shape1"_s,   0,    0,   15, 255);
-    c.Label10   = MakeLabel(c.Picture1, u"Label10"_s,     120,    0,  855,  255, QString(), formFont);
-    c.Label7    = MakeLabel(c.Picture1, u"Label7"_s,     1200,    0, 6615,  255, QString(), arialSmall, Qt::AlignRight);
+    c.Picture1          = Place(new StatusStrip(client), u"Picture1"_s,       0, 6360, 7935,  255);
+    c.Shape1            = Place(new QWidget(c.Picture1), u"Shape1"_s,         0,    0,   15,  255);
+    c.Label10           = MakeLabel(c.Picture1, u"Label10"_s,               120,    0,  855,  255, QString(), formFont);
+    c.Label7            = MakeLabel(c.Picture1, u"Label7"_s,               1200,    0, 6615,  255, QString(), arialSmall, Qt::AlignRight);
     SetBackColour(c.Picture1, Colours::StripPurple);
     SetBackColour(c.Shape1, Colours::LightYellow);
     c.Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -39,6 +39,7 @@ private slots:
     void coloursAsDrawn();
     void textBoxes();
     void menu();
+    void accessKeys();
     void icon();
 
     void pairingMode();
@@ -304,6 +305,33 @@ void TestMainWindow::menu()
     QVERIFY(c.v_alkuyllari->isCheckable());
     QVERIFY(c.v_alkuyllari->isChecked());
     QVERIFY(!c.v_puluset->isCheckable());
+}
+
+void TestMainWindow::accessKeys()
+{
+    MainWindow window;
+    QVERIFY(ShowAndWait(window));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const Form1Controls &c = window.controls();
+
+    // Alt+T: "&Tyhjennä" (a button pressed by its access key clicks a moment later).
+    c.laatikko1->setPlainText(u"Matti"_s);
+    QTest::keyClick(window.windowHandle(), Qt::Key_T, Qt::AltModifier);
+    QTRY_VERIFY(c.laatikko1->toPlainText().isEmpty());
+
+    // Alt+L: "&Laske!".
+    QSignalSpy run(c.Command1, &QPushButton::clicked);
+    QTest::keyClick(window.windowHandle(), Qt::Key_L, Qt::AltModifier);
+    QTRY_COMPARE(run.count(), 1);
+
+    // Alt+H opens the menu; A then chooses "&Alkuylläri!".
+    QSignalSpy greeting(c.v_alkuyllari, &QAction::triggered);
+    QTest::keyClick(window.windowHandle(), Qt::Key_H, Qt::AltModifier);
+    QTRY_VERIFY(c.v_hurmila->isVisible());
+    QTest::keyClick(c.v_hurmila, Qt::Key_A);
+    QCOMPARE(greeting.count(), 1);
+    QTRY_VERIFY(!c.v_hurmila->isVisible());
 }
 
 // The icon: 32 x 32 in at most 16 colours; the drawing and the installed PNG agree.
