@@ -61,6 +61,14 @@ void TestCalculator::results_data()
         << 100 << QStringLiteral("54");
     QTest::newRow("two characters: counts side by side") << QStringLiteral("LO") << Counts(12, 3, 0, 0, 0) << 100 << QStringLiteral("123");
     QTest::newRow("two characters: zero counts") << QStringLiteral("LO") << QStringLiteral("Matti") << 100 << QStringLiteral("00");
+    QTest::newRow("seven characters") << QStringLiteral("tykkään") << QStringLiteral("Aino VirtanenEino Korhonen")
+        << 100 << QStringLiteral("64");
+    // 000000000011 → 00000000012 → … → 0019 → 0110 → 121 → 33.
+    QTest::newRow("twelve characters") << QStringLiteral("abcdefghijkl") << QStringLiteral("kl") << 100 << QStringLiteral("33");
+    // Only the keyword letters count; tabs, line breaks, the end marker, NUL, emoji
+    // and lone surrogates are characters like any other.
+    QTest::newRow("every other character") << loves
+        << QStringLiteral("\tl\r\n¤\u0000o😀") + QChar(0xD800) + QStringLiteral("ve s") << 100 << QStringLiteral("88");
     QTest::newRow("one character") << QStringLiteral("L") << QStringLiteral("Liisa") << 100 << QStringLiteral("X");
     QTest::newRow("no keyword") << QString() << QStringLiteral("Liisa") << 100 << QStringLiteral("X");
     // Repeated keyword letters are counted once per position: KISSA on "Kissa" → 11221 → 2343 → 577 → 1214 → 335 → 68.

@@ -41,6 +41,10 @@ void TestNameParser::groupA_data()
                                                         << QStringList{u"Matti"_s, u"Maija "_s};
     QTest::newRow("end marker stops the list") << QStringLiteral("Matti\r\nMai¤ja\r\nPekka")
                                                << QStringList{u"Matti"_s, u"Mai"_s};
+    QTest::newRow("only LFs and lone CRs") << QStringLiteral("\n\r\r\n\n") << QStringList{};
+    QTest::newRow("end marker after a line break") << QStringLiteral("Matti\r\n¤Maija") << QStringList{u"Matti"_s};
+    QTest::newRow("100 000-character name") << QString(100000, u'a') + u"\r\nB"_s
+                                            << QStringList{QString(100000, u'a'), u"B"_s};
     QTest::newRow("end marker first") << QStringLiteral("¤Matti") << QStringList{};
     QTest::newRow("tabs and others stay") << QStringLiteral("\tMa\u0000tti\t\r\n€")
                                           << QStringList{QStringLiteral("\tMa\u0000tti\t"), u"€"_s};
