@@ -8,8 +8,10 @@
 #include <memory>
 
 class ClickLabel;
+class PairRun;
 class QPlainTextEdit;
 class StatusHelp;
+class WindowRunSurface;
 
 // Form1: the program's working surface. Owns the one CalcState and the controls of
 // the window design (see form1layout.h); the commands that are not part of a run
@@ -24,6 +26,9 @@ public:
 
     CalcState &state() { return *m_state; }
     const Form1Controls &controls() const { return m_controls; }
+
+    // True while a run started by Command1 is in progress (its events are running).
+    bool runInProgress() const;
 
     // Empties laatikko1, laatikko2, txtpäättymättömät, txttulokset, txttop10 and
     // txtbot10, in this order. The clear button runs it; so does the start-up greeting.
@@ -63,4 +68,10 @@ private:
     std::unique_ptr<CalcState> m_state;
     Form1Controls m_controls;
     StatusHelp *m_statusHelp = nullptr;
+
+    // The run button's run, reading and writing the controls through m_runSurface.
+    std::unique_ptr<WindowRunSurface> m_runSurface;
+    std::unique_ptr<PairRun> m_pairRun;
+    // The window was asked to close during a run; it closes when the run has ended.
+    bool m_closePending = false;
 };

@@ -1,0 +1,161 @@
+#include "ui/windowrunsurface.h"
+
+#include "core/linebreaks.h"
+#include "ui/messagebox.h"
+#include "ui/statusstrip.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#ifdef Q_OS_WIN
+#include <QProcess>
+
+#include <windows.h>
+#else
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A box's change handler runs when its text changes, not when it is set to the text
+// it already holds (emptying an empty box leaves the status line alone).
+void SetBoxText(QPlainTextEdit *box, const QString &programText)
+{
+    const QString text = FromCrLf(programText);
+    if (box->toPlainText() != text)
+        box->setPlainText(text);
+}
+
+} // namespace
+
+WindowRunSurface::WindowRunSurface(const Form1Controls &controls, QWidget *window)
+    : m_controls(controls)
+    , m_window(window)
+{
+}
+
+QString WindowRunSurface::runButtonCaption() const
+{
+    return m_controls.Command1->text();
+}
+
+void WindowRunSurface::setRunButtonCaption(const QString &caption)
+{
+    m_controls.Command1->setText(caption);
+}
+
+void WindowRunSurface::setStatusText(const QString &text)
+{
+    m_controls.Label7->setText(text);
+}
+
+QString WindowRunSurface::keywordText() const
+{
+    return m_controls.txtavain->text();
+}
+
+void WindowRunSurface::setKeywordText(const QString &text)
+{
+    m_controls.txtavain->setText(text);
+}
+
+QString WindowRunSurface::groupAText() const
+{
+    return ToCrLf(m_controls.laatikko1->toPlainText());
+}
+
+QString WindowRunSurface::groupBText() const
+{
+    return ToCrLf(m_controls.laatikko2->toPlainText());
+}
+
+bool WindowRunSurface::pairsWithinGroupA() const
+{
+    return m_controls.Option1->isChecked();
+}
+
+bool WindowRunSurface::selfPairsTicked() const
+{
+    return m_controls.Check1->isChecked();
+}
+
+void WindowRunSurface::setUncomputableText(const QString &text)
+{
+    SetBoxText(m_controls.txtpaattymattomat, text);
+}
+
+void WindowRunSurface::setAllResultsText(const QString &text)
+{
+    SetBoxText(m_controls.txttulokset, text);
+}
+
+void WindowRunSurface::setTopTenText(const QString &text)
+{
+    SetBoxText(m_controls.txttop10, text);
+}
+
+void WindowRunSurface::setBottomTenText(const QString &text)
+{
+    SetBoxText(m_controls.txtbot10, text);
+}
+
+void WindowRunSurface::setProgressBarWidth(double units)
+{
+    // The output phase sets the bar after every line of the full list, up to 32 767
+    // times, with about a hundred different widths.
+    if (units == m_controls.Picture1->barWidth())
+        return;
+    m_controls.Picture1->setBarWidth(units);
+}
+
+void WindowRunSurface::setProgressCaption(const QString &caption)
+{
+    m_controls.Label10->setText(caption);
+}
+
+void WindowRunSurface::setCountersLine(const QString &text)
+{
+    m_controls.Label8->setText(text);
+}
+
+void WindowRunSurface::letEventsRun()
+{
+    QCoreApplication::processEvents();
+}
+
+void WindowRunSurface::message(const QString &text)
+{
+    ShowMessageBox(text, m_window);
+}
+
+bool WindowRunSurface::openInEditor(const QString &fileName)
+{
+    return OpenInTextEditor(fileName);
+}
+
+bool OpenInTextEditor(const QString &fileName)
+{
+#ifdef Q_OS_WIN
+    // The system's editor, given the bare name, minimized; it takes the input focus.
+    QProcess process;
+    process.setProgram(u"notepad.exe"_s);
+    process.setArguments({fileName});
+    process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *arguments) {
+        arguments->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+        arguments->startupInfo->wShowWindow = SW_SHOWMINIMIZED;
+    });
+    return process.startDetached();
+#else
+    // No notepad here: the desktop opens the file in its default application for it.
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
+#endif
+}

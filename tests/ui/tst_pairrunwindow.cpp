@@ -1,0 +1,376 @@
+// The pair run through the real main window: the run button, the boxes and captions
+// it writes, an abort click and a close arriving through the window's events, the
+// results file with the editor and the message box hooked, and the refusal of a box
+// with too many lines. The run's logic itself is covered with a scripted fake.
+#include "form1testing.h"
+
+#include "ui/messagebox.h"
+#include "ui/statusstrip.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace Form1Testing;
+
+// Takes the "file" URLs the desktop would open, so that no editor starts.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+    std::function<void(const QUrl &)> onOpen;
+
+public slots:
+    void open(const QUrl &url)
+    {
+        urls << url;
+        if (onOpen)
+            onOpen(url);
+    }
+};
+
+class TestPairRunWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void smallRun();
+    void selfPairsAndUncomputable();
+    void clickDuringRunAborts();
+    void closeDuringRun_data();
+    void closeDuringRun();
+    void longListGoesToFile();
+    void tooManyLinesChangesNothing();
+
+private:
+    // Presses Command1 with the mouse; returns when the run has ended.
+    static void ClickRun(MainWindow &window) { QTest::mouseClick(window.controls().Command1, Qt::LeftButton); }
+    // Runs `step` at every letEventsRun of the next run (a zero timer fires whenever
+    // the run lets the events run) until it returns true.
+    void duringRun(std::function<bool()> step);
+
+    UrlCatcher m_urls;
+    QStringList m_messages;
+    QList<QWidget *> m_messageParents;
+    std::function<void(const QString &)> m_onMessage;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_previousDir;
+    std::unique_ptr<QTimer> m_timer;
+};
+
+namespace {
+
+// "Etu<n> Sukunimi" lines for a name box, "\n" between them as the box holds them.
+QString NameBox(const QString &stem, int count)
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names << stem + QString::number(i);
+    return names.join(u'\n');
+}
+
+} // namespace
+
+void TestPairRunWindow::initTestCase()
+{
+    QDesktopServices::setUrlHandler(u"file"_s, &m_urls, "open");
+    SetMessageBoxHook([this](const QString &text, QWidget *parent) {
+        m_messages << text;
+        m_messageParents << parent;
+        if (m_onMessage)
+            m_onMessage(text);
+    });
+}
+
+void TestPairRunWindow::cleanupTestCase()
+{
+    SetMessageBoxHook(nullptr);
+    QDesktopServices::unsetUrlHandler(u"file"_s);
+}
+
+void TestPairRunWindow::init()
+{
+    m_urls.urls.clear();
+    m_urls.onOpen = nullptr;
+    m_messages.clear();
+    m_messageParents.clear();
+    m_onMessage = nullptr;
+    m_previousDir = QDir::currentPath();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+}
+
+void TestPairRunWindow::cleanup()
+{
+    m_timer.reset();
+    QDir::setCurrent(m_previousDir);
+    m_dir.reset();
+}
+
+void TestPairRunWindow::duringRun(std::function<bool()> step)
+{
+    m_timer = std::make_unique<QTimer>();
+    m_timer->setInterval(0);
+    connect(m_timer.get(), &QTimer::timeout, m_timer.get(), [this, step] {
+        if (step())
+            m_timer->stop();
+    });
+    m_timer->start();
+}
+
+// Group A with group B; the boxes show "\n" where the run's texts have CR LF. The
+// status line while the run is in progress depends on whether ResetResults found text
+// in the result boxes: emptying an empty box changes nothing, emptying a full one
+// runs its change handler.
+void TestPairRunWindow::smallRun()
+{
+    MainWindow window;
+    QVERIFY(ShowAndWait(window));
+    const Form1Controls &c = window.controls();
+    c.Option2->click();
+    c.laatikko1->setPlainText(u"Matti"_s);
+    c.laatikko2->setPlainText(u"Maija\nVille"_s);
+    c.txtavain->setText(u"  "_s);
+
+    QStringList seenDuringRun; // caption and status line, at the first events of each run
+    auto watch = [&] {
+        duringRun([&] {
+            seenDuringRun << c.Command1->text() + u" | "_s + c.Label7->text();
+            return true;
+        });
+    };
+
+    for (int run = 0; run < 2; ++run) {
+        watch();
+        ClickRun(window);
+
+        QCOMPARE(c.txtavain->text(), u"LOVES"_s);
+        QCOMPARE(c.txttop10->toPlainText(), u"1. Matti + Ville = 66\n2. Matti + Maija = 00\n"_s);
+        QCOMPARE(c.txtbot10->toPlainText(), u"2. Matti + Maija = 00\n1. Matti + Ville = 66\n"_s);
+        QCOMPARE(c.txttulokset->toPlainText(), u"1. Matti + Ville = 66\n2. Matti + Maija = 00\n"_s);
+        QCOMPARE(c.txtpaattymattomat->toPlainText(), QString());
+        QCOMPARE(c.Label8->text(), u"1 henkilö(ä), 2 pari(a), 0 99%-tulos(ta), 0 laskukelvoton(ta)"_s);
+        QCOMPARE(c.Label10->text(), u"100%"_s);
+        QCOMPARE(c.Picture1->barWidth(), 0.01);
+        QVERIFY(c.Shape1->isVisible());
+        QCOMPARE(c.Shape1->width(), 1);
+        QCOMPARE(c.Command1->text(), u"&Laske!"_s);
+        QCOMPARE(c.Label7->text(), u"Hurmila!"_s);
+        QVERIFY(!window.runInProgress());
+        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_urls.urls.isEmpty());
+    }
+    QCOMPARE(seenDuringRun, (QStringList{u"&Keskeytä | Odota hetki..."_s, u"&Keskeytä | Hurmila!"_s}));
+}
+
+// Mode A reads the real Check1, and the uncomputable pairs (every pair with a
+// one-letter keyword) reach txtpäättymättömät in lower case.
+void TestPairRunWindow::selfPairsAndUncomputable()
+{
+    MainWindow window;
+    QVERIFY(ShowAndWait(window));
+    const Form1Controls &c = window.controls();
+    c.Option1->click();
+    c.Check1->setChecked(true);
+    c.laatikko1->setPlainText(u"Aino\nEero"_s);
+    c.txtavain->setText(u"Q"_s);
+
+    ClickRun(window);
+
+    QCOMPARE(c.txtpaattymattomat->toPlainText(), u"aino + aino\naino + eero\neero + eero\n"_s);
+    QCOMPARE(c.Label8->text(), u"2 henkilö(ä), 3 pari(a), 0 99%-tulos(ta), 3 laskukelvoton(ta)"_s);
+}
+
+// A click posted to the event queue during the run is taken at the next letEventsRun,
+// and the run stops right there: the output phase shows exactly the pairs computed
+// before that.
+void TestPairRunWindow::clickDuringRunAborts()
+{
+    MainWindow window;
+    QVERIFY(ShowAndWait(window));
+    const Form1Controls &c = window.controls();
+    c.Option2->click();
+    c.laatikko1->setPlainText(NameBox(u"Ville Virtanen"_s, 40));
+    c.laatikko2->setPlainText(NameBox(u"Maija Mattila"_s, 40));
+
+    int pairsAtClick = -1;
+    connect(c.Command1, &QPushButton::clicked, &window, [&] {
+        if (window.runInProgress())
+            pairsAtClick = window.state().pairCount;
+    });
+    duringRun([&] {
+        if (window.state().pairCount < 100)
+            return false;
+        const QPointF centre = QRectF(c.Command1->rect()).center();
+        const QPointF global = c.Command1->mapToGlobal(centre);
+        QCoreApplication::postEvent(c.Command1, new QMouseEvent(QEvent::MouseButtonPress, centre, global,
+                                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(c.Command1, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
+                                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        return true;
+    });
+
+    ClickRun(window);
+
+    QVERIFY(pairsAtClick >= 100);
+    QVERIFY(pairsAtClick < 40 * 40);
+    QCOMPARE(window.state().pairCount, pairsAtClick);
+    QCOMPARE(c.txttulokset->toPlainText().count(u'\n'), pairsAtClick);
+    const int namesDone = pairsAtClick / 40;
+    QCOMPARE(c.Label8->text(), QString::number(namesDone) + u" henkilö(ä), "_s + QString::number(namesDone * 40)
+                                   + u" pari(a), 0 99%-tulos(ta), 0 laskukelvoton(ta)"_s);
+    QCOMPARE(c.Command1->text(), u"&Laske!"_s);
+    QCOMPARE(c.Label7->text(), u"Hurmila!"_s);
+    QVERIFY(!window.runInProgress());
+
+    // The next click starts a whole new run.
+    ClickRun(window);
+    QCOMPARE(window.state().pairCount, 40 * 40);
+}
+
+void TestPairRunWindow::closeDuringRun_data()
+{
+    QTest::addColumn<bool>("throughMenu");
+    QTest::newRow("&Pois") << true;
+    QTest::newRow("close box") << false;
+}
+
+// Closing during a run ends the run as an abort does; the output phase finishes and
+// only then does the window unload, once, and close.
+void TestPairRunWindow::closeDuringRun()
+{
+    QFETCH(bool, throughMenu);
+
+    MainWindow window;
+    QVERIFY(ShowAndWait(window));
+    const Form1Controls &c = window.controls();
+    c.Option2->click();
+    c.laatikko1->setPlainText(NameBox(u"Ville Virtanen"_s, 40));
+    c.laatikko2->setPlainText(NameBox(u"Maija Mattila"_s, 40));
+
+    QSignalSpy unloaded(&window, &MainWindow::unloaded);
+    int pairsAtClose = -1;
+    bool stillOpenAfterClose = false;
+    QString listAtUnload;
+    double barAtUnload = -1;
+    bool runningAtUnload = true;
+    connect(&window, &MainWindow::unloaded, &window, [&] {
+        listAtUnload = c.txttulokset->toPlainText();
+        barAtUnload = c.Picture1->barWidth();
+        runningAtUnload = window.runInProgress();
+    });
+    duringRun([&] {
+        if (window.state().pairCount < 100)
+            return false;
+        pairsAtClose = window.state().pairCount;
+        if (throughMenu)
+            c.v_pois->trigger();
+        else
+            window.close();
+        stillOpenAfterClose = window.isVisible() && unloaded.isEmpty();
+        return true;
+    });
+
+    ClickRun(window);
+
+    QVERIFY(stillOpenAfterClose);
+    QCOMPARE(unloaded.count(), 1);
+    QVERIFY(!window.isVisible());
+    QVERIFY(!runningAtUnload);
+    QCOMPARE(barAtUnload, 0.01);
+    QCOMPARE(window.state().pairCount, pairsAtClose);
+    QCOMPARE(listAtUnload.count(u'\n'), pairsAtClose);
+    QCOMPARE(c.Command1->text(), u"&Laske!"_s);
+}
+
+// Above 64000 characters the list goes to tulokset.txt in the working directory, the
+// message box tells so, and the file is handed to the desktop by its absolute path.
+void TestPairRunWindow::longListGoesToFile()
+{
+    MainWindow window;
+    QVERIFY(ShowAndWait(window));
+    const Form1Controls &c = window.controls();
+    c.Option2->click();
+    c.laatikko1->setPlainText(NameBox(u"Ville Virtanen"_s, 40));
+    c.laatikko2->setPlainText(NameBox(u"Maija Mattila"_s, 40));
+
+    const QString path = QDir(m_dir->path()).absoluteFilePath(u"tulokset.txt"_s);
+    QStringList order;
+    m_onMessage = [&](const QString &) { order << (QFile::exists(path) ? u"message, file there"_s : u"message"_s); };
+    m_urls.onOpen = [&](const QUrl &) { order << u"editor"_s; };
+
+    ClickRun(window);
+
+    QVERIFY(window.state().allResultsText.size() > 64000);
+    QCOMPARE(m_messages, QStringList{u"Tulosista tallennettu nimellä 'tulokset.txt'"_s});
+    QCOMPARE(m_messageParents, QList<QWidget *>{&window});
+    QCOMPARE(m_urls.urls, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QCOMPARE(order, (QStringList{u"message, file there"_s, u"editor"_s}));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), (window.state().allResultsText + u"\r\n"_s).toLatin1());
+    QVERIFY(window.state().allResultsText.startsWith(u"1. "_s));
+
+    QCOMPARE(c.txttulokset->toPlainText(), QString());
+    QCOMPARE(c.txttop10->toPlainText().count(u'\n'), 10);
+    QCOMPARE(c.Picture1->barWidth(), 0.01);
+    QCOMPARE(c.Label7->text(), u"Hurmila!"_s);
+}
+
+// A name box of more than 999 lines: the message box, and nothing else changes.
+void TestPairRunWindow::tooManyLinesChangesNothing()
+{
+    MainWindow window;
+    QVERIFY(ShowAndWait(window));
+    const Form1Controls &c = window.controls();
+    c.Option2->click();
+    c.laatikko1->setPlainText(u"Matti"_s);
+    c.laatikko2->setPlainText(u"Maija\nVille"_s);
+    ClickRun(window);
+    const QString top = c.txttop10->toPlainText();
+    const QString bottom = c.txtbot10->toPlainText();
+    const QString all = c.txttulokset->toPlainText();
+    const QString counters = c.Label8->text();
+    QVERIFY(!top.isEmpty());
+
+    const QString tooMany = QString(u"n\n"_s).repeated(1000);
+    c.laatikko2->setPlainText(tooMany);
+    ClickRun(window);
+
+    QCOMPARE(m_messages, QStringList{u"Liikaa nimiä: yhdessä laatikossa voi olla enintään 999 riviä."_s});
+    QCOMPARE(c.laatikko1->toPlainText(), u"Matti"_s);
+    QCOMPARE(c.laatikko2->toPlainText(), tooMany);
+    QCOMPARE(c.txttop10->toPlainText(), top);
+    QCOMPARE(c.txtbot10->toPlainText(), bottom);
+    QCOMPARE(c.txttulokset->toPlainText(), all);
+    QCOMPARE(c.Label8->text(), counters);
+    QCOMPARE(c.Command1->text(), u"&Laske!"_s);
+    QCOMPARE(c.Label7->text(), u"Hurmila!"_s);
+    QVERIFY(!window.runInProgress());
+}
+
+QTEST_MAIN(TestPairRunWindow)
+#include "tst_pairrunwindow.moc"
