@@ -16,7 +16,10 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(u":/hurmila/hurmila.xpm"_s));
     RegisterFontSubstitutes();
 
+    // The window lives until the event loop ends: a 99%-couples window still open
+    // after it has closed keeps the program running.
     MainWindow window;
+    window.load(); // settings, centring and the greeting, before the window appears
     window.show();
     return app.exec();
 }

@@ -1,12 +1,15 @@
 #include "ui/mainwindow.h"
 
-#include "run/pairrun.h"
+#include "startup/startupsequence.h"
+#include "storage/settings.h"
 #include "ui/clicklabel.h"
+#include "ui/coupleswindow.h"
 #include "ui/colours.h"
+#include "ui/messagebox.h"
 #include "ui/statushelp.h"
 #include "ui/statusstrip.h"
 #include "ui/twips.h"
-#include "ui/windowrunsurface.h"
+#include "ui/windowstartupsurface.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,13 +17,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , m_state(std::make_unique<CalcState>())
     , m_controls(BuildForm1(this))
-    , m_runSurface(std::make_unique<WindowRunSurface>(m_controls, this))
-    , m_pairRun(std::make_unique<PairRun>(*m_state, *m_runSurface))
+    , m_startupSurface(std::make_unique<WindowStartupSurface>(*this))
 {
     const Form1Controls &c = m_controls;
 
@@ -43,6 +46,14 @@ MainWindow::MainWindow(QWidget *parent)
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::load()
+{
+    // A window that has not been shown yet still has Qt's default size; it takes its
+    // designed size now, so that the load centres it by that size.
+    adjustSize();
+    RunStartupSequence(*m_state, *m_startupSurface, {m_random, QDir()});
+}
 
 void MainWindow::ClearAllBoxes()
 {
@@ -83,45 +94,36 @@ void MainWindow::showResultView(QPlainTextEdit *shown, ClickLabel *marked)
     }
 }
 
-bool MainWindow::runInProgress() const
-{
-    return m_pairRun->isRunning();
-}
-
 void MainWindow::command1Click()
 {
-    m_pairRun->click();
-    // A close asked for during the run closes the window once the run has ended (a
-    // click that only asked for the abort returns while the run is still going on).
-    if (m_closePending && !m_pairRun->isRunning()) {
-        m_closePending = false;
-        close();
-    }
 }
 
-void MainWindow::alkuyllariClick()
+void MainWindow::alkuyllariClick(bool checked)
 {
+    m_controls.v_alkuyllari->setChecked(ToggleGreetingMenu(*m_state, !checked));
 }
 
 void MainWindow::pulusetClick()
 {
+    // Form2 has no parent: it copies the archive when it loads and stays open when
+    // this window closes.
+    OpenCouplesWindow(m_state->archive99Text);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_pairRun->isRunning()) {
-        // Closing ends the run as an abort does; its output phase finishes, and then
-        // command1Click closes the window the normal way.
-        m_pairRun->requestAbort();
-        m_closePending = true;
-        event->ignore();
-        return;
-    }
     unloadForm();
     event->accept();
 }
 
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    m_startupSurface->recentreOnFirstShow();
+}
+
 void MainWindow::unloadForm()
 {
+    SaveSettings(*m_state, QDir(), [this](const QString &text) { ShowMessageBox(text, this); });
     emit unloaded();
 }

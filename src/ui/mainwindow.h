@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/calcstate.h"
+#include "startup/randomsource.h"
 #include "ui/form1layout.h"
 
 #include <QMainWindow>
@@ -8,10 +9,9 @@
 #include <memory>
 
 class ClickLabel;
-class PairRun;
 class QPlainTextEdit;
 class StatusHelp;
-class WindowRunSurface;
+class WindowStartupSurface;
 
 // Form1: the program's working surface. Owns the one CalcState and the controls of
 // the window design (see form1layout.h); the commands that are not part of a run
@@ -24,11 +24,13 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
+    // The Load handler, run once before the window is first shown: seeds the random
+    // numbers, loads the settings, centres the window and, when the greeting is on,
+    // greets the user. The first show centres the window again once its frame is known.
+    void load();
+
     CalcState &state() { return *m_state; }
     const Form1Controls &controls() const { return m_controls; }
-
-    // True while a run started by Command1 is in progress (its events are running).
-    bool runInProgress() const;
 
     // Empties laatikko1, laatikko2, txtpäättymättömät, txttulokset, txttop10 and
     // txtbot10, in this order. The clear button runs it; so does the start-up greeting.
@@ -50,13 +52,14 @@ public slots:
     // Command1: "&Laske!" / "&Keskeytä". The pair run is started from here.
     void command1Click();
     // v_alkuylläri: the greeting switch. Qt has already toggled the item's check mark
-    // when this runs.
-    void alkuyllariClick();
+    // when this runs; `checked` is the new mark.
+    void alkuyllariClick(bool checked);
     // v_puluset: opens the 99%-couples window.
     void pulusetClick();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // The window's unload handler: every way of closing the window comes through here.
@@ -69,9 +72,7 @@ private:
     Form1Controls m_controls;
     StatusHelp *m_statusHelp = nullptr;
 
-    // The run button's run, reading and writing the controls through m_runSurface.
-    std::unique_ptr<WindowRunSurface> m_runSurface;
-    std::unique_ptr<PairRun> m_pairRun;
-    // The window was asked to close during a run; it closes when the run has ended.
-    bool m_closePending = false;
+    // The startup sequence's random numbers and its view of the window.
+    ClockRandomSource m_random;
+    std::unique_ptr<WindowStartupSurface> m_startupSurface;
 };

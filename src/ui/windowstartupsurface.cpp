@@ -1,0 +1,112 @@
+#include "ui/windowstartupsurface.h"
+
+#include "core/linebreaks.h"
+#include "ui/inputbox.h"
+#include "ui/mainwindow.h"
+#include "ui/messagebox.h"
+#include "ui/twips.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QWindow>
+
+namespace {
+QSizeF InTwips(QSize pixels)
+{
+    return QSizeF(PixelsToTwips(pixels.width()), PixelsToTwips(pixels.height()));
+}
+} // namespace
+
+WindowStartupSurface::WindowStartupSurface(MainWindow &window)
+    : m_window(window)
+{
+}
+
+QSizeF WindowStartupSurface::screenSizeTwips() const
+{
+    return InTwips(m_window.screen()->geometry().size());
+}
+
+QSizeF WindowStartupSurface::windowOuterSizeTwips() const
+{
+    return InTwips(m_window.frameGeometry().size());
+}
+
+void WindowStartupSurface::moveWindowTwips(double left, double top)
+{
+    // A top-level window's position is that of its outer top-left corner.
+    m_window.move(TwipsPoint(left, top));
+    m_centredOuterSize = m_window.frameGeometry().size();
+}
+
+void WindowStartupSurface::setGreetingMenuChecked(bool checked)
+{
+    m_window.controls().v_alkuyllari->setChecked(checked);
+}
+
+QString WindowStartupSurface::keywordBoxText() const
+{
+    return m_window.controls().txtavain->text();
+}
+
+QString WindowStartupSurface::laatikko2Text() const
+{
+    return ToCrLf(m_window.controls().laatikko2->toPlainText());
+}
+
+bool WindowStartupSurface::option1Selected() const
+{
+    return m_window.controls().Option1->isChecked();
+}
+
+void WindowStartupSurface::setLaatikko1Text(const QString &text)
+{
+    m_window.controls().laatikko1->setPlainText(FromCrLf(text));
+}
+
+void WindowStartupSurface::clearAllBoxes()
+{
+    m_window.ClearAllBoxes();
+}
+
+QString WindowStartupSurface::inputBox(const QString &prompt, const QString &title)
+{
+    return ShowInputBox(prompt, title, &m_window);
+}
+
+void WindowStartupSurface::messageBox(const QString &text)
+{
+    ShowMessageBox(text, &m_window);
+}
+
+void WindowStartupSurface::recentreOnFirstShow()
+{
+    if (m_firstShowSeen || m_centredOuterSize.isEmpty())
+        return;
+    m_firstShowSeen = true;
+    if (recentreIfFramed())
+        return;
+    QWindow *handle = m_window.windowHandle();
+    if (!handle)
+        return;
+    // Putting a frame around the window moves its client area, so either coordinate
+    // changes; the first change ends the wait.
+    const auto onFirstMove = [this] {
+        QObject::disconnect(m_xWatch);
+        QObject::disconnect(m_yWatch);
+        recentreIfFramed();
+    };
+    m_xWatch = QObject::connect(handle, &QWindow::xChanged, &m_window, onFirstMove);
+    m_yWatch = QObject::connect(handle, &QWindow::yChanged, &m_window, onFirstMove);
+}
+
+bool WindowStartupSurface::recentreIfFramed()
+{
+    if (m_window.frameGeometry().size() == m_centredOuterSize)
+        return false;
+    CenterOnScreen(*this);
+    return true;
+}

@@ -1,0 +1,298 @@
+// The main window's load and unload on the real window: the greeting before the
+// first show, the settings file kept across a restart, the greeting's menu item, a
+// settings file that cannot be written, the centring, and "&Puluset...".
+#include "ui/coupleswindow.h"
+#include "ui/fonts.h"
+#include "ui/inputbox.h"
+#include "ui/mainwindow.h"
+#include "ui/messagebox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct InputBoxCall
+{
+    QString prompt;
+    QString title;
+    QWidget *parent = nullptr;
+    bool parentVisible = false;
+    QSize parentSize;
+};
+
+QByteArray FileBytes(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteBytes(const QString &name, const QByteArray &bytes)
+{
+    QFile file(name);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList ArchiveShownInForm2()
+{
+    CouplesWindow *form2 = LoadedCouplesWindow();
+    auto *surface = form2 ? form2->findChild<ArchiveSurface *>(u"Picture2"_s) : nullptr;
+    return surface ? surface->lines() : QStringList{u"(no Form2)"_s};
+}
+
+} // namespace
+
+class TestWindowStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterFontSubstitutes(); }
+    void init();
+    void cleanup();
+
+    void freshStartGreets();
+    void greetingOff_data();
+    void greetingOff();
+    void archiveSurvivesRestart();
+    void greetingMenuWritesOnlyAtClose();
+    void unwritableSettings_data();
+    void unwritableSettings();
+    void pulusetTwiceOpensOneWindow();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_oldCurrent;
+    QString m_answer; // what the input box answers
+    QList<InputBoxCall> m_inputBoxCalls;
+    QStringList m_messages;
+};
+
+void TestWindowStartup::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_oldCurrent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+
+    m_answer.clear();
+    m_inputBoxCalls.clear();
+    m_messages.clear();
+    SetInputBoxHook([this](const QString &prompt, const QString &title, QWidget *parent) {
+        m_inputBoxCalls.append({prompt, title, parent, parent && parent->isVisible(), parent ? parent->size() : QSize()});
+        return m_answer;
+    });
+    SetMessageBoxHook([this](const QString &text, QWidget *) { m_messages.append(text); });
+}
+
+void TestWindowStartup::cleanup()
+{
+    if (CouplesWindow *form2 = LoadedCouplesWindow())
+        form2->close();
+    QTRY_VERIFY(LoadedCouplesWindow() == nullptr);
+    SetInputBoxHook({});
+    SetMessageBoxHook({});
+    QDir::setCurrent(m_oldCurrent);
+    QFile::setPermissions(m_dir->filePath(u"hurmila.ini"_s), QFile::ReadOwner | QFile::WriteOwner);
+    m_dir.reset();
+}
+
+void TestWindowStartup::freshStartGreets()
+{
+    // One name in each list, so whichever list is drawn the name is known.
+    QVERIFY(WriteBytes(u"hurmila1.lst"_s, "Liisa\r\n"));
+    QVERIFY(WriteBytes(u"hurmila2.lst"_s, "Aino\r\n"));
+    m_answer = u"Matti"_s;
+
+    MainWindow window;
+    const Form1Controls &c = window.controls();
+    for (QPlainTextEdit *box : {c.laatikko1, c.laatikko2, c.txtpaattymattomat, c.txttulokset, c.txttop10, c.txtbot10})
+        box->setPlainText(u"jotain"_s);
+    QStringList laatikko1Texts;
+    connect(c.laatikko1, &QPlainTextEdit::textChanged, this,
+            [&] { laatikko1Texts.append(c.laatikko1->toPlainText()); });
+
+    window.load();
+
+    QCOMPARE(m_inputBoxCalls.size(), 1);
+    QCOMPARE(m_inputBoxCalls[0].prompt, u"Anna nimesi?"_s);
+    QCOMPARE(m_inputBoxCalls[0].title, u"//muLoTech Hurmila! Alkuylläri!"_s);
+    QCOMPARE(m_inputBoxCalls[0].parent, &window);
+    QVERIFY(!m_inputBoxCalls[0].parentVisible); // before the first show
+
+    // The pair went into laatikko1 as box text, one name a line, and out again.
+    QCOMPARE(laatikko1Texts.size(), 2);
+    QVERIFY2(laatikko1Texts[0] == u"Matti\nLiisa"_s || laatikko1Texts[0] == u"Matti\nAino"_s,
+             qPrintable(laatikko1Texts[0]));
+    const QString drawn = laatikko1Texts[0].section(u'\n', 1);
+
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages[0].contains(drawn), qPrintable(m_messages[0]));
+    for (QPlainTextEdit *box : {c.laatikko1, c.laatikko2, c.txtpaattymattomat, c.txttulokset, c.txttop10, c.txtbot10})
+        QVERIFY2(box->toPlainText().isEmpty(), qPrintable(box->objectName()));
+    QVERIFY(c.v_alkuyllari->isChecked());
+    QCOMPARE(window.state().greetingEnabled, 1);
+    QVERIFY(!window.isVisible());
+
+    // The load centred the window by its designed size, the size it is shown in.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(m_inputBoxCalls[0].parentSize, window.size());
+}
+
+void TestWindowStartup::greetingOff_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("0") << QByteArray("0,\"\"\r\n") << false;
+    QTest::newRow("2, edited by hand") << QByteArray("2,\"\"\r\n") << true;
+}
+
+void TestWindowStartup::greetingOff()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, checked);
+    QVERIFY(WriteBytes(u"hurmila.ini"_s, settings));
+    QVERIFY(WriteBytes(u"hurmila1.lst"_s, "Liisa\r\n"));
+    QVERIFY(WriteBytes(u"hurmila2.lst"_s, "Aino\r\n"));
+    m_answer = u"Matti"_s;
+
+    MainWindow window;
+    window.load();
+    QVERIFY(m_inputBoxCalls.isEmpty());
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(window.controls().v_alkuyllari->isChecked(), checked);
+
+    // Shown, the window is centred by its outer size, frame included.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect screen = window.screen()->geometry();
+    const QRect outer = window.frameGeometry();
+    QVERIFY2(qAbs(outer.left() - (screen.width() - outer.width()) / 2.0) <= 1, qPrintable(QString::number(outer.left())));
+    QVERIFY2(qAbs(outer.top() - (screen.height() - outer.height()) / 2.0) <= 1, qPrintable(QString::number(outer.top())));
+}
+
+void TestWindowStartup::archiveSurvivesRestart()
+{
+    {
+        MainWindow window;
+        window.load(); // the first start greets; the input box is cancelled
+        QCOMPARE(m_inputBoxCalls.size(), 1);
+        QVERIFY(m_messages.isEmpty());
+        window.state().archive99Text += u"Romeo + Julia\r\n"_s;
+        window.show();
+        window.controls().v_puluset->trigger();
+        QCOMPARE(ArchiveShownInForm2(), QStringList{u"Romeo + Julia"_s});
+
+        window.controls().v_pois->trigger();
+        QVERIFY(!window.isVisible());
+        QCOMPARE(FileBytes(u"hurmila.ini"_s), QByteArray("1,\"Romeo + Julia\r\n\"\r\n"));
+    }
+    // Form2 stays open after the main window has closed and gone, and still draws.
+    QPointer<CouplesWindow> form2 = LoadedCouplesWindow();
+    QVERIFY(form2 && form2->isVisible());
+    QVERIFY(!form2->grab().isNull());
+    form2->close();
+    QTRY_VERIFY(form2.isNull());
+
+    MainWindow window;
+    window.load();
+    QCOMPARE(window.state().archive99Text, u"Romeo + Julia\r\n"_s);
+    window.controls().v_puluset->trigger();
+    QCOMPARE(ArchiveShownInForm2(), QStringList{u"Romeo + Julia"_s});
+}
+
+void TestWindowStartup::greetingMenuWritesOnlyAtClose()
+{
+    const QByteArray stored("1,\"a + b\r\n\"\r\n");
+    QVERIFY(WriteBytes(u"hurmila.ini"_s, stored));
+
+    MainWindow window;
+    window.load();
+    QAction *item = window.controls().v_alkuyllari;
+    QVERIFY(item->isChecked());
+
+    // The item as the menu uses it: Qt flips the mark, then the handler runs.
+    for (const bool expected : {false, true, false}) {
+        item->trigger();
+        QCOMPARE(item->isChecked(), expected);
+        QCOMPARE(window.state().greetingEnabled, expected ? 1 : 0);
+        QCOMPARE(FileBytes(u"hurmila.ini"_s), stored);
+    }
+
+    window.close();
+    QCOMPARE(FileBytes(u"hurmila.ini"_s), QByteArray("0,\"a + b\r\n\"\r\n"));
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TestWindowStartup::unwritableSettings_data()
+{
+    QTest::addColumn<bool>("asDirectory");
+    QTest::newRow("read-only file") << false;
+    QTest::newRow("directory of that name") << true;
+}
+
+void TestWindowStartup::unwritableSettings()
+{
+    QFETCH(bool, asDirectory);
+    const QByteArray stored("0,\"a + b\r\n\"\r\n");
+    if (asDirectory) {
+        QVERIFY(QDir().mkdir(u"hurmila.ini"_s));
+    } else {
+        QVERIFY(WriteBytes(u"hurmila.ini"_s, stored));
+        QVERIFY(QFile::setPermissions(u"hurmila.ini"_s, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+
+    MainWindow window;
+    window.load();
+    window.state().archive99Text += u"c + d\r\n"_s;
+    window.show();
+    QSignalSpy unloaded(&window, &MainWindow::unloaded);
+    window.close();
+
+    QCOMPARE(m_messages, QStringList{u"Asetuksia ei voitu tallentaa tiedostoon 'hurmila.ini'."_s});
+    QCOMPARE(unloaded.count(), 1);
+    QVERIFY(!window.isVisible()); // the close goes on all the same
+    if (asDirectory)
+        QVERIFY(QFileInfo(u"hurmila.ini"_s).isDir());
+    else
+        QCOMPARE(FileBytes(u"hurmila.ini"_s), stored);
+}
+
+void TestWindowStartup::pulusetTwiceOpensOneWindow()
+{
+    QVERIFY(WriteBytes(u"hurmila.ini"_s, "0,\"a + b\r\n\"\r\n"));
+    MainWindow window;
+    window.load();
+    window.show();
+
+    window.controls().v_puluset->trigger();
+    QPointer<CouplesWindow> first = LoadedCouplesWindow();
+    QVERIFY(first && first->isVisible());
+    window.state().archive99Text += u"c + d\r\n"_s;
+    window.controls().v_puluset->trigger();
+
+    QCOMPARE(LoadedCouplesWindow(), first.data());
+    int form2Count = 0;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        form2Count += qobject_cast<CouplesWindow *>(top) != nullptr;
+    QCOMPARE(form2Count, 1);
+    QCOMPARE(ArchiveShownInForm2(), QStringList{u"a + b"_s}); // loaded once, not refreshed
+}
+
+QTEST_MAIN(TestWindowStartup)
+#include "tst_windowstartup.moc"
