@@ -1,5 +1,6 @@
 #include "ui/mainwindow.h"
 
+#include "run/pairrun.h"
 #include "startup/startupsequence.h"
 #include "storage/settings.h"
 #include "ui/clicklabel.h"
@@ -9,6 +10,7 @@
 #include "ui/statushelp.h"
 #include "ui/statusstrip.h"
 #include "ui/twips.h"
+#include "ui/windowrunsurface.h"
 #include "ui/windowstartupsurface.h"
 
 #include <QAction>
@@ -24,6 +26,8 @@ MainWindow::MainWindow(QWidget *parent)
     , m_state(std::make_unique<CalcState>())
     , m_controls(BuildForm1(this))
     , m_startupSurface(std::make_unique<WindowStartupSurface>(*this))
+    , m_runSurface(std::make_unique<WindowRunSurface>(m_controls, this))
+    , m_pairRun(std::make_unique<PairRun>(*m_state, *m_runSurface))
 {
     const Form1Controls &c = m_controls;
 
@@ -94,8 +98,20 @@ void MainWindow::showResultView(QPlainTextEdit *shown, ClickLabel *marked)
     }
 }
 
+bool MainWindow::runInProgress() const
+{
+    return m_pairRun->isRunning();
+}
+
 void MainWindow::command1Click()
 {
+    m_pairRun->click();
+    // A close asked for during the run closes the window once the run has ended (a
+    // click that only asked for the abort returns while the run is still going on).
+    if (m_closePending && !m_pairRun->isRunning()) {
+        m_closePending = false;
+        close();
+    }
 }
 
 void MainWindow::alkuyllariClick(bool checked)
@@ -112,6 +128,14 @@ void MainWindow::pulusetClick()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (m_pairRun->isRunning()) {
+        // Closing ends the run as an abort does; its output phase finishes, and then
+        // command1Click closes the window the normal way.
+        m_pairRun->requestAbort();
+        m_closePending = true;
+        event->ignore();
+        return;
+    }
     unloadForm();
     event->accept();
 }

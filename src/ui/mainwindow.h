@@ -9,8 +9,10 @@
 #include <memory>
 
 class ClickLabel;
+class PairRun;
 class QPlainTextEdit;
 class StatusHelp;
+class WindowRunSurface;
 class WindowStartupSurface;
 
 // Form1: the program's working surface. Owns the one CalcState and the controls of
@@ -31,6 +33,9 @@ public:
 
     CalcState &state() { return *m_state; }
     const Form1Controls &controls() const { return m_controls; }
+
+    // True while a run started by Command1 is in progress (its events are running).
+    bool runInProgress() const;
 
     // Empties laatikko1, laatikko2, txtpäättymättömät, txttulokset, txttop10 and
     // txtbot10, in this order. The clear button runs it; so does the start-up greeting.
@@ -75,4 +80,10 @@ private:
     // The startup sequence's random numbers and its view of the window.
     ClockRandomSource m_random;
     std::unique_ptr<WindowStartupSurface> m_startupSurface;
+
+    // The run button's run, reading and writing the controls through m_runSurface.
+    std::unique_ptr<WindowRunSurface> m_runSurface;
+    std::unique_ptr<PairRun> m_pairRun;
+    // The window was asked to close during a run; it closes when the run has ended.
+    bool m_closePending = false;
 };
