@@ -12,6 +12,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -326,7 +327,11 @@ void TestPairRunWindow::longListGoesToFile()
     QVERIFY(window.state().allResultsText.size() > 64000);
     QCOMPARE(m_messages, QStringList{u"Tulosista tallennettu nimellä 'tulokset.txt'"_s});
     QCOMPARE(m_messageParents, QList<QWidget *>{&window});
-    QCOMPARE(m_urls.urls, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QCOMPARE(m_urls.urls.size(), 1);
+    const QUrl opened = m_urls.urls.first();
+    QVERIFY(opened.isLocalFile());
+    QVERIFY(QFileInfo(opened.toLocalFile()).isAbsolute());
+    QCOMPARE(QFileInfo(opened.toLocalFile()).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
     QCOMPARE(order, (QStringList{u"message, file there"_s, u"editor"_s}));
 
     QFile file(path);
