@@ -9,6 +9,7 @@
 // most 2× the calculation, and the reference at least 100× the ranking.
 
 #include "finnishnames.h"
+#include "ratioreporter.h"
 
 #include "core/calcstate.h"
 #include "core/calculator.h"
@@ -100,37 +101,6 @@ void LiteralRankingRun(benchmark::State &bench)
 BENCHMARK(Calculation)->Name("Calculation")->Unit(benchmark::kMillisecond);
 BENCHMARK(Ranking)->Name("Ranking")->Unit(benchmark::kMillisecond);
 BENCHMARK(LiteralRankingRun)->Name("LiteralRanking")->Unit(benchmark::kMillisecond);
-
-// Prints as the console reporter does and keeps the seconds per iteration of every
-// benchmark, for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    using ConsoleReporter::ConsoleReporter;
-    std::map<std::string, double> seconds;
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds[run.run_name.function_name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-    }
-};
-
-void PrintRatio(const RatioReporter &reporter, const char *what, const std::string &top, const std::string &bottom,
-                const char *target, bool (*met)(double))
-{
-    const auto t = reporter.seconds.find(top);
-    const auto b = reporter.seconds.find(bottom);
-    if (t == reporter.seconds.end() || b == reporter.seconds.end() || b->second <= 0)
-        return;
-    const double ratio = t->second / b->second;
-    std::cout << std::left << std::setw(30) << what << std::right << std::setw(10) << std::fixed
-              << std::setprecision(2) << ratio << "   (target " << target << ": " << (met(ratio) ? "met" : "MISSED")
-              << ")\n";
-}
 
 } // namespace
 
