@@ -1,15 +1,20 @@
 // Speed of a whole run through the real main window: 181 × 181 Finnish names in
-// pairing mode B, 32 761 pairs, on the offscreen platform. Two measurements:
-//   BareCalculation  ComputeLovePercentage for every pair text (keyword "LOVES",
-//                    pass limit 100), the pair texts formed beforehand;
-//   FullRun          a click on Command1 until the run's click handler returns: the
-//                    window's events let run before every pair, the ranking, the
-//                    output phase with the list of over 64 000 characters written to
-//                    tulokset.txt in a temporary working directory (the message box
-//                    and the desktop's editor replaced by no-ops).
+// pairing mode B, 32 761 pairs, on the offscreen platform. Measured:
+//   BareCalculation   ComputeLovePercentage for every pair text (keyword "LOVES",
+//                     pass limit 100), the pair texts formed beforehand;
+//   RunWithoutWindow  the same run through PairRun with a surface that does nothing,
+//                     so what the logic costs on its own (the results file included);
+//   EventPumps        32 761 passes of the event loop with the window shown and idle,
+//                     the least the window adds;
+//   FullRun           a click on Command1 until the run's click handler returns: the
+//                     window's events let run before every pair, the ranking, the
+//                     output phase with the list of over 64 000 characters written to
+//                     tulokset.txt in a temporary working directory (the message box
+//                     and the desktop's editor replaced by no-ops).
 // After the runs the ratio full run / bare calculation is printed with its target
-// (at most 10). The time per pair of the full run bounds how long a click on
-// "&Keskeytä" waits: the run takes it at the next pair's events.
+// (at most 10), with the other two for comparison. The time per pair of the full run
+// bounds how long a click on "&Keskeytä" waits: the run takes it at the next pair's
+// events.
 
 #include "finnishnames.h"
 #include "ratioreporter.h"
@@ -161,8 +166,21 @@ void RunWithoutWindow(benchmark::State &bench)
     bench.SetItemsProcessed(bench.iterations() * state->pairCount);
 }
 
+// The window's share that no run can avoid: one pass of the event loop per pair, with
+// the window shown and nothing to do.
+void EventPumps(benchmark::State &bench)
+{
+    const qsizetype pairs = PairTexts().size();
+    for (auto _ : bench) {
+        for (qsizetype i = 0; i < pairs; ++i)
+            QCoreApplication::processEvents();
+    }
+    bench.SetItemsProcessed(bench.iterations() * pairs);
+}
+
 BENCHMARK(BareCalculation)->Name("BareCalculation")->Unit(benchmark::kMillisecond);
 BENCHMARK(RunWithoutWindow)->Name("RunWithoutWindow")->Unit(benchmark::kMillisecond);
+BENCHMARK(EventPumps)->Name("EventPumps")->Unit(benchmark::kMillisecond);
 BENCHMARK(FullRun)->Name("FullRun")->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -208,6 +226,7 @@ int main(int argc, char **argv)
     PrintRatio(reporter, "full run / bare calculation", "FullRun", "BareCalculation", "<= 10",
                [](double r) { return r <= 10.0; });
     PrintRatio(reporter, "run without window / bare", "RunWithoutWindow", "BareCalculation");
+    PrintRatio(reporter, "event pumps alone / bare", "EventPumps", "BareCalculation");
     if (const auto full = reporter.seconds.find("FullRun"); full != reporter.seconds.end()) {
         // A click on "&Keskeytä" is taken at the next pair's events: at most one pair away.
         std::cout << "full run per pair (click answered within) " << std::fixed << std::setprecision(2)
