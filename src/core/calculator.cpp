@@ -45,20 +45,30 @@ std::optional<QString> ComputeLovePercentage(CalcState &state, QStringView pairT
 {
     const int keyLength = state.keywordLength;
 
-    // Count: one tally per keyword position, in keyword order.
+    // Count: one tally per keyword position, in keyword order. The letters are read
+    // into a plain array once, so that the loop over the pair text stays tight.
+    std::array<char16_t, CalcState::keyTableSize + 1> letters{};
+    for (int k = 1; k <= keyLength; ++k)
+        letters[std::size_t(k)] = state.keyLetters[k].unicode();
     std::array<int, CalcState::keyTableSize + 1> tally{};
     for (const QChar c : pairText) {
-        const QChar upper = UpperChar(c);
+        // ASCII maps a-z to A-Z and nothing else; every other character goes
+        // through the shared per-character mapping.
+        const char16_t u = c.unicode();
+        const char16_t upper = u < 0x80 ? char16_t(u >= u'a' && u <= u'z' ? u - (u'a' - u'A') : u)
+                                        : UpperChar(c).unicode();
         for (int k = 1; k <= keyLength; ++k)
-            tally[std::size_t(k)] += (state.keyLetters[k] == upper);
+            tally[std::size_t(k)] += (letters[std::size_t(k)] == upper);
     }
-    DigitRow row{};
+    // Two rows, read from one and written to the other on each pass.
+    DigitRow rows[2];
+    int current = 0;
     int rowLength = 0;
     for (int k = 1; k <= keyLength; ++k) {
         if (tally[std::size_t(k)] > std::numeric_limits<qint16>::max())
             return std::nullopt;
         state.letterTally[k] = qint16(tally[std::size_t(k)]);
-        rowLength = AppendNumber(row, rowLength, tally[std::size_t(k)]);
+        rowLength = AppendNumber(rows[current], rowLength, tally[std::size_t(k)]);
     }
 
     // Fold. The first pass reads only the first keywordLength digits; later passes
@@ -70,17 +80,27 @@ std::optional<QString> ComputeLovePercentage(CalcState &state, QStringView pairT
         ++passCount;
         if (foldLength > MaxFoldDigits)
             return QStringLiteral("X");
-        DigitRow next{};
+        const DigitRow &row = rows[current];
+        DigitRow &next = rows[current ^ 1];
         int nextLength = 0;
-        for (int i = 0; i + 1 < foldLength; ++i)
-            nextLength = AppendNumber(next, nextLength, row[std::size_t(i)] + row[std::size_t(i + 1)]);
-        row = next;
+        for (int i = 0; i + 1 < foldLength; ++i) {
+            // A sum of two digits is 0 to 18: one digit, or 1 and the rest.
+            const int sum = row[std::size_t(i)] + row[std::size_t(i + 1)];
+            if (sum >= 10) {
+                next[std::size_t(nextLength++)] = 1;
+                next[std::size_t(nextLength++)] = char(sum - 10);
+            } else {
+                next[std::size_t(nextLength++)] = char(sum);
+            }
+        }
+        current ^= 1;
         rowLength = nextLength;
         foldLength = nextLength;
         if (passCount == passLimit || passCount == std::numeric_limits<qint16>::max())
             return QStringLiteral("X");
     }
 
+    const DigitRow &row = rows[current];
     QString result(rowLength, Qt::Uninitialized);
     for (int i = 0; i < rowLength; ++i)
         result[i] = QChar(u'0' + row[std::size_t(i)]);
