@@ -15,21 +15,40 @@ namespace {
 // Width of the bar after a run: a sliver, so at least one pixel stays visible.
 constexpr double BarSliverUnits = 0.01;
 
-// Appends the rank line of rank p without building the pieces as texts of their own:
-// the full list takes up to 32767 of these.
+int DecimalDigits(int p)
+{
+    int digits = 1;
+    for (int rest = p; rest >= 10; rest /= 10)
+        ++digits;
+    return digits;
+}
+
+qsizetype RankLineLength(const CalcState &state, int p)
+{
+    return DecimalDigits(p) + 2 + state.rankLabel[p].size() + 3 + state.rankValue[p].size() + 2;
+}
+
+QChar *Put(QChar *out, QStringView piece)
+{
+    return std::copy(piece.begin(), piece.end(), out);
+}
+
+// Appends the rank line of rank p by writing its pieces straight into the text: the
+// full list takes up to 32 767 of these.
 void AppendRankLine(QString &text, const CalcState &state, int p)
 {
-    char16_t digits[10];
-    int n = 0;
-    for (unsigned rest = unsigned(p); n == 0 || rest > 0; rest /= 10)
-        digits[n++] = char16_t(u'0' + rest % 10);
-    while (n > 0)
-        text += QChar(digits[--n]);
-    text += u". ";
-    text += state.rankLabel[p];
-    text += u" = ";
-    text += state.rankValue[p];
-    text += u"\r\n";
+    const qsizetype start = text.size();
+    text.resize(start + RankLineLength(state, p));
+    QChar *out = text.data() + start;
+    const int digits = DecimalDigits(p);
+    for (int i = digits - 1, rest = p; i >= 0; --i, rest /= 10)
+        out[i] = QChar(char16_t(u'0' + rest % 10));
+    out += digits;
+    out = Put(out, u". ");
+    out = Put(out, state.rankLabel[p]);
+    out = Put(out, u" = ");
+    out = Put(out, state.rankValue[p]);
+    Put(out, u"\r\n");
 }
 
 } // namespace
@@ -37,7 +56,7 @@ void AppendRankLine(QString &text, const CalcState &state, int p)
 QString FormatRankLine(const CalcState &state, int p)
 {
     QString line;
-    line.reserve(10 + 2 + state.rankLabel[p].size() + 3 + state.rankValue[p].size() + 2);
+    line.reserve(RankLineLength(state, p));
     AppendRankLine(line, state, p);
     return line;
 }
@@ -56,7 +75,12 @@ std::optional<RunFailure> ShowResultTexts(CalcState &state, RunSurface &surface)
     surface.setTopTenText(topText);
     surface.setBottomTenText(bottomText);
 
+    // The full list reaches 32 767 lines; its length is known before it is built.
+    qsizetype length = 0;
+    for (int p = 1; p <= pairCount; ++p)
+        length += RankLineLength(state, p);
     state.allResultsText.clear();
+    state.allResultsText.reserve(length);
     for (int p = 1; p <= pairCount; ++p) {
         AppendRankLine(state.allResultsText, state, p);
         ShowProgress(surface, ProgressNumber(p, pairCount));

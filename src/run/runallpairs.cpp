@@ -29,18 +29,32 @@ QString PairLabel(const QString &nameA, const QString &nameB)
     return label;
 }
 
-// Notes a pair that scored 99 in the archive unless the archive already holds it, in
-// either order and any letter case. The test is a plain substring search, so a line
-// for "Hanna + Ville" also holds "Anna + Ville".
-void NoteInArchive(CalcState &state, const QString &label, const QString &nameA, const QString &nameB)
+// The archive of 99% couples as the run searches it: upper-cased once at the start
+// of the run and kept in step with every line the run appends. Nothing else changes
+// the archive while a run is in progress.
+class ArchiveSearch
 {
-    const QString archive = UpperCase(state.archive99Text);
-    const QString line = UpperCase(label) + CrLf;
-    const QString reversed = UpperCase(PairLabel(nameB, nameA)) + CrLf;
-    if (archive.contains(line) || archive.contains(reversed))
-        return;
-    state.archive99Text += label + CrLf;
-}
+public:
+    explicit ArchiveSearch(const QString &archive)
+        : m_upper(UpperCase(archive))
+    {
+    }
+
+    // Notes a pair that scored 99 unless the archive already holds it, in either
+    // order and any letter case. The test is a plain substring search, so a line for
+    // "Hanna + Ville" also holds "Anna + Ville".
+    void note(CalcState &state, const QString &label, const QString &nameA, const QString &nameB)
+    {
+        const QString line = UpperCase(label) + CrLf;
+        if (m_upper.contains(line) || m_upper.contains(UpperCase(PairLabel(nameB, nameA)) + CrLf))
+            return;
+        state.archive99Text += label + CrLf;
+        m_upper += line;
+    }
+
+private:
+    QString m_upper;
+};
 
 // The pair loops; returns the failure that ended them, if any.
 std::optional<RunFailure> RunPairLoops(CalcState &state, RunSurface &surface)
@@ -48,6 +62,8 @@ std::optional<RunFailure> RunPairLoops(CalcState &state, RunSurface &surface)
     state.pairCount = 0;
     state.count99 = 0;
     state.uncomputableCount = 0;
+    ArchiveSearch archive(state.archive99Text);
+    QString pairText;
 
     const int countA = state.groupCount[1];
     const int countB = state.groupCount[2];
@@ -66,14 +82,16 @@ std::optional<RunFailure> RunPairLoops(CalcState &state, RunSurface &surface)
             }
             ++state.pairCount;
             const QString &nameB = state.namesB[j];
-            const std::optional<QString> value =
-                ComputeLovePercentage(state, nameA + nameB, RunPassLimit);
+            pairText.resize(0); // keeps its buffer from pair to pair
+            pairText += nameA;
+            pairText += nameB;
+            const std::optional<QString> value = ComputeLovePercentage(state, pairText, RunPassLimit);
             if (!value)
                 return RunFailure::LetterCountTooLarge;
             const QString label = PairLabel(nameA, nameB);
             if (ResultNumber(*value) == 99) {
                 ++state.count99;
-                NoteInArchive(state, label, nameA, nameB);
+                archive.note(state, label, nameA, nameB);
             }
             if (!InsertRanked(state, label, *value))
                 return RunFailure::RankingFull;

@@ -22,10 +22,9 @@ constexpr std::array<char16_t, 32> High1252 = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-std::optional<char> To1252(char16_t c)
+// The byte for a character outside the plain single-byte ranges, if it has one.
+std::optional<char> High1252Byte(char16_t c)
 {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return char(c);
     for (std::size_t i = 0; i < High1252.size(); ++i) {
         if (High1252[i] == c)
             return char(0x80 + i);
@@ -39,8 +38,13 @@ QByteArray EncodeFileText(QStringView text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
     char *out = bytes.data();
-    for (const QChar c : text) {
-        const std::optional<char> b = To1252(c.unicode());
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            *out++ = char(c);
+            continue;
+        }
+        const std::optional<char> b = High1252Byte(c);
         if (!b)
             return Utf8Bom.toByteArray() + text.toUtf8();
         *out++ = *b;
