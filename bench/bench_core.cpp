@@ -111,7 +111,8 @@ int main(int argc, char **argv)
         return 1;
     Data(); // built before the first measurement
     // Colours only on a terminal, so that a log file stays plain.
-    RatioReporter reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_ColorTabular : benchmark::ConsoleReporter::OO_Tabular);
+    using Options = benchmark::ConsoleReporter::OutputOptions;
+    RatioReporter reporter(isatty(fileno(stdout)) ? Options::OO_ColorTabular : Options::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
