@@ -27,6 +27,19 @@ int AppendNumber(DigitRow &row, int length, int number)
     return length;
 }
 
+// The results "00" to "99", made once and shared: a run computes tens of thousands
+// of them.
+const QString &TwoDigitResult(int number)
+{
+    static const std::array<QString, 100> results = [] {
+        std::array<QString, 100> texts;
+        for (int n = 0; n < 100; ++n)
+            texts[std::size_t(n)] = QString::number(n).rightJustified(2, u'0');
+        return texts;
+    }();
+    return results[std::size_t(number)];
+}
+
 } // namespace
 
 bool PrepareKeyword(CalcState &state, QStringView keywordBoxText)
@@ -43,6 +56,12 @@ bool PrepareKeyword(CalcState &state, QStringView keywordBoxText)
 
 std::optional<QString> ComputeLovePercentage(CalcState &state, QStringView pairText, qint16 passLimit)
 {
+    return ComputeLovePercentage(state, pairText, QStringView(), passLimit);
+}
+
+std::optional<QString> ComputeLovePercentage(CalcState &state, QStringView nameA, QStringView nameB,
+                                             qint16 passLimit)
+{
     const int keyLength = state.keywordLength;
 
     // Count: one tally per keyword position, in keyword order. The letters are read
@@ -50,16 +69,20 @@ std::optional<QString> ComputeLovePercentage(CalcState &state, QStringView pairT
     std::array<char16_t, CalcState::keyTableSize + 1> letters{};
     for (int k = 1; k <= keyLength; ++k)
         letters[std::size_t(k)] = state.keyLetters[k].unicode();
-    std::array<int, CalcState::keyTableSize + 1> tally{};
-    for (const QChar c : pairText) {
-        // ASCII maps a-z to A-Z and nothing else; every other character goes
-        // through the shared per-character mapping.
-        const char16_t u = c.unicode();
-        const char16_t upper = u < 0x80 ? char16_t(u >= u'a' && u <= u'z' ? u - (u'a' - u'A') : u)
-                                        : UpperChar(c).unicode();
-        for (int k = 1; k <= keyLength; ++k)
-            tally[std::size_t(k)] += (letters[std::size_t(k)] == upper);
-    }
+    std::array<qint64, CalcState::keyTableSize + 1> tally{};
+    const auto count = [&](QStringView text) {
+        for (const QChar c : text) {
+            // ASCII maps a-z to A-Z and nothing else; every other character goes
+            // through the shared per-character mapping.
+            const char16_t u = c.unicode();
+            const char16_t upper = u < 0x80 ? char16_t(u >= u'a' && u <= u'z' ? u - (u'a' - u'A') : u)
+                                            : UpperChar(c).unicode();
+            for (int k = 1; k <= keyLength; ++k)
+                tally[std::size_t(k)] += (letters[std::size_t(k)] == upper);
+        }
+    };
+    count(nameA);
+    count(nameB);
     // Two rows, read from one and written to the other on each pass.
     DigitRow rows[2];
     int current = 0;
@@ -101,6 +124,8 @@ std::optional<QString> ComputeLovePercentage(CalcState &state, QStringView pairT
     }
 
     const DigitRow &row = rows[current];
+    if (rowLength == 2)
+        return TwoDigitResult(row[0] * 10 + row[1]);
     QString result(rowLength, Qt::Uninitialized);
     for (int i = 0; i < rowLength; ++i)
         result[i] = QChar(u'0' + row[std::size_t(i)]);

@@ -25,6 +25,10 @@ bool PrepareKeyword(CalcState &state, QStringView keywordBoxText);
 // does not fit the 16-bit letterTally (a name tens of thousands of characters long).
 std::optional<QString> ComputeLovePercentage(CalcState &state, QStringView pairText, qint16 passLimit);
 
+// The same for the pair text nameA followed directly by nameB, without building it.
+std::optional<QString> ComputeLovePercentage(CalcState &state, QStringView nameA, QStringView nameB,
+                                             qint16 passLimit);
+
 // The number a result value spells in decimal ("07" is 7); "X" and the empty text
 // are 0. A result value has at most 10 digits (two counts of at most 5 digits).
 qint64 ResultNumber(QStringView value);

@@ -3,16 +3,21 @@
 #include "core/calcstate.h"
 #include "core/calculator.h"
 
+RankIndex::Bucket &RankIndex::bucket(qint64 number)
+{
+    return number < smallValues ? m_small[std::size_t(number)] : m_large[number];
+}
+
 bool RankIndex::insert(const QString &label, const QString &value)
 {
     if (m_size >= capacity)
         return false;
-    if (value == u"00") {
-        // Stored as 1, compared as 0 on the way in: below every stored entry of
-        // value 1 or more, above the first of value 0.
-        m_buckets[1].oldestFirst.push_back({label, value});
+    if (value.size() == 2 && value[0] == u'0' && value[1] == u'0') {
+        // "00" is stored as 1 but compared as 0 on the way in: below every stored
+        // entry of value 1 or more, above the first of value 0.
+        bucket(1).oldestFirst.push_back({label, value});
     } else {
-        m_buckets[ResultNumber(value)].newestLast.push_back({label, value});
+        bucket(ResultNumber(value)).newestLast.push_back({label, value});
     }
     ++m_size;
     return true;
@@ -20,17 +25,26 @@ bool RankIndex::insert(const QString &label, const QString &value)
 
 void RankIndex::forEachInRankOrder(const std::function<void(const QString &, const QString &)> &visit) const
 {
-    for (const auto &[number, bucket] : m_buckets) {
+    const auto visitBucket = [&visit](const Bucket &bucket) {
         for (auto it = bucket.newestLast.rbegin(); it != bucket.newestLast.rend(); ++it)
             visit(it->label, it->value);
         for (const Entry &entry : bucket.oldestFirst)
             visit(entry.label, entry.value);
-    }
+    };
+    for (const auto &[number, bucket] : m_large)
+        visitBucket(bucket);
+    for (auto it = m_small.rbegin(); it != m_small.rend(); ++it)
+        visitBucket(*it);
 }
 
 void RankIndex::clear()
 {
-    m_buckets.clear();
+    // The small buckets keep their storage for the next run.
+    for (Bucket &bucket : m_small) {
+        bucket.newestLast.clear();
+        bucket.oldestFirst.clear();
+    }
+    m_large.clear();
     m_size = 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <vector>
@@ -43,7 +44,14 @@ private:
         std::vector<Entry> newestLast; // read back to front: newest first
         std::vector<Entry> oldestFirst; // "00" results, read front to back
     };
-    std::map<qint64, Bucket, std::greater<>> m_buckets;
+    // Comparison values 0 to 99 (every result of a keyword of three or more
+    // characters) have a bucket each; larger ones, from two-character keywords, are
+    // kept in a map, highest first.
+    static constexpr int smallValues = 100;
+    std::array<Bucket, smallValues> m_small;
+    std::map<qint64, Bucket, std::greater<>> m_large;
+
+    Bucket &bucket(qint64 number);
     int m_size = 0;
 
     friend void SettleRanking(CalcState &state);

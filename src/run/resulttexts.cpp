@@ -15,6 +15,10 @@ namespace {
 // Width of the bar after a run: a sliver, so at least one pixel stays visible.
 constexpr double BarSliverUnits = 0.01;
 
+const QString RankSeparator = u". "_s;
+const QString ValueSeparator = u" = "_s;
+const QString LineEnd = u"\r\n"_s;
+
 int DecimalDigits(int p)
 {
     int digits = 1;
@@ -25,7 +29,8 @@ int DecimalDigits(int p)
 
 qsizetype RankLineLength(const CalcState &state, int p)
 {
-    return DecimalDigits(p) + 2 + state.rankLabel[p].size() + 3 + state.rankValue[p].size() + 2;
+    return DecimalDigits(p) + RankSeparator.size() + state.rankLabel[p].size() + ValueSeparator.size()
+        + state.rankValue[p].size() + LineEnd.size();
 }
 
 QChar *Put(QChar *out, QStringView piece)
@@ -44,11 +49,11 @@ void AppendRankLine(QString &text, const CalcState &state, int p)
     for (int i = digits - 1, rest = p; i >= 0; --i, rest /= 10)
         out[i] = QChar(char16_t(u'0' + rest % 10));
     out += digits;
-    out = Put(out, u". ");
+    out = Put(out, RankSeparator);
     out = Put(out, state.rankLabel[p]);
-    out = Put(out, u" = ");
+    out = Put(out, ValueSeparator);
     out = Put(out, state.rankValue[p]);
-    Put(out, u"\r\n");
+    Put(out, LineEnd);
 }
 
 } // namespace

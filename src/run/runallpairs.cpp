@@ -17,6 +17,7 @@ namespace {
 
 const QString CrLf = u"\r\n"_s;
 const QString LabelJoin = u" + "_s;
+const QString Uncomputable = u"X"_s;
 
 // namesA(i) + " + " + namesB(j), built in one allocation.
 QString PairLabel(const QString &nameA, const QString &nameB)
@@ -63,7 +64,6 @@ std::optional<RunFailure> RunPairLoops(CalcState &state, RunSurface &surface)
     state.count99 = 0;
     state.uncomputableCount = 0;
     ArchiveSearch archive(state.archive99Text);
-    QString pairText;
 
     const int countA = state.groupCount[1];
     const int countB = state.groupCount[2];
@@ -82,10 +82,7 @@ std::optional<RunFailure> RunPairLoops(CalcState &state, RunSurface &surface)
             }
             ++state.pairCount;
             const QString &nameB = state.namesB[j];
-            pairText.resize(0); // keeps its buffer from pair to pair
-            pairText += nameA;
-            pairText += nameB;
-            const std::optional<QString> value = ComputeLovePercentage(state, pairText, RunPassLimit);
+            const std::optional<QString> value = ComputeLovePercentage(state, nameA, nameB, RunPassLimit);
             if (!value)
                 return RunFailure::LetterCountTooLarge;
             const QString label = PairLabel(nameA, nameB);
@@ -95,7 +92,7 @@ std::optional<RunFailure> RunPairLoops(CalcState &state, RunSurface &surface)
             }
             if (!InsertRanked(state, label, *value))
                 return RunFailure::RankingFull;
-            if (*value == u"X") {
+            if (*value == Uncomputable) {
                 state.uncomputableText += LowerCase(label) + CrLf;
                 ++state.uncomputableCount;
             }
