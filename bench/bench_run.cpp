@@ -23,7 +23,7 @@
 #include "core/calculator.h"
 #include "run/pairrun.h"
 #include "run/runsurface.h"
-#include "ui/fonts.h"
+#include "ui/application.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
 
@@ -34,7 +34,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -194,9 +193,7 @@ int main(int argc, char **argv)
         return 1;
 
     // As the program sets itself up.
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
-    RegisterFontSubstitutes();
+    const auto app = MakeApplication(argc, argv);
 
     Bench bench;
     TheBench = &bench;

@@ -5,7 +5,7 @@
 //
 // --sample fills the window with a few names, results and a progress bar at 53 %,
 // to show how texts and the status strip look.
-#include "ui/fonts.h"
+#include "ui/application.h"
 #include "ui/form1layout.h"
 #include "ui/mainwindow.h"
 
@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QStyleFactory>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -36,9 +35,7 @@ void FillWithSample(MainWindow &window)
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
-    RegisterFontSubstitutes();
+    const auto app = MakeApplication(argc, argv);
 
     QStringList args = QApplication::arguments().mid(1);
     const bool sample = args.removeAll(u"--sample"_s) > 0;

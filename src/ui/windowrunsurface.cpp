@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #ifdef Q_OS_WIN
 #include <QProcess>
@@ -114,17 +115,49 @@ void WindowRunSurface::setProgressBarWidth(double units)
     // times, with about a hundred different widths.
     if (units == m_controls.Picture1->barWidth())
         return;
+    paintProgressAtFrameRate();
     m_controls.Picture1->setBarWidth(units);
 }
 
 void WindowRunSurface::setProgressCaption(const QString &caption)
 {
+    if (caption == m_controls.Label10->text())
+        return;
+    paintProgressAtFrameRate();
     m_controls.Label10->setText(caption);
 }
 
 void WindowRunSurface::setCountersLine(const QString &text)
 {
+    paintProgressAtFrameRate();
     m_controls.Label8->setText(text);
+}
+
+void WindowRunSurface::paintProgressAtFrameRate()
+{
+    constexpr qint64 FrameMs = 16;
+    if (m_progressPaintHeld)
+        return;
+    if (!m_sinceProgressPaint.isValid() || m_sinceProgressPaint.elapsed() >= FrameMs) {
+        m_sinceProgressPaint.start();
+        return;
+    }
+    // A change within the frame after the last painted one: hold the repaints until
+    // the frame is over. The timer fires in the run's next event pass after that, or
+    // in the event loop once the run has ended.
+    m_progressPaintHeld = true;
+    setProgressPaintsEnabled(false);
+    QTimer::singleShot(FrameMs - m_sinceProgressPaint.elapsed(), m_window, [this] {
+        m_progressPaintHeld = false;
+        m_sinceProgressPaint.start();
+        setProgressPaintsEnabled(true); // repaints what changed meanwhile
+    });
+}
+
+void WindowRunSurface::setProgressPaintsEnabled(bool enabled)
+{
+    m_controls.Label8->setUpdatesEnabled(enabled);
+    m_controls.Picture1->setUpdatesEnabled(enabled);
 }
 
 void WindowRunSurface::letEventsRun()

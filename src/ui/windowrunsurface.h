@@ -3,6 +3,8 @@
 #include "run/runsurface.h"
 #include "ui/form1layout.h"
 
+#include <QElapsedTimer>
+
 class QWidget;
 
 // The pair run's view of the real main window: reads and writes the controls of
@@ -34,8 +36,16 @@ public:
     bool openInEditor(const QString &fileName) override;
 
 private:
+    // The progress display (Label8 and the status strip) changes after every
+    // group-A name, in a fast run hundreds of times a second. Its captions are always
+    // set at once; only its repaints are held back to about one a screen frame.
+    void paintProgressAtFrameRate();
+    void setProgressPaintsEnabled(bool enabled);
+
     const Form1Controls &m_controls;
     QWidget *m_window;
+    QElapsedTimer m_sinceProgressPaint;
+    bool m_progressPaintHeld = false;
 };
 
 // Opens a file of the working directory in the text editor without waiting for it:
