@@ -95,7 +95,7 @@ std::optional<RunFailure> ShowResultTexts(CalcState &state, RunSurface &surface)
 
     if (state.allResultsText.size() > ResultsBoxLimit) {
         const QString fileName = ResultsFileName.toString();
-        if (!WriteTextFile(fileName, state.allResultsText + u"\r\n"_s))
+        if (!WriteTextFile(fileName, {state.allResultsText, LineEnd}))
             return RunFailure::ResultsFileNotWritten;
         surface.message(u"Tulosista tallennettu nimellä 'tulokset.txt'"_s);
         if (!surface.openInEditor(fileName))

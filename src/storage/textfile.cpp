@@ -34,20 +34,29 @@ std::optional<char> High1252Byte(char16_t c)
 
 } // namespace
 
-QByteArray EncodeFileText(QStringView text)
+QByteArray EncodeFileText(std::initializer_list<QStringView> pieces)
 {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
+    qsizetype size = 0;
+    for (QStringView piece : pieces)
+        size += piece.size();
+    QByteArray bytes(size, Qt::Uninitialized);
     char *out = bytes.data();
-    for (const QChar qc : text) {
-        const char16_t c = qc.unicode();
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            *out++ = char(c);
-            continue;
+    for (QStringView piece : pieces) {
+        for (const QChar qc : piece) {
+            const char16_t c = qc.unicode();
+            if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+                *out++ = char(c);
+                continue;
+            }
+            const std::optional<char> b = High1252Byte(c);
+            if (!b) {
+                bytes = Utf8Bom.toByteArray();
+                for (QStringView p : pieces)
+                    bytes += p.toUtf8();
+                return bytes;
+            }
+            *out++ = *b;
         }
-        const std::optional<char> b = High1252Byte(c);
-        if (!b)
-            return Utf8Bom.toByteArray() + text.toUtf8();
-        *out++ = *b;
     }
     return bytes;
 }
@@ -93,7 +102,7 @@ std::optional<QString> ReadTextFile(const QString &path)
     return DecodeFileText(bytes);
 }
 
-bool WriteTextFile(const QString &path, QStringView text, QString *errorString)
+bool WriteTextFile(const QString &path, std::initializer_list<QStringView> pieces, QString *errorString)
 {
     auto fail = [errorString](const QString &reason) {
         if (errorString)
@@ -110,7 +119,7 @@ bool WriteTextFile(const QString &path, QStringView text, QString *errorString)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
-    const QByteArray bytes = EncodeFileText(text);
+    const QByteArray bytes = EncodeFileText(pieces);
     if (file.write(bytes) != bytes.size())
         return fail(file.errorString());
     if (!file.commit())

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <initializer_list>
 #include <optional>
 
 // The program's 8-bit text files (settings, name lists, results): Windows-1252 with
@@ -13,8 +14,12 @@
 // written in UTF-8 with a byte-order mark instead, so no name is ever mangled; the
 // reader accepts both.
 
-// The bytes of a file holding `text`.
-QByteArray EncodeFileText(QStringView text);
+// The bytes of a file holding `text`, or the pieces of a text one after the other.
+QByteArray EncodeFileText(std::initializer_list<QStringView> pieces);
+inline QByteArray EncodeFileText(QStringView text)
+{
+    return EncodeFileText({text});
+}
 
 // The text of a file's bytes: UTF-8 after a UTF-8 byte-order mark, else Windows-1252.
 QString DecodeFileText(QByteArrayView bytes);
@@ -30,4 +35,9 @@ std::optional<QString> ReadTextFile(const QString &path);
 // the new content is completely on disk: a failed write leaves the previous file
 // intact. A file marked read-only is not replaced. On failure returns false and,
 // when errorString is given, sets it to the reason.
-bool WriteTextFile(const QString &path, QStringView text, QString *errorString = nullptr);
+bool WriteTextFile(const QString &path, std::initializer_list<QStringView> pieces,
+                   QString *errorString = nullptr);
+inline bool WriteTextFile(const QString &path, QStringView text, QString *errorString = nullptr)
+{
+    return WriteTextFile(path, {text}, errorString);
+}

@@ -15,6 +15,7 @@ private slots:
     void encoding_data();
     void encoding();
     void everyByteRoundTrips();
+    void piecesEncodeAsOneText();
     void splitLines_data();
     void splitLines();
     void writeReplacesWhole();
@@ -51,6 +52,13 @@ void TestTextFile::everyByteRoundTrips()
     const QString text = DecodeFileText(all);
     QCOMPARE(text.size(), 256);
     QCOMPARE(EncodeFileText(text), all);
+}
+
+void TestTextFile::piecesEncodeAsOneText()
+{
+    QCOMPARE(EncodeFileText({u"Pää", u"\r\n"}), QByteArray("P\xE4\xE4\r\n"));
+    // A character outside the code page in any piece makes the whole file UTF-8.
+    QCOMPARE(EncodeFileText({u"ä", u"Ł"}), QByteArray("\xEF\xBB\xBF\xC3\xA4\xC5\x81"));
 }
 
 void TestTextFile::splitLines_data()
