@@ -185,6 +185,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             chars += pairText.size();
             const std::optional<QString> result = ComputeLovePercentage(state, pairText, passLimit);
             CheckResult(state, pairText, result);
+            // The run counts the two names without joining them: the same result.
+            CHECK(ComputeLovePercentage(state, state.namesA[i], state.namesB[j], passLimit) == result);
             if (!result)
                 continue;
             ++pairs;
