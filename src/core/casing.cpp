@@ -1,52 +1,42 @@
 #include "core/casing.h"
 
+#include <algorithm>
+
 namespace {
 
-// Maps every character through `map`, a per-code-point simple case mapping. A
-// surrogate pair is mapped as one code point and written back only when its
-// mapping is a code point outside the BMP as well, so the length never changes.
-template <typename Map>
-QString MapCase(QStringView text, Map map)
+// Texts are sequences of 16-bit characters and are cased one of them at a time, so
+// every character keeps its place and the length never changes. A character whose
+// simple mapping lies outside the 16-bit range (or a surrogate half, which has no
+// case) stays as it is.
+QChar Mapped(QChar c, char32_t mapped)
 {
-    QString result(text.size(), Qt::Uninitialized);
-    QChar *out = result.data();
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
-            const char32_t mapped = map(QChar::surrogateToUcs4(c, text[i + 1]));
-            if (QChar::requiresSurrogates(mapped)) {
-                out[i] = QChar(QChar::highSurrogate(mapped));
-                out[i + 1] = QChar(QChar::lowSurrogate(mapped));
-            } else {
-                out[i] = c;
-                out[i + 1] = text[i + 1];
-            }
-            ++i;
-            continue;
-        }
-        const char32_t mapped = map(char32_t(c.unicode()));
-        out[i] = QChar::requiresSurrogates(mapped) ? c : QChar(char16_t(mapped));
-    }
-    return result;
+    return QChar::requiresSurrogates(mapped) ? c : QChar(char16_t(mapped));
+}
+
+QChar LowerChar(QChar c)
+{
+    return Mapped(c, QChar::toLower(char32_t(c.unicode())));
 }
 
 } // namespace
 
 QChar UpperChar(QChar c)
 {
-    const char32_t mapped = QChar::toUpper(char32_t(c.unicode()));
-    return QChar::requiresSurrogates(mapped) ? c : QChar(char16_t(mapped));
+    return Mapped(c, QChar::toUpper(char32_t(c.unicode())));
 }
 
 QString UpperCase(QStringView text)
 {
-    return MapCase(text, [](char32_t c) { return QChar::toUpper(c); });
+    QString result(text.size(), Qt::Uninitialized);
+    std::transform(text.begin(), text.end(), result.begin(), UpperChar);
+    return result;
 }
 
 QString LowerCase(QStringView text)
 {
-    return MapCase(text, [](char32_t c) { return QChar::toLower(c); });
+    QString result(text.size(), Qt::Uninitialized);
+    std::transform(text.begin(), text.end(), result.begin(), LowerChar);
+    return result;
 }
 
 QString TrimSpaces(QStringView text)

@@ -9,6 +9,7 @@
 #include "ui/messagebox.h"
 #include "ui/statushelp.h"
 #include "ui/statusstrip.h"
+#include "ui/textbox.h"
 #include "ui/twips.h"
 #include "ui/windowrunsurface.h"
 #include "ui/windowstartupsurface.h"
@@ -62,12 +63,8 @@ void MainWindow::load()
 void MainWindow::ClearAllBoxes()
 {
     const Form1Controls &c = m_controls;
-    c.laatikko1->setPlainText(QString());
-    c.laatikko2->setPlainText(QString());
-    c.txtpaattymattomat->setPlainText(QString());
-    c.txttulokset->setPlainText(QString());
-    c.txttop10->setPlainText(QString());
-    c.txtbot10->setPlainText(QString());
+    for (QPlainTextEdit *box : {c.laatikko1, c.laatikko2, c.txtpaattymattomat, c.txttulokset, c.txttop10, c.txtbot10})
+        SetBoxText(box, QString());
 }
 
 void MainWindow::ApplyPairingMode()

@@ -3,6 +3,7 @@
 #include "core/linebreaks.h"
 #include "ui/messagebox.h"
 #include "ui/statusstrip.h"
+#include "ui/textbox.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -25,18 +26,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
 
-// A box's change handler runs when its text changes, not when it is set to the text
-// it already holds (emptying an empty box leaves the status line alone).
-void SetBoxText(QPlainTextEdit *box, const QString &programText)
-{
-    const QString text = FromCrLf(programText);
-    if (box->toPlainText() != text)
-        box->setPlainText(text);
-}
-
-} // namespace
 
 WindowRunSurface::WindowRunSurface(const Form1Controls &controls, QWidget *window)
     : m_controls(controls)
@@ -91,22 +81,22 @@ bool WindowRunSurface::selfPairsTicked() const
 
 void WindowRunSurface::setUncomputableText(const QString &text)
 {
-    SetBoxText(m_controls.txtpaattymattomat, text);
+    SetBoxText(m_controls.txtpaattymattomat, FromCrLf(text));
 }
 
 void WindowRunSurface::setAllResultsText(const QString &text)
 {
-    SetBoxText(m_controls.txttulokset, text);
+    SetBoxText(m_controls.txttulokset, FromCrLf(text));
 }
 
 void WindowRunSurface::setTopTenText(const QString &text)
 {
-    SetBoxText(m_controls.txttop10, text);
+    SetBoxText(m_controls.txttop10, FromCrLf(text));
 }
 
 void WindowRunSurface::setBottomTenText(const QString &text)
 {
-    SetBoxText(m_controls.txtbot10, text);
+    SetBoxText(m_controls.txtbot10, FromCrLf(text));
 }
 
 void WindowRunSurface::setProgressBarWidth(double units)

@@ -4,6 +4,7 @@
 #include "ui/inputbox.h"
 #include "ui/mainwindow.h"
 #include "ui/messagebox.h"
+#include "ui/textbox.h"
 #include "ui/twips.h"
 
 #include <QAction>
@@ -64,7 +65,7 @@ bool WindowStartupSurface::option1Selected() const
 
 void WindowStartupSurface::setLaatikko1Text(const QString &text)
 {
-    m_window.controls().laatikko1->setPlainText(FromCrLf(text));
+    SetBoxText(m_window.controls().laatikko1, FromCrLf(text));
 }
 
 void WindowStartupSurface::clearAllBoxes()

@@ -486,6 +486,13 @@ void TestMainWindow::clearAllBoxes()
     QCOMPARE(state.allResultsText, u"1. Matti + Maija = 99\r\n"_s);
     QCOMPARE(state.pairCount, 4);
     QCOMPARE(state.rankValue[1], u"99"_s);
+
+    // Emptying boxes that are already empty changes no text, so no handler runs.
+    emptied.clear();
+    c.Label7->setText(u"Odota hetki..."_s);
+    QTest::mouseClick(c.Command2, Qt::LeftButton);
+    QVERIFY(emptied.isEmpty());
+    QCOMPARE(c.Label7->text(), u"Odota hetki..."_s);
 }
 
 void TestMainWindow::shape1Width_data()
