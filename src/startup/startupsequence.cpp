@@ -7,11 +7,18 @@
 #include "storage/settings.h"
 #include "storage/textfile.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <optional>
 
 using namespace Qt::StringLiterals;
+
+QString InstalledListFolder()
+{
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(HURMILA_DATA_DIR_FROM_BIN)));
+}
 
 QStringList ReadGreetingList(int n, const StartupEnvironment &environment)
 {

@@ -47,9 +47,13 @@ struct StartupEnvironment
     // hurmila.ini and the list files are looked for here.
     QDir workingDirectory;
     // A list file missing from the working directory is looked for here (the folder
-    // the install puts them in); empty for none.
-    QString installFolder = QStringLiteral(HURMILA_DATA_INSTALL_DIR);
+    // the install puts them in, InstalledListFolder()); empty for none.
+    QString installFolder;
 };
+
+// The folder the install puts the list files in, found from the running program's
+// own folder. Needs the application object.
+QString InstalledListFolder();
 
 // The lines of list file n (hurmila1.lst or hurmila2.lst), from the working
 // directory or, when it is not there, the install folder. Empty when neither has it

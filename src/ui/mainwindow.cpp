@@ -57,7 +57,7 @@ void MainWindow::load()
     // A window that has not been shown yet still has Qt's default size; it takes its
     // designed size now, so that the load centres it by that size.
     adjustSize();
-    RunStartupSequence(*m_state, *m_startupSurface, {m_random, QDir()});
+    RunStartupSequence(*m_state, *m_startupSurface, {m_random, QDir(), InstalledListFolder()});
 }
 
 void MainWindow::ClearAllBoxes()
