@@ -23,20 +23,6 @@ bool RankIndex::insert(const QString &label, const QString &value)
     return true;
 }
 
-void RankIndex::forEachInRankOrder(const std::function<void(const QString &, const QString &)> &visit) const
-{
-    const auto visitBucket = [&visit](const Bucket &bucket) {
-        for (auto it = bucket.newestLast.rbegin(); it != bucket.newestLast.rend(); ++it)
-            visit(it->label, it->value);
-        for (const Entry &entry : bucket.oldestFirst)
-            visit(entry.label, entry.value);
-    };
-    for (const auto &[number, bucket] : m_large)
-        visitBucket(bucket);
-    for (auto it = m_small.rbegin(); it != m_small.rend(); ++it)
-        visitBucket(*it);
-}
-
 void RankIndex::clear()
 {
     // The small buckets keep their storage for the next run.

@@ -29,7 +29,20 @@ public:
     bool insert(const QString &label, const QString &value);
 
     // Calls visit(label, value) for every result, rank 1 first.
-    void forEachInRankOrder(const std::function<void(const QString &, const QString &)> &visit) const;
+    template <typename Visit>
+    void forEachInRankOrder(Visit visit) const
+    {
+        const auto visitBucket = [&visit](const Bucket &bucket) {
+            for (auto it = bucket.newestLast.rbegin(); it != bucket.newestLast.rend(); ++it)
+                visit(it->label, it->value);
+            for (const Entry &entry : bucket.oldestFirst)
+                visit(entry.label, entry.value);
+        };
+        for (const auto &[number, bucket] : m_large)
+            visitBucket(bucket);
+        for (auto it = m_small.rbegin(); it != m_small.rend(); ++it)
+            visitBucket(*it);
+    }
 
     void clear();
 
