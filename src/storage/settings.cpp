@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <limits>
 #include <optional>
@@ -58,17 +57,6 @@ std::optional<qint16> ParseSwitch(QStringView field)
     if (value > std::numeric_limits<qint16>::max())
         return std::nullopt;
     return qint16(value);
-}
-
-// Writes raw bytes through QSaveFile: the backup keeps the old file byte for byte.
-bool WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
 }
 
 } // namespace
@@ -166,7 +154,7 @@ bool SaveSettings(const CalcState &state, const QDir &directory,
         const QByteArray old = existing.readAll();
         existing.close();
         if (!old.isEmpty() && !ParseSettingsBytes(old).wellFormed
-            && !WriteBytes(directory.filePath(SettingsBackupName.toString()), old))
+            && !WriteFileBytes(directory.filePath(SettingsBackupName.toString()), old))
             return fail();
     }
 

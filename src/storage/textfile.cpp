@@ -104,6 +104,11 @@ std::optional<QString> ReadTextFile(const QString &path)
 
 bool WriteTextFile(const QString &path, std::initializer_list<QStringView> pieces, QString *errorString)
 {
+    return WriteFileBytes(path, EncodeFileText(pieces), errorString);
+}
+
+bool WriteFileBytes(const QString &path, const QByteArray &bytes, QString *errorString)
+{
     auto fail = [errorString](const QString &reason) {
         if (errorString)
             *errorString = reason;
@@ -119,7 +124,6 @@ bool WriteTextFile(const QString &path, std::initializer_list<QStringView> piece
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
-    const QByteArray bytes = EncodeFileText(pieces);
     if (file.write(bytes) != bytes.size())
         return fail(file.errorString());
     if (!file.commit())

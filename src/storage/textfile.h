@@ -41,3 +41,6 @@ inline bool WriteTextFile(const QString &path, QStringView text, QString *errorS
 {
     return WriteTextFile(path, {text}, errorString);
 }
+
+// Writes `bytes` as the whole content of the file at `path`, by the same rules.
+bool WriteFileBytes(const QString &path, const QByteArray &bytes, QString *errorString = nullptr);
