@@ -50,16 +50,13 @@ void PairRun::start()
     if (TrimSpaces(m_surface.keywordText()).isEmpty())
         m_surface.setKeywordText(u"LOVES"_s);
 
-    // A box the name tables cannot hold stops the run before anything is emptied, so
-    // the names and the previous results stay as they are.
-    const QString groupAText = m_surface.groupAText();
-    const QString groupBText = m_surface.groupBText();
-    const bool withinGroupA = m_surface.pairsWithinGroupA();
-    if (NameBoxLineCount(groupAText) > MaxNameBoxLines || NameBoxLineCount(groupBText) > MaxNameBoxLines) {
+    // The names are parsed before the results are emptied (emptying the result boxes
+    // reads no name), so that a box the name tables cannot hold stops the run with
+    // nothing changed: the parser refuses it untouched, and the previous results stay.
+    if (!ParseNameLists(m_state, m_surface.groupAText(), m_surface.groupBText(), m_surface.pairsWithinGroupA())) {
         m_surface.message(u"Liikaa nimiä: yhdessä laatikossa voi olla enintään 999 riviä."_s);
     } else {
         ResetResults(m_state, m_surface);
-        ParseNameLists(m_state, groupAText, groupBText, withinGroupA);
         RunAllPairs(m_state, m_surface);
     }
 
