@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Hurmila needs to build, run and test, skipping
-# those already present. Runs apt-get through sudo when not root.
+# those already present. Runs apt-get through sudo when not root. With the
+# argument "windows", also what the Windows cross-build and its Wine tests need.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,13 @@ packages=(
     clang libclang-rt-dev
     desktop-file-utils
 )
+if [ "${1:-}" = windows ]; then
+    packages+=(
+        g++-mingw-w64-x86-64-posix dpkg-dev
+        wine wine64 xvfb xauth
+        icoutils zip unzip
+    )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,11 +1,26 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QString>
 
+#include <functional>
+
 // The window design names the fonts "MS Sans Serif", "Arial", "Courier New" and
-// "Times New Roman". Where they are missing, free faces with the same metrics stand
-// in. Call before the first widget exists, so every font resolves through the table.
+// "Times New Roman". Windows has them; elsewhere free faces with the same metrics
+// stand in for them.
+struct FontStandIn
+{
+    QString family;  // as the design names it
+    QString standIn; // the face drawn where the design's face is missing
+};
+
+// The stand-ins for those of the design's faces that `installed` does not report.
+QList<FontStandIn> MissingFontStandIns(const std::function<bool(const QString &family)> &installed);
+
+// Registers the stand-ins for the design's faces that the font database lacks, so
+// that a face of the system always wins over a stand-in. Call once the application
+// exists and before the first widget does, so every font resolves through the table.
 void RegisterFontSubstitutes();
 
 enum class FontStyle { Regular, Bold, BoldItalic };
