@@ -40,8 +40,7 @@ foreach(dir IN LISTS hurmila_runtime_dirs)
     string(APPEND hurmila_wine_path "Z:${dir};")
 endforeach()
 
-# Widget tests run on Qt's offscreen platform, which on Windows draws with FreeType
-# from one folder of font files: the same free faces the Linux tests see.
+# The offscreen platform's font folder (see wine-run.sh.in).
 set(hurmila_font_dir "${CMAKE_BINARY_DIR}/fonts")
 file(MAKE_DIRECTORY "${hurmila_font_dir}")
 file(GLOB hurmila_fonts

@@ -81,3 +81,67 @@ EOF
         || { tail -40 "$qtcache/install.log"; exit 1; }
     touch "$qtstamp"
 fi
+
+stage "Cross-build Hurmila into $build"
+cmake -S "$root" -B "$build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_FIND_ROOT_PATH="$qtprefix" \
+    -DCMAKE_PREFIX_PATH="$qtprefix" \
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DHURMILA_WITH_BENCH=OFF >/dev/null
+cmake --build "$build" --parallel "$jobs"
+
+stage "Pack hurmila-windows-x64.zip"
+objdump=x86_64-w64-mingw32-objdump
+stage_dir="$build/zip/hurmila-windows-x64"
+rm -rf "$build/zip"
+mkdir -p "$stage_dir/platforms"
+cp "$build/hurmila.exe" "$stage_dir/"
+cp "$qtprefix/plugins/platforms/qwindows.dll" "$stage_dir/platforms/"
+# Every DLL the program and its plugin load, followed through their imports, from
+# the cross Qt and the compiler's runtime; the system's own DLLs are not packed.
+read -r -a runtime_dirs < <(sed -n 's/^HURMILA_RUNTIME_DIRS:INTERNAL=//p' "$build/CMakeCache.txt" | tr ';' ' ')
+queue=("$stage_dir/hurmila.exe" "$stage_dir/platforms/qwindows.dll")
+while [ ${#queue[@]} -gt 0 ]; do
+    file=${queue[0]}
+    queue=("${queue[@]:1}")
+    while read -r dll; do
+        [ -e "$stage_dir/$dll" ] && continue
+        for dir in "${runtime_dirs[@]}"; do
+            if [ -e "$dir/$dll" ]; then
+                cp "$dir/$dll" "$stage_dir/"
+                queue+=("$stage_dir/$dll")
+                break
+            fi
+        done
+    done < <("$objdump" -p "$file" | sed -n 's/^\s*DLL Name: //p')
+done
+x86_64-w64-mingw32-strip "$stage_dir"/*.exe "$stage_dir"/*.dll "$stage_dir"/platforms/*.dll
+cp "$root/data/hurmila1.lst" "$root/data/hurmila2.lst" "$stage_dir/"
+# Notepad reads UTF-8 with a byte-order mark; Windows text files end lines in CR LF.
+{ printf '\xef\xbb\xbf'; sed 's/$/\r/' "$root/dist/windows/README.txt"; } >"$stage_dir/README.txt"
+(cd "$build/zip" && rm -f ../hurmila-windows-x64.zip && zip -q -r -X ../hurmila-windows-x64.zip hurmila-windows-x64)
+echo "$build/hurmila-windows-x64.zip: $(du -h "$build/hurmila-windows-x64.zip" | cut -f1)"
+(cd "$stage_dir" && find . -type f | sort)
+
+if [ "$run_tests" = 0 ]; then
+    exit 0
+fi
+
+wine_run="$build/wine-run.sh"
+cleanup() { WINEPREFIX="$build/wineprefix" timeout 30 wineserver -k 2>/dev/null || true; }
+trap cleanup EXIT
+
+stage "Wine prefix"
+"$wine_run" cmd /c ver
+
+stage "Tests under Wine"
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 300
+
+stage "hurmila.exe from the zip under Wine on Xvfb, beside the Linux build"
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build" --parallel "$jobs" --target hurmila >/dev/null
+bash "$root/tests/windows/smoke.sh" "$build/hurmila-windows-x64.zip" "$root/build/src/app/hurmila" "$build/smoke"
+stage "Done"

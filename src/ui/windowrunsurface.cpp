@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <utility>
+
 #ifdef Q_OS_WIN
 #include <QProcess>
 
@@ -165,12 +167,30 @@ bool WindowRunSurface::openInEditor(const QString &fileName)
     return OpenInTextEditor(fileName);
 }
 
+#ifdef Q_OS_WIN
+namespace {
+EditorStartHook &EditorStart()
+{
+    static EditorStartHook hook;
+    return hook;
+}
+} // namespace
+
+EditorStartHook SetEditorStartHook(EditorStartHook hook)
+{
+    return std::exchange(EditorStart(), std::move(hook));
+}
+#endif
+
 bool OpenInTextEditor(const QString &fileName)
 {
 #ifdef Q_OS_WIN
     // The system's editor, given the bare name, minimized; it takes the input focus.
+    const QString program = u"notepad.exe"_s;
+    if (EditorStart())
+        return EditorStart()(program, {fileName});
     QProcess process;
-    process.setProgram(u"notepad.exe"_s);
+    process.setProgram(program);
     process.setArguments({fileName});
     process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *arguments) {
         arguments->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;

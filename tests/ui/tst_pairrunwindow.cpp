@@ -6,6 +6,7 @@
 
 #include "ui/messagebox.h"
 #include "ui/statusstrip.h"
+#include "ui/windowrunsurface.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -72,6 +73,7 @@ private:
     void duringRun(std::function<bool()> step);
 
     UrlCatcher m_urls;
+    QStringList m_editorStarts; // Windows: each start as "program arguments..."
     QStringList m_messages;
     QList<QWidget *> m_messageParents;
     std::function<void(const QString &)> m_onMessage;
@@ -96,6 +98,14 @@ QString NameBox(const QString &stem, int count)
 void TestPairRunWindow::initTestCase()
 {
     QDesktopServices::setUrlHandler(u"file"_s, &m_urls, "open");
+#ifdef Q_OS_WIN
+    SetEditorStartHook([this](const QString &program, const QStringList &arguments) {
+        m_editorStarts << (QStringList{program} + arguments).join(u' ');
+        if (m_urls.onOpen)
+            m_urls.onOpen(QUrl());
+        return true;
+    });
+#endif
     SetMessageBoxHook([this](const QString &text, QWidget *parent) {
         m_messages << text;
         m_messageParents << parent;
@@ -107,6 +117,9 @@ void TestPairRunWindow::initTestCase()
 void TestPairRunWindow::cleanupTestCase()
 {
     SetMessageBoxHook(nullptr);
+#ifdef Q_OS_WIN
+    SetEditorStartHook(nullptr);
+#endif
     QDesktopServices::unsetUrlHandler(u"file"_s);
 }
 
@@ -114,6 +127,7 @@ void TestPairRunWindow::init()
 {
     m_urls.urls.clear();
     m_urls.onOpen = nullptr;
+    m_editorStarts.clear();
     m_messages.clear();
     m_messageParents.clear();
     m_onMessage = nullptr;
@@ -182,6 +196,7 @@ void TestPairRunWindow::smallRun()
         QVERIFY(!window.runInProgress());
         QVERIFY(m_messages.isEmpty());
         QVERIFY(m_urls.urls.isEmpty());
+        QVERIFY(m_editorStarts.isEmpty());
     }
     QCOMPARE(seenDuringRun, (QStringList{u"&Keskeytä | Odota hetki..."_s, u"&Keskeytä | Hurmila!"_s}));
 }
@@ -327,11 +342,17 @@ void TestPairRunWindow::longListGoesToFile()
     QVERIFY(window.state().allResultsText.size() > 64000);
     QCOMPARE(m_messages, QStringList{u"Tulosista tallennettu nimellä 'tulokset.txt'"_s});
     QCOMPARE(m_messageParents, QList<QWidget *>{&window});
+#ifdef Q_OS_WIN
+    // Windows: the system's editor by its bare name, given the file's bare name.
+    QCOMPARE(m_editorStarts, QStringList{u"notepad.exe tulokset.txt"_s});
+    QVERIFY(m_urls.urls.isEmpty());
+#else
     QCOMPARE(m_urls.urls.size(), 1);
     const QUrl opened = m_urls.urls.first();
     QVERIFY(opened.isLocalFile());
     QVERIFY(QFileInfo(opened.toLocalFile()).isAbsolute());
     QCOMPARE(QFileInfo(opened.toLocalFile()).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+#endif
     QCOMPARE(order, (QStringList{u"message, file there"_s, u"editor"_s}));
 
     QFile file(path);
