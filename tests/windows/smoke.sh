@@ -8,22 +8,29 @@
 #   bash tests/windows/smoke.sh ZIP LINUX_PROGRAM OUTPUT_FOLDER
 #
 # First start (no hurmila.ini): the greeting's input box appears and is cancelled;
-# four names (two with Finnish letters) are run in pairing mode A; the ten best and
+# four names and three (with Finnish letters) are run in pairing mode B; the ten best and
 # the full list are copied out of their boxes; the greeting is switched off; the
-# window closes through its menu. Second start: no input box; 80 names make a list
+# window closes through its menu. Second start: no input box; 60 by 60 names make a list
 # too long for its box, which goes to tulokset.txt and into the editor.
 set -euo pipefail
 zip=$(realpath "$1")
 linux_program=$(realpath "$2")
 out=$3
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-wine_prefix="$(dirname "$zip")/wineprefix"
 
 rm -rf "$out"
 mkdir -p "$out"
 out=$(realpath "$out")
+# A Wine prefix of its own: nothing from the tests' prefix (its Qt settings) applies.
+wine_prefix="$out/wineprefix"
 
-fail() { echo "smoke test: $*" >&2; exit 1; }
+fail() {
+    echo "smoke test: $*" >&2
+    if command -v xwd >/dev/null && [ -n "${DISPLAY:-}" ]; then
+        xwd -root -silent >"$out/failure.xwd" 2>/dev/null || true
+    fi
+    exit 1
+}
 
 # A display of our own, found free by Xvfb itself.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
@@ -56,12 +63,12 @@ window() { # window TITLE_REGEX [SECONDS]: the id of the first visible window so
 focus() { xdotool windowfocus "$1"; sleep 0.5; }
 keys() { xdotool key --delay 150 "$@"; sleep 0.3; }
 paste() { # paste TEXT: into the focused box, through the clipboard
-    printf '%s' "$1" | xclip -selection clipboard -i
+    printf '%s' "$1" | xclip -selection clipboard -i 2>/dev/null
     sleep 0.3
     keys ctrl+v
 }
 copy_box() { # copy_box FILE: the whole text of the focused box, line ends as LF
-    printf 'none' | xclip -selection clipboard -i
+    printf 'none' | xclip -selection clipboard -i 2>/dev/null
     for ((i = 0; i < 50; i++)); do
         keys ctrl+a ctrl+c
         local text
@@ -84,8 +91,10 @@ wait_exit() { # wait_exit PID
 close_by_menu() { keys alt+h; keys Up Return; } # "&Hurmila!", then its last item "&Pois"
 
 main_title='muLoTech Hurmila!$'
-four_names=$'Matti\nMaija\nPätkä\nÅke'
-long_list=$(for i in $(seq -w 1 80); do printf 'Nimi%sä\n' "$i"; done)
+group_a=$'Matti\nVille Mäki\nPätkä\nÅke'   # Ville Mäki + Vanja scores 99
+group_b=$'Vanja\nJörö\nEino'
+long_a=$(for i in $(seq -w 1 60); do printf 'Nimi%sä\n' "$i"; done)
+long_b=$(for i in $(seq -w 1 60); do printf 'Öljy%s\n' "$i"; done)
 
 session() { # session KIND FOLDER COMMAND...: the two starts in FOLDER
     local kind=$1 folder=$2
@@ -98,13 +107,15 @@ session() { # session KIND FOLDER COMMAND...: the two starts in FOLDER
     focus "$(window 'Alkuyll' 120 || fail "$kind: no greeting input box")"
     keys Escape
     main=$(window "$main_title" || fail "$kind: no main window")
-    focus "$main"
-    paste "$four_names"
-    keys alt+l                 # "&Laske!"; the focus goes to the button
-    keys Tab Tab               # past "&Tyhjennä" to the ten best
-    copy_box "$out/$kind-top10.txt"
-    keys Tab                   # the full list
+    focus "$main"              # the focus starts in group A's box
+    paste "$group_a"
+    keys Tab                   # group B's box (pairing mode B is the design's choice)
+    paste "$group_b"
+    keys alt+l                 # "&Laske!"; the focus stays in group B's box
+    keys shift+Tab shift+Tab   # back past group A's box to the last in the order: the full list
     copy_box "$out/$kind-all.txt"
+    keys shift+Tab             # the ten best
+    copy_box "$out/$kind-top10.txt"
     keys alt+h a               # "&Alkuylläri!" off for the next start
     close_by_menu
     wait_exit "$pid"
@@ -116,7 +127,9 @@ session() { # session KIND FOLDER COMMAND...: the two starts in FOLDER
     main=$(window "$main_title" 120 || fail "$kind: no main window at the second start")
     if window 'Alkuyll' 1 >/dev/null; then fail "$kind: greeting shown though switched off"; fi
     focus "$main"
-    paste "$long_list"
+    paste "$long_a"
+    keys Tab
+    paste "$long_b"
     keys alt+l
     focus "$(window '^HURMILA!$' 120 || fail "$kind: no message box for tulokset.txt")"
     keys Return
@@ -139,9 +152,9 @@ editor_started() { # editor_started KIND FOLDER
     # Notepad of this Wine prefix, given the bare file name.
     for ((i = 0; i < 100; i++)); do
         for proc in /proc/[0-9]*; do
-            tr '\0' ' ' <"$proc/cmdline" 2>/dev/null | grep -qi 'notepad\.exe.*tulokset\.txt' || continue
-            tr '\0' '\n' <"$proc/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$wine_prefix" || continue
-            tr '\0' ' ' <"$proc/cmdline" >"$out/windows-opened.txt"
+            { tr '\0' ' ' <"$proc/cmdline"; } 2>/dev/null | grep -qi 'notepad\.exe.*tulokset\.txt' || continue
+            { tr '\0' '\n' <"$proc/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$wine_prefix" || continue
+            tr '\0' ' ' <"$proc/cmdline" | sed 's/ *$//' >"$out/windows-opened.txt"
             return 0
         done
         sleep 0.2
@@ -156,6 +169,12 @@ windows_folder=$(echo "$out"/windows/*/)
 (
     unset QT_QPA_PLATFORM WINEPATH QT_PLUGIN_PATH QT_QPA_FONTDIR
     export WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+    timeout 300 wine wineboot --init >"$out/wineboot.log" 2>&1 || fail "no Wine prefix"
+    # Without a window manager Wine waits for one to say which window is active; let
+    # the X input focus say it instead, so that the keys reach the main window again
+    # after Notepad has taken the focus.
+    timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /d N /f >/dev/null 2>&1 \
+        || fail "Wine's focus setting could not be made"
     session windows "$windows_folder" timeout 300 wine ./hurmila.exe
 )
 
@@ -175,7 +194,8 @@ for f in top10.txt all.txt hurmila.ini tulokset.txt; do
 done
 grep -q '^1\. ' "$out/windows-top10.txt" || fail "no ranked results in the ten best"
 [ "$(wc -l <"$out/windows-all.txt")" -ge 3 ] || fail "the full list lacks pairs"
-head -c 3 "$out/windows-hurmila.ini" | grep -q '^0,"' || fail "hurmila.ini does not hold the switched-off greeting"
+[ "$(cat "$out/windows-hurmila.ini")" = $'0,"Ville M\xe4ki + Vanja\r\n"\r' ] \
+    || fail "hurmila.ini does not hold the switched-off greeting and the 99% couple in Windows-1252"
 grep -q $'\r$' "$out/windows-tulokset.txt" || fail "tulokset.txt has no CR LF line ends"
 LC_ALL=C grep -q $'Nimi01\xe4' "$out/windows-tulokset.txt" || fail "tulokset.txt is not in Windows-1252"
 echo "smoke test: hurmila.exe and the Linux build agree ($(wc -l <"$out/windows-tulokset.txt") lines in tulokset.txt); $(cat "$out/windows-opened.txt")"
