@@ -2,15 +2,18 @@
 
 #include "startup/centering.h"
 #include "storage/textfile.h"
+#include "ui/accessibility.h"
 #include "ui/backcolour.h"
 #include "ui/colours.h"
 #include "ui/fonts.h"
+#include "ui/picturebox.h"
 #include "ui/twips.h"
 
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -34,6 +37,24 @@ constexpr double Picture1Height = 3255;
 constexpr double SurfaceAllowance = 1000;
 
 QPointer<CouplesWindow> g_loaded;
+
+// The doves as drawn, one device pixel per pixel, and drawn smooth at twice the size.
+QPixmap Doves()
+{
+    return QPixmap(doves_xpm);
+}
+
+QImage DovesTwice()
+{
+    return QImage(u":/hurmila/doves@2x.png"_s);
+}
+
+QIcon DovesIcon()
+{
+    QIcon icon(Doves());
+    icon.addPixmap(QPixmap::fromImage(DovesTwice()));
+    return icon;
+}
 
 template <typename Control>
 Control *Place(Control *control, const QString &name, double left, double top, double width, double height)
@@ -95,7 +116,7 @@ CouplesWindow::CouplesWindow(const QString &archive99Text)
 {
     setObjectName(u"Form2"_s);
     setWindowTitle(u"Näiden pulusten rakkausprosentti on sykähdyttävä 99%"_s);
-    setWindowIcon(QIcon(QPixmap(doves_xpm)));
+    setWindowIcon(DovesIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     // A tool window would not keep the program running on its own; this one stays
     // open after the main window closes, and the program ends with the last window.
@@ -138,10 +159,9 @@ void CouplesWindow::BuildControls(const QString &archive99Text)
     connect(command1, &QPushButton::clicked, this, &QWidget::close);
 
     // The picture sizes the box to itself: 63 x 65 pixels.
-    auto *picture5 = new QLabel(this);
+    auto *picture5 = new PictureBox(Doves(), DovesTwice(), this);
     picture5->setObjectName(u"Picture5"_s);
-    picture5->setPixmap(QPixmap(doves_xpm));
-    picture5->setGeometry(QRect(TwipsPoint(5925, 480), picture5->pixmap().size()));
+    picture5->move(TwipsPoint(5925, 480));
     SetBackColour(picture5, SystemWindowColour());
 
     QFont creditsFont = DesignFont(u"Arial"_s, 8.25, FontStyle::Regular);

@@ -41,6 +41,8 @@ private slots:
     void menu();
     void accessKeys();
     void icon();
+    void iconSizes_data();
+    void iconSizes();
 
     void pairingMode();
     void resultView_data();
@@ -334,22 +336,57 @@ void TestMainWindow::accessKeys()
     QTRY_VERIFY(!c.v_hurmila->isVisible());
 }
 
-// The icon: 32 x 32 in at most 16 colours; the drawing and the installed PNG agree.
+// The icon at one device pixel per pixel is the window's own 32 x 32 icon, drawn in at
+// most 16 colours.
 void TestMainWindow::icon()
 {
-    const QImage drawing(u":/hurmila/hurmila.xpm"_s);
+    const QImage drawing = QImage(u":/hurmila/icons/hurmila-32.png"_s).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(drawing.size(), QSize(32, 32));
-    const QImage converted = drawing.convertToFormat(QImage::Format_ARGB32);
     QSet<QRgb> colours;
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            if (qAlpha(converted.pixel(x, y)) != 0)
-                colours.insert(converted.pixel(x, y));
+            if (qAlpha(drawing.pixel(x, y)) != 0)
+                colours.insert(drawing.pixel(x, y));
     QVERIFY(colours.size() <= 16);
     QVERIFY(colours.size() >= 2);
+}
 
-    const QImage installed(QStringLiteral(HURMILA_UI_RESOURCES "/hurmila.png"));
-    QCOMPARE(installed.convertToFormat(QImage::Format_ARGB32), converted);
+// The window icon holds the whole icon set and hands out each picture unscaled where
+// the device pixels ask for its size.
+void TestMainWindow::iconSizes_data()
+{
+    QTest::addColumn<int>("size");      // asked for, in pixels
+    QTest::addColumn<double>("ratio");  // device pixels per pixel
+    QTest::addColumn<int>("rendering"); // the picture expected, in device pixels
+
+    QTest::newRow("16 at 1x") << 16 << 1.0 << 16;
+    QTest::newRow("22 at 1x") << 22 << 1.0 << 22;
+    QTest::newRow("24 at 1x") << 24 << 1.0 << 24;
+    QTest::newRow("32 at 1x") << 32 << 1.0 << 32;
+    QTest::newRow("32 at 1.5x") << 32 << 1.5 << 48;
+    QTest::newRow("32 at 2x") << 32 << 2.0 << 64;
+    QTest::newRow("64 at 2x") << 64 << 2.0 << 128;
+    QTest::newRow("128 at 2x") << 128 << 2.0 << 256;
+}
+
+void TestMainWindow::iconSizes()
+{
+    QFETCH(int, size);
+    QFETCH(double, ratio);
+    QFETCH(int, rendering);
+
+    const QImage expected = QImage(u":/hurmila/icons/hurmila-%1.png"_s.arg(rendering))
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(expected.size(), QSize(rendering, rendering));
+    MainWindow window;
+    const QIcon icon = window.windowIcon();
+    QVERIFY(icon.availableSizes().contains(QSize(rendering, rendering)));
+    // Compared premultiplied, as the icon holds its pictures, so that half-transparent
+    // edge pixels compare exactly.
+    QImage shown = icon.pixmap(QSize(size, size), ratio).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(shown.devicePixelRatio(), ratio);
+    shown.setDevicePixelRatio(1.0);
+    QCOMPARE(shown, expected);
 }
 
 void TestMainWindow::pairingMode()
