@@ -176,6 +176,13 @@ void CouplesWindow::BuildControls(const QString &archive99Text)
     MakeLabel(this, u"Label7"_s, 5640, 1560, 1575, 255, u"HUGWAREa"_s, Qt::AlignLeft)
         ->setFont(DesignFont(u"Arial"_s, 13.5, FontStyle::Bold));
     MakeLabel(this, u"Label6"_s, 5640, 1440, 1575, 255, u"Tämä ohjelma on"_s, Qt::AlignLeft);
+
+    // Names for assistive technology. The list of couples has no label of its own: the
+    // window's caption says what it holds. The picture is named after the doves it shows.
+    InstallAccessibleInterfaces();
+    m_picture2->setAccessibleName(windowTitle());
+    m_vscroll1->setAccessibleName(windowTitle());
+    picture5->setAccessibleName(u"Puluset"_s);
 }
 
 double CouplesWindow::SurfaceHeightTwips(const QString &archive99Text, const QFont &font)
