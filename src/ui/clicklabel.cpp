@@ -4,8 +4,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 ClickLabel::ClickLabel(QWidget *parent)
     : QLabel(parent)
@@ -73,12 +71,12 @@ void ClickLabel::paintEvent(QPaintEvent *event)
     if (!hasFocus())
         return;
 
-    // The mark goes round the caption as drawn (from the top edge), kept inside the label.
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
+    // A dotted frame round the caption as drawn, in the window's text colour: the
+    // style's own focus frame barely shows on the magenta background.
     const QRect caption = fontMetrics().boundingRect(contentsRect(), int(alignment()), text());
-    option.rect = caption.adjusted(-2, 0, 2, 0).intersected(rect());
-    option.backgroundColor = palette().color(QPalette::Window);
+    const QRect mark = caption.adjusted(-2, 0, 2, 0).intersected(rect());
     QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    QPen pen(palette().color(QPalette::Active, QPalette::Text), 1, Qt::DotLine);
+    painter.setPen(pen);
+    painter.drawRect(mark.adjusted(0, 0, -1, -1));
 }
