@@ -85,6 +85,7 @@ private slots:
     void mergedArchive();
     void twoWindowsShareOneArchive_data();
     void twoWindowsShareOneArchive();
+    void shortWriteKeepsOldFile();
     void staleLockDoesNotBlock();
     void folderWithoutLockFile();
 };
@@ -452,6 +453,32 @@ void TestSettings::twoWindowsShareOneArchive()
     QCOMPARE(ReadBytes(dir.filePath(u"hurmila.ini"_s)),
              QByteArray::number(late.greetingEnabled) + ",\"" + archive + "\"\r\n");
     QVERIFY(!QFile::exists(dir.filePath(u"hurmila.ini.lock"_s)));
+}
+
+// A save cut short by a file-size limit (as by a full disk or a quota) tells the user
+// and leaves the previous file byte for byte.
+void TestSettings::shortWriteKeepsOldFile()
+{
+    if (!ChildProcessesSupported())
+        QSKIP("needs a forked child process");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    const QByteArray old("1,\"vanha + pari\r\n\"\r\n");
+    WriteBytes(path, old);
+    ChildLimits limits;
+    limits.fileSizeLimit = 8192;
+    const std::optional<bool> told = RunInChild(
+        [&] {
+            CalcState state;
+            LoadSettings(state, QDir(dir.path()));
+            for (int i = 0; i < 600; ++i) // about 12 KB
+                state.archive99Text += u"Matti%1 + Maija\r\n"_s.arg(i);
+            Messages messages;
+            return !SaveSettings(state, QDir(dir.path()), messages.sink()) && messages.shown == QStringList{SaveFailed};
+        },
+        limits);
+    QCOMPARE(told, std::optional<bool>(true));
+    QCOMPARE(ReadBytes(path), old);
 }
 
 void TestSettings::staleLockDoesNotBlock()
