@@ -70,6 +70,11 @@ struct CalcState
     // Saved state: the greeting switch and the archive of 99% couples.
     qint16 greetingEnabled = 0;
     QString archive99Text;
+    // What LoadSettings found, for the save at unload: the archive as it was read
+    // (whatever follows it in archive99Text this window added), and whether a
+    // settings file existed that could not be read (it is then never replaced).
+    QString archive99Loaded;
+    bool settingsUnreadable = false;
 
     // Working values of the name-list parser.
     qint32 nameIndex = 0;

@@ -47,15 +47,16 @@ void PairRun::start()
     m_running = true;
     m_surface.setStatusText(u"Odota hetki..."_s);
     m_surface.setRunButtonCaption(RunningCaption);
-    if (TrimSpaces(m_surface.keywordText()).isEmpty())
-        m_surface.setKeywordText(u"LOVES"_s);
 
-    // The names are parsed before the results are emptied (emptying the result boxes
-    // reads no name), so that a box the name tables cannot hold stops the run with
-    // nothing changed: the parser refuses it untouched, and the previous results stay.
+    // The names are parsed before the keyword box is filled in and the results are
+    // emptied (neither reads a name), so that a box the name tables cannot hold stops
+    // the run with nothing changed: the parser refuses it untouched, and the keyword
+    // and the previous results stay.
     if (!ParseNameLists(m_state, m_surface.groupAText(), m_surface.groupBText(), m_surface.pairsWithinGroupA())) {
         m_surface.message(u"Liikaa nimiä: yhdessä laatikossa voi olla enintään 999 riviä."_s);
     } else {
+        if (TrimSpaces(m_surface.keywordText()).isEmpty())
+            m_surface.setKeywordText(u"LOVES"_s);
         ResetResults(m_state, m_surface);
         RunAllPairs(m_state, m_surface);
     }

@@ -1,10 +1,13 @@
 #include "storage/settings.h"
 
 #include "core/calcstate.h"
+#include "storage/checkedfilewriter.h"
 #include "storage/textfile.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QSet>
 
 #include <limits>
 #include <optional>
@@ -59,7 +62,39 @@ std::optional<qint16> ParseSwitch(QStringView field)
     return qint16(value);
 }
 
+// How long a save waits for another window's save, and the age after which a lock
+// counts as left behind even when its process still runs. A save holds the lock for
+// milliseconds.
+constexpr int LockWaitMs = 15000;
+constexpr int LockStaleMs = 10000;
+
+// The settings file as found on disk.
+struct SettingsFile
+{
+    enum Found { Missing, Unreadable, Read } found = Missing;
+    QByteArray bytes;
+};
+
+SettingsFile ReadSettingsFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return {SettingsFile::Unreadable, {}};
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {SettingsFile::Unreadable, {}};
+    return {SettingsFile::Read, bytes};
+}
+
 } // namespace
+
+QString SettingsSaveFailedMessage(QStringView fileName)
+{
+    return u"Asetuksia ei voitu tallentaa tiedostoon '%1'."_s.arg(fileName);
+}
 
 ParsedSettings ParseSettingsText(QStringView text)
 {
@@ -113,7 +148,10 @@ ParsedSettings ParseSettingsText(QStringView text)
 
 ParsedSettings ParseSettingsBytes(QByteArrayView bytes)
 {
-    return ParseSettingsText(DecodeFileText(bytes));
+    bool clean = true;
+    ParsedSettings parsed = ParseSettingsText(DecodeFileText(bytes, &clean));
+    parsed.wellFormed = parsed.wellFormed && clean;
+    return parsed;
 }
 
 QString FormatSettingsText(const SettingsRecord &record)
@@ -130,37 +168,72 @@ QByteArray FormatSettingsBytes(const SettingsRecord &record)
 
 bool LoadSettings(CalcState &state, const QDir &directory)
 {
-    const std::optional<QString> text = ReadTextFile(directory.filePath(SettingsFileName.toString()));
-    const SettingsRecord record = text ? ParseSettingsText(*text).record : SettingsRecord{};
+    const SettingsFile file = ReadSettingsFile(directory.filePath(SettingsFileName.toString()));
+    const SettingsRecord record = file.found == SettingsFile::Read ? ParseSettingsBytes(file.bytes).record : SettingsRecord{};
     state.greetingEnabled = record.greetingEnabled;
     state.archive99Text = record.archive99Text;
+    state.archive99Loaded = record.archive99Text;
+    state.settingsUnreadable = file.found == SettingsFile::Unreadable;
     return state.greetingEnabled != 0;
+}
+
+QString MergedArchive(const QString &onDisk, const QString &loaded, const QString &current)
+{
+    if (onDisk == loaded)
+        return current;
+    // The archive only ever grows, so what this window added is what follows the
+    // loaded text.
+    const QStringView added = current.startsWith(loaded) ? QStringView(current).sliced(loaded.size()) : QStringView(current);
+    const QStringList diskLines = SplitLines(onDisk);
+    QSet<QStringView> held(diskLines.cbegin(), diskLines.cend());
+    QString merged = onDisk;
+    for (const QStringView line : added.split(u"\r\n"_s, Qt::SkipEmptyParts)) {
+        if (held.contains(line))
+            continue;
+        held.insert(line);
+        merged += line;
+        merged += u"\r\n"_s;
+    }
+    return merged;
 }
 
 bool SaveSettings(const CalcState &state, const QDir &directory,
                   const std::function<void(const QString &)> &showMessage)
 {
-    auto fail = [&showMessage] {
+    auto fail = [&showMessage](QStringView fileName) {
         if (showMessage)
-            showMessage(SettingsSaveFailedMessage.toString());
+            showMessage(SettingsSaveFailedMessage(fileName));
         return false;
     };
 
-    // A file that holds more than a record (or no record) is kept before it is
-    // replaced, so whatever a person wrote into it by hand survives.
+    // Nothing replaces a file whose content was never seen.
+    if (state.settingsUnreadable)
+        return fail(SettingsFileName);
+
     const QString path = directory.filePath(SettingsFileName.toString());
-    QFile existing(path);
-    if (QFileInfo(path).isFile() && existing.open(QIODevice::ReadOnly)) {
-        const QByteArray old = existing.readAll();
-        existing.close();
-        if (!old.isEmpty() && !ParseSettingsBytes(old).wellFormed
-            && !WriteFileBytes(directory.filePath(SettingsBackupName.toString()), old))
-            return fail();
+    QLockFile lock(path + u".lock"_s);
+    lock.setStaleLockTime(LockStaleMs);
+    lock.tryLock(LockWaitMs); // unlocked when it goes out of scope
+
+    const SettingsFile file = ReadSettingsFile(path);
+    if (file.found == SettingsFile::Unreadable)
+        return fail(SettingsFileName);
+
+    QString onDisk;
+    if (file.found == SettingsFile::Read) {
+        const ParsedSettings parsed = ParseSettingsBytes(file.bytes);
+        // A file that holds more than a record (or no record) is kept before it is
+        // replaced, so whatever a person wrote into it by hand survives.
+        if (!file.bytes.isEmpty() && !parsed.wellFormed
+            && !WriteFileBytes(directory.filePath(SettingsBackupName.toString()), file.bytes))
+            return fail(SettingsBackupName);
+        onDisk = parsed.record.archive99Text;
     }
 
-    const SettingsRecord record{state.greetingEnabled, state.archive99Text};
+    const SettingsRecord record{state.greetingEnabled,
+                                MergedArchive(onDisk, state.archive99Loaded, state.archive99Text)};
     if (!WriteTextFile(path, FormatSettingsText(record)))
-        return fail();
+        return fail(SettingsFileName);
     return true;
 }
 

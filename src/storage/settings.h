@@ -21,8 +21,10 @@ struct CalcState;
 
 inline constexpr QStringView SettingsFileName = u"hurmila.ini";
 inline constexpr QStringView SettingsBackupName = u"hurmila.ini.bak";
-inline constexpr QStringView SettingsSaveFailedMessage =
-    u"Asetuksia ei voitu tallentaa tiedostoon 'hurmila.ini'.";
+
+// The message of a save that failed, naming the file that could not be written
+// (hurmila.ini, or hurmila.ini.bak when the old file could not be kept).
+QString SettingsSaveFailedMessage(QStringView fileName);
 
 struct SettingsRecord
 {
@@ -38,8 +40,8 @@ struct ParsedSettings
     // True when the text is a record and nothing else (blanks aside): a 16-bit
     // switch, a comma, a closed archive field. Any other file (no comma, no double
     // quote after it, a switch that is no number, an archive never closed, text
-    // around the fields) holds something a rewrite would not keep, so it is kept as
-    // hurmila.ini.bak before it is replaced.
+    // around the fields, UTF-8 that does not decode) holds something a rewrite
+    // would not keep, so it is kept as hurmila.ini.bak before it is replaced.
     bool wellFormed = false;
 };
 
@@ -62,16 +64,29 @@ ParsedSettings ParseSettingsBytes(QByteArrayView bytes);
 QString FormatSettingsText(const SettingsRecord &record);
 QByteArray FormatSettingsBytes(const SettingsRecord &record);
 
-// Reads directory/hurmila.ini into state.greetingEnabled and state.archive99Text.
+// Reads directory/hurmila.ini into state.greetingEnabled and state.archive99Text,
+// and notes what it found in state.archive99Loaded and state.settingsUnreadable.
 // A missing or unreadable file gives greetingEnabled = 1 and an empty archive.
 // Returns whether the menu item v_alkuylläri shows its check mark
 // (greetingEnabled != 0).
 bool LoadSettings(CalcState &state, const QDir &directory = QDir());
 
-// Writes state.greetingEnabled and state.archive99Text to directory/hurmila.ini,
-// replacing the file only once the new one is complete. When the file on disk holds
-// no record it is first kept as hurmila.ini.bak. On failure the previous file stays
-// as it was, showMessage gets SettingsSaveFailedMessage, and false is returned.
+// The archive to save: the archive on disk now, followed by the lines this window
+// added since it loaded `loaded` (the part of `current` after it) that the disk
+// archive does not already hold, compared line by line exactly. When the disk still
+// holds what was loaded, this is `current` itself.
+QString MergedArchive(const QString &onDisk, const QString &loaded, const QString &current);
+
+// Writes state.greetingEnabled and the merged archive to directory/hurmila.ini, so
+// that two windows in one folder never drop each other's couples: under a lock file
+// beside it (hurmila.ini.lock; a lock left by a process that has ended does not
+// count, and where no lock file can be made the save goes ahead without one) the
+// file is read again and its archive merged with this window's additions. When the
+// file on disk holds no clean record it is first kept as hurmila.ini.bak. A file
+// that exists but cannot be read, now or when the window loaded, is never replaced.
+// The file is replaced only once the new one is complete. On failure the previous
+// file stays as it was, showMessage gets SettingsSaveFailedMessage with the name of
+// the file that failed, and false is returned.
 bool SaveSettings(const CalcState &state, const QDir &directory,
                   const std::function<void(const QString &)> &showMessage);
 

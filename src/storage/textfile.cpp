@@ -1,8 +1,9 @@
 #include "storage/textfile.h"
 
+#include "storage/checkedfilewriter.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QStringDecoder>
 
 #include <array>
 
@@ -61,10 +62,17 @@ QByteArray EncodeFileText(std::initializer_list<QStringView> pieces)
     return bytes;
 }
 
-QString DecodeFileText(QByteArrayView bytes)
+QString DecodeFileText(QByteArrayView bytes, bool *clean)
 {
-    if (bytes.startsWith(Utf8Bom))
-        return QString::fromUtf8(bytes.sliced(Utf8Bom.size()));
+    if (clean)
+        *clean = true;
+    if (bytes.startsWith(Utf8Bom)) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = decoder(bytes.sliced(Utf8Bom.size()));
+        if (clean)
+            *clean = !decoder.hasError();
+        return text;
+    }
     QString text(bytes.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
@@ -105,28 +113,4 @@ std::optional<QString> ReadTextFile(const QString &path)
 bool WriteTextFile(const QString &path, std::initializer_list<QStringView> pieces, QString *errorString)
 {
     return WriteFileBytes(path, EncodeFileText(pieces), errorString);
-}
-
-bool WriteFileBytes(const QString &path, const QByteArray &bytes, QString *errorString)
-{
-    auto fail = [errorString](const QString &reason) {
-        if (errorString)
-            *errorString = reason;
-        return false;
-    };
-
-    // The owner's write bit is what marks a file read-only, also for a user whom the
-    // system would let write it anyway.
-    const QFileInfo existing(path);
-    if (existing.exists() && existing.isFile() && !(existing.permissions() & QFileDevice::WriteOwner))
-        return fail(u"%1 is read-only"_s.arg(path));
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (file.write(bytes) != bytes.size())
-        return fail(file.errorString());
-    if (!file.commit())
-        return fail(file.errorString());
-    return true;
 }

@@ -22,7 +22,9 @@ inline QByteArray EncodeFileText(QStringView text)
 }
 
 // The text of a file's bytes: UTF-8 after a UTF-8 byte-order mark, else Windows-1252.
-QString DecodeFileText(QByteArrayView bytes);
+// Every Windows-1252 byte has its character; in UTF-8 a malformed sequence reads as
+// U+FFFD and, when `clean` is given, sets it to false.
+QString DecodeFileText(QByteArrayView bytes, bool *clean = nullptr);
 
 // The lines of a file's text, without their line breaks. CR LF, CR and LF each end
 // a line; the last line may lack its break, and a final break adds no empty line.
@@ -31,16 +33,13 @@ QStringList SplitLines(QStringView text);
 // Reads and decodes a whole file; nullopt when it cannot be opened or read.
 std::optional<QString> ReadTextFile(const QString &path);
 
-// Writes `text` as the whole content of the file at `path`, replacing it only once
-// the new content is completely on disk: a failed write leaves the previous file
-// intact. A file marked read-only is not replaced. On failure returns false and,
-// when errorString is given, sets it to the reason.
+// Writes `text` as the whole content of the file at `path` through a
+// CheckedFileWriter: a failed write leaves the previous file intact, and a file
+// marked read-only is not replaced. On failure returns false and, when errorString
+// is given, sets it to the reason.
 bool WriteTextFile(const QString &path, std::initializer_list<QStringView> pieces,
                    QString *errorString = nullptr);
 inline bool WriteTextFile(const QString &path, QStringView text, QString *errorString = nullptr)
 {
     return WriteTextFile(path, {text}, errorString);
 }
-
-// Writes `bytes` as the whole content of the file at `path`, by the same rules.
-bool WriteFileBytes(const QString &path, const QByteArray &bytes, QString *errorString = nullptr);

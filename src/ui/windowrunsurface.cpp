@@ -61,12 +61,12 @@ void WindowRunSurface::setKeywordText(const QString &text)
 
 QString WindowRunSurface::groupAText() const
 {
-    return ToCrLf(m_controls.laatikko1->toPlainText());
+    return ToCrLf(BoxText(m_controls.laatikko1));
 }
 
 QString WindowRunSurface::groupBText() const
 {
-    return ToCrLf(m_controls.laatikko2->toPlainText());
+    return ToCrLf(BoxText(m_controls.laatikko2));
 }
 
 bool WindowRunSurface::pairsWithinGroupA() const

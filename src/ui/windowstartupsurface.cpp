@@ -55,7 +55,7 @@ QString WindowStartupSurface::keywordBoxText() const
 
 QString WindowStartupSurface::laatikko2Text() const
 {
-    return ToCrLf(m_window.controls().laatikko2->toPlainText());
+    return ToCrLf(BoxText(m_window.controls().laatikko2));
 }
 
 bool WindowStartupSurface::option1Selected() const

@@ -1,5 +1,6 @@
 #include "core/calcstate.h"
 #include "runfixture.h"
+#include "support/childprocess.h"
 
 #include <QFile>
 #include <QTest>
@@ -79,6 +80,7 @@ private slots:
     void boxLimit();
     void fileFailures_data();
     void fileFailures();
+    void shortWriteFailsTheRun();
 
 private:
     std::unique_ptr<WorkingDirectory> m_workingDirectory;
@@ -253,6 +255,27 @@ void TestResultTexts::fileFailures()
     if (obstacle == u"editor")
         QCOMPARE(FileBytes(fileName), (f.state->allResultsText + u"\r\n"_s).toLatin1());
     QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A write cut short by a file-size limit (as by a full disk) fails the run, and the
+// earlier file stays as it was.
+void TestResultTexts::shortWriteFailsTheRun()
+{
+    if (!ChildProcessesSupported())
+        QSKIP("needs a forked child process");
+    const QString fileName = u"tulokset.txt"_s;
+    WriteBytes(fileName, "old\r\n");
+    ChildLimits limits;
+    limits.fileSizeLimit = 8192;
+    const std::optional<bool> failed = RunInChild(
+        [] {
+            RunFixture f;
+            ListOfLength(1).run(f);
+            return f.surface.messages == QStringList{u"Virhe laskutoimituksessa: 75"_s} && f.surface.editorFiles.isEmpty();
+        },
+        limits);
+    QCOMPARE(failed, std::optional<bool>(true));
+    QCOMPARE(FileBytes(fileName), QByteArray("old\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestResultTexts)

@@ -1,0 +1,135 @@
+#include "storage/checkedfilewriter.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+CheckedFileWriter::CheckedFileWriter(const QString &path)
+    : m_path(path)
+{
+}
+
+CheckedFileWriter::~CheckedFileWriter()
+{
+    if (m_mode == Mode::Temporary || m_mode == Mode::InPlace)
+        discard();
+}
+
+bool CheckedFileWriter::fail(const QString &reason)
+{
+    if (!m_failed)
+        m_error = reason;
+    m_failed = true;
+    return false;
+}
+
+bool CheckedFileWriter::open()
+{
+    if (m_mode != Mode::Closed)
+        return fail(u"%1 is already open"_s.arg(m_path));
+
+    const QFileInfo existing(m_path);
+    if (existing.exists() && existing.isFile() && !(existing.permissions() & QFileDevice::WriteOwner))
+        return fail(u"%1 is read-only"_s.arg(m_path));
+
+    m_temporary.setFileName(m_path);
+    if (m_temporary.open(QIODevice::WriteOnly)) {
+        m_mode = Mode::Temporary;
+        return true;
+    }
+    const QString refused = m_temporary.errorString();
+    if (existing.isFile() && existing.isWritable())
+        return openInPlace();
+    return fail(refused);
+}
+
+bool CheckedFileWriter::openInPlace()
+{
+    m_inPlace.setFileName(m_path);
+    // Read and write, so that opening does not empty the file: until commit the
+    // previous bytes stay beyond what has been written.
+    if (m_inPlace.open(QIODevice::ReadWrite)) {
+        QByteArray previous = m_inPlace.readAll();
+        if (m_inPlace.error() == QFileDevice::NoError && m_inPlace.seek(0)) {
+            m_previous = std::move(previous);
+            m_mode = Mode::InPlace;
+            return true;
+        }
+        m_inPlace.close();
+    }
+    // A file that may be written but not read: its content cannot be kept.
+    if (!m_inPlace.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fail(m_inPlace.errorString());
+    m_mode = Mode::InPlace;
+    return true;
+}
+
+bool CheckedFileWriter::write(QByteArrayView bytes)
+{
+    if (m_failed || (m_mode != Mode::Temporary && m_mode != Mode::InPlace))
+        return fail(m_error.isEmpty() ? u"%1 is not open"_s.arg(m_path) : m_error);
+    QFileDevice &device = m_mode == Mode::Temporary ? static_cast<QFileDevice &>(m_temporary) : m_inPlace;
+    if (device.write(bytes.data(), bytes.size()) != bytes.size())
+        return fail(device.errorString());
+    m_written += bytes.size();
+    return true;
+}
+
+bool CheckedFileWriter::commit()
+{
+    if (m_failed || (m_mode != Mode::Temporary && m_mode != Mode::InPlace)) {
+        discard();
+        return fail(m_error.isEmpty() ? u"%1 is not open"_s.arg(m_path) : m_error);
+    }
+
+    if (m_mode == Mode::Temporary) {
+        if (!m_temporary.flush() || m_temporary.error() != QFileDevice::NoError) {
+            fail(m_temporary.errorString());
+            discard();
+            return false;
+        }
+        const bool committed = m_temporary.commit();
+        m_mode = Mode::Finished;
+        return committed || fail(m_temporary.errorString());
+    }
+
+    if (!m_inPlace.flush() || m_inPlace.error() != QFileDevice::NoError
+        || (m_previous && m_previous->size() > m_written && !m_inPlace.resize(m_written))) {
+        fail(m_inPlace.errorString());
+        discard();
+        return false;
+    }
+    m_inPlace.close();
+    m_mode = Mode::Finished;
+    return m_inPlace.error() == QFileDevice::NoError || fail(m_inPlace.errorString());
+}
+
+void CheckedFileWriter::discard()
+{
+    if (m_mode == Mode::Temporary) {
+        // Nothing reaches the target: the temporary file is removed.
+        m_temporary.cancelWriting();
+        m_temporary.commit();
+    } else if (m_mode == Mode::InPlace) {
+        // The previous bytes go back over what was written; they fitted before, so
+        // they fit again in the space the file already holds. A fresh handle, since
+        // the one that failed may still hold bytes it could not write.
+        m_inPlace.close();
+        if (m_previous) {
+            QFile restore(m_path);
+            if (restore.open(QIODevice::ReadWrite) && restore.write(*m_previous) == m_previous->size()
+                && restore.flush())
+                restore.resize(m_previous->size());
+        }
+    }
+    m_mode = Mode::Finished;
+}
+
+bool WriteFileBytes(const QString &path, QByteArrayView bytes, QString *errorString)
+{
+    CheckedFileWriter writer(path);
+    const bool written = writer.open() && writer.write(bytes) && writer.commit();
+    if (!written && errorString)
+        *errorString = writer.errorString();
+    return written;
+}
