@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -22,9 +23,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "resources/doves.xpm"
 
@@ -150,6 +153,22 @@ void CouplesWindow::BuildControls(const QString &archive99Text)
     m_vscroll1->setTracking(false); // the surface moves when the thumb is let go
     connect(m_vscroll1, &QScrollBar::valueChanged, this,
             [this](int value) { m_picture2->move(m_picture2->x(), Twips(-value)); });
+
+    // The list scrolls from the keyboard too, whichever control has the focus: the
+    // arrow keys by the small step, Page Up and Page Down by the large one, Home and
+    // End to either end.
+    const std::pair<Qt::Key, QAbstractSlider::SliderAction> scrollKeys[] = {
+        {Qt::Key_Up,       QAbstractSlider::SliderSingleStepSub},
+        {Qt::Key_Down,     QAbstractSlider::SliderSingleStepAdd},
+        {Qt::Key_PageUp,   QAbstractSlider::SliderPageStepSub},
+        {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
+        {Qt::Key_Home,     QAbstractSlider::SliderToMinimum},
+        {Qt::Key_End,      QAbstractSlider::SliderToMaximum},
+    };
+    for (const auto &[key, action] : scrollKeys) {
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, m_vscroll1,
+                [this, action = action] { m_vscroll1->triggerAction(action); });
+    }
 
     auto *command1 = Place(new QPushButton(u"&Sulje"_s, this), u"Command1"_s, 5520, 3120, 1695, 375);
     command1->setFont(DesignFont(u"MS Sans Serif"_s, 8.25, FontStyle::Bold));
