@@ -168,11 +168,10 @@ public:
     }
 
     void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    QString attributes(int, int *startOffset, int *endOffset) const override
     {
         *startOffset = 0;
         *endOffset = characterCount();
-        Q_UNUSED(offset);
         return QString();
     }
 

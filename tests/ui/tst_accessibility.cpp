@@ -59,8 +59,23 @@ private slots:
     void couplesAsText();
 
 private:
+    // Shows the main window and, for "Form2", the 99% window over it; the one asked
+    // for, or nullptr when it could not be shown.
+    QWidget *Show(const QString &window);
+
     std::unique_ptr<MainWindow> m_form1;
 };
+
+QWidget *TestAccessibility::Show(const QString &window)
+{
+    m_form1 = std::make_unique<MainWindow>();
+    if (!ShowAndWait(*m_form1))
+        return nullptr;
+    if (window == Form1)
+        return m_form1.get();
+    CouplesWindow *form2 = OpenCouplesWindow(u"Matti + Maija\r\n"_s);
+    return QTest::qWaitForWindowExposed(form2) ? form2 : nullptr;
+}
 
 // The offscreen platform has no accessibility bridge, so the events the controls raise
 // go nowhere here (QAccessible::isActive() stays false); the tests read the tree as a
@@ -133,14 +148,8 @@ void TestAccessibility::controls()
     QFETCH(QString, name);
     QFETCH(QString, description);
 
-    m_form1 = std::make_unique<MainWindow>();
-    QVERIFY(ShowAndWait(*m_form1));
-    QWidget *shown = m_form1.get();
-    if (window == Form2) {
-        shown = OpenCouplesWindow(u"Matti + Maija\r\n"_s);
-        QVERIFY(QTest::qWaitForWindowExposed(shown));
-    }
-
+    QWidget *shown = Show(window);
+    QVERIFY(shown);
     const auto tree = WalkTree(shown);
     QAccessibleInterface *iface = tree.value(control);
     QVERIFY2(iface, "not in the window's accessibility tree");
@@ -161,13 +170,8 @@ void TestAccessibility::everyFocusableControlNamed_data()
 void TestAccessibility::everyFocusableControlNamed()
 {
     QFETCH(QString, window);
-    m_form1 = std::make_unique<MainWindow>();
-    QVERIFY(ShowAndWait(*m_form1));
-    QWidget *shown = m_form1.get();
-    if (window == Form2) {
-        shown = OpenCouplesWindow(QString());
-        QVERIFY(QTest::qWaitForWindowExposed(shown));
-    }
+    QWidget *shown = Show(window);
+    QVERIFY(shown);
     int focusable = 0;
     const auto tree = WalkTree(shown);
     for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
