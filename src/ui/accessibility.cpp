@@ -195,6 +195,14 @@ private:
 
 QAccessibleInterface *HurmilaInterfaces(const QString &className, QObject *object)
 {
+    // The 99% window is a window of its own (Qt would present a plain widget as a
+    // filler), and the frame round its list a pane, not the window frame a screen
+    // reader takes a frame for.
+    if (className == u"CouplesWindow"_s)
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    if (className == u"QFrame"_s && object->objectName() == u"Picture1"_s
+        && qobject_cast<CouplesWindow *>(object->parent()))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Pane);
     if (className == u"ClickLabel"_s)
         return new ViewLabelInterface(static_cast<ClickLabel *>(object));
     if (className == u"StatusStrip"_s)

@@ -1,5 +1,7 @@
 #include "ui/clicklabel.h"
 
+#include "ui/accessibility.h"
+
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,6 +10,7 @@
 ClickLabel::ClickLabel(QWidget *parent)
     : QLabel(parent)
 {
+    InstallAccessibleInterfaces(); // before the first text change asks for the interface
     setFocusPolicy(Qt::TabFocus);
 }
 

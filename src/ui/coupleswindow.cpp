@@ -89,6 +89,7 @@ ArchiveSurface::ArchiveSurface(const QString &archive99Text, QWidget *parent)
     : QWidget(parent)
     , m_lines(SplitLines(archive99Text))
 {
+    InstallAccessibleInterfaces();
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -117,6 +118,7 @@ CouplesWindow::CouplesWindow(const QString &archive99Text)
                            | Qt::MSWindowsFixedSizeDialogHint)
     , m_archive99Text(archive99Text)
 {
+    InstallAccessibleInterfaces();
     setObjectName(u"Form2"_s);
     setWindowTitle(u"Näiden pulusten rakkausprosentti on sykähdyttävä 99%"_s);
     setWindowIcon(DovesIcon());
@@ -198,7 +200,6 @@ void CouplesWindow::BuildControls(const QString &archive99Text)
 
     // Names for assistive technology. The list of couples has no label of its own: the
     // window's caption says what it holds. The picture is named after the doves it shows.
-    InstallAccessibleInterfaces();
     m_picture2->setAccessibleName(windowTitle());
     m_vscroll1->setAccessibleName(windowTitle());
     picture5->setAccessibleName(u"Puluset"_s);

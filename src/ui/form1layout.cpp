@@ -1,6 +1,5 @@
 #include "ui/form1layout.h"
 
-#include "ui/accessibility.h"
 #include "ui/appicon.h"
 #include "ui/backcolour.h"
 #include "ui/clicklabel.h"
@@ -221,7 +220,6 @@ Form1Controls BuildForm1(QMainWindow *form)
 
     // Names for assistive technology: each text box by the label a sighted user reads
     // for it; the two options are read together with the frame's caption.
-    InstallAccessibleInterfaces();
     const QString groupA = c.Label3->text() + u": joukko A"_s;
     const QString groupB = c.Label3->text() + u": joukko B"_s;
     const std::pair<QWidget *, QString> accessibleNames[] = {

@@ -50,6 +50,7 @@ private slots:
     void initTestCase();
     void cleanup();
 
+    void ownInterfacesFromTheStart(); // first: before any window exists
     void controls_data();
     void controls();
     void everyFocusableControlNamed_data();
@@ -93,6 +94,19 @@ void TestAccessibility::cleanup()
     m_form1.reset();
 }
 
+// A control is described by its own interface from the moment it exists: a listening
+// screen reader asks for the interface at the control's first text, before any window
+// is complete, and the interface it gets is kept.
+void TestAccessibility::ownInterfacesFromTheStart()
+{
+    ClickLabel label;
+    QCOMPARE(QAccessible::queryAccessibleInterface(&label)->role(), QAccessible::Button);
+    StatusStrip strip;
+    QCOMPARE(QAccessible::queryAccessibleInterface(&strip)->role(), QAccessible::StatusBar);
+    ArchiveSurface surface(u"Matti + Maija\r\n"_s, nullptr);
+    QVERIFY(QAccessible::queryAccessibleInterface(&surface)->textInterface());
+}
+
 void TestAccessibility::controls_data()
 {
     QTest::addColumn<QString>("window");
@@ -131,6 +145,8 @@ void TestAccessibility::controls_data()
     row(Form1, "Picture1",           QAccessible::StatusBar,   QString(),                  u"Kertoo ohjelman tilasta"_s);
     row(Form1, "Label7",             QAccessible::StaticText,  QString(),                  u"Kertoo ohjelman tilasta"_s);
 
+    row(Form2, "Form2",              QAccessible::Window,      form2Caption);
+    row(Form2, "Picture1",           QAccessible::Pane,        QString());
     row(Form2, "Picture2",           QAccessible::StaticText,  form2Caption);
     row(Form2, "VScroll1",           QAccessible::ScrollBar,   form2Caption);
     row(Form2, "Command1",           QAccessible::Button,      u"Sulje"_s);
@@ -153,7 +169,8 @@ void TestAccessibility::controls()
     const auto tree = WalkTree(shown);
     QAccessibleInterface *iface = tree.value(control);
     QVERIFY2(iface, "not in the window's accessibility tree");
-    QCOMPARE(iface, QAccessible::queryAccessibleInterface(shown->findChild<QWidget *>(control)));
+    QWidget *widget = control == shown->objectName() ? shown : shown->findChild<QWidget *>(control);
+    QCOMPARE(iface, QAccessible::queryAccessibleInterface(widget));
     QCOMPARE(iface->role(), role);
     QCOMPARE(iface->text(QAccessible::Name), name);
     QCOMPARE(iface->text(QAccessible::Description), description);
