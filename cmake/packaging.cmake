@@ -61,8 +61,9 @@ shows the ten best and the ten worst, and keeps the couples that score
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-qpa-plugins")
 # xdg-utils opens tulokset.txt in the desktop's editor; qt6-wayland runs the
-# window natively on Wayland.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
+# window natively on Wayland; with Liberation as the only fonts, fontconfig gives
+# the message boxes and the menu bar a monospaced face, which DejaVu Sans replaces.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)
