@@ -1,6 +1,7 @@
 #include "ui/clicklabel.h"
 
 #include "ui/accessibility.h"
+#include "ui/colours.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -79,7 +80,6 @@ void ClickLabel::paintEvent(QPaintEvent *event)
     const QRect caption = fontMetrics().boundingRect(contentsRect(), int(alignment()), text());
     const QRect mark = caption.adjusted(-2, 0, 2, 0).intersected(rect());
     QPainter painter(this);
-    QPen pen(palette().color(QPalette::Active, QPalette::Text), 1, Qt::DotLine);
-    painter.setPen(pen);
+    painter.setPen(QPen(Colours::WindowText(), 1, Qt::DotLine));
     painter.drawRect(mark.adjusted(0, 0, -1, -1));
 }
