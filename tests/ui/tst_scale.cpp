@@ -17,7 +17,7 @@
 #include <QTest>
 #include <QTextStream>
 
-#include <cstdio>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
