@@ -54,9 +54,10 @@ struct CalcState
     IndexedTable<qint16, 1, keyTableSize> letterTally;
 
     // Ranking of the current run. InsertRanked keeps the order in rankIndex;
-    // SettleRanking writes it out to rankLabel/rankValue (see ranking.h).
+    // SettleRanking writes it out to rankLabel/rankValue (see ranking.h). The labels
+    // refer to the names they join; rankLabel[p] builds the text when it is read.
     IndexedTable<QString, 0, rankTableLast> rankValue;
-    IndexedTable<QString, 0, rankTableLast> rankLabel;
+    RankLabelTable rankLabel;
     RankIndex rankIndex;
 
     // Result texts and counters of a pair run.

@@ -4,6 +4,7 @@
 #include "core/ranking.h"
 #include "run/progress.h"
 #include "run/runsurface.h"
+#include "storage/textfilewriter.h"
 #include "storage/textfile.h"
 
 #include <algorithm>
@@ -15,45 +16,75 @@ namespace {
 // Width of the bar after a run: a sliver, so at least one pixel stays visible.
 constexpr double BarSliverUnits = 0.01;
 
-const QString RankSeparator = u". "_s;
-const QString ValueSeparator = u" = "_s;
-const QString LineEnd = u"\r\n"_s;
+constexpr QStringView RankSeparator = u". ";
+constexpr QStringView ValueSeparator = u" = ";
+constexpr QStringView LineEnd = u"\r\n";
 
-int DecimalDigits(int p)
+// Calls piece(QStringView) for the pieces of the rank line of rank p, in order: the
+// rank, ". ", the label's pieces, " = ", the value, CR LF. The label is never built.
+template <typename Piece>
+void ForEachRankLinePiece(const CalcState &state, int p, Piece piece)
 {
-    int digits = 1;
-    for (int rest = p; rest >= 10; rest /= 10)
-        ++digits;
-    return digits;
+    char16_t digits[10];
+    qsizetype count = 0;
+    for (int rest = p; count == 0 || rest > 0; rest /= 10)
+        digits[count++] = char16_t(u'0' + rest % 10);
+    std::reverse(digits, digits + count);
+    piece(QStringView(digits, count));
+    piece(RankSeparator);
+    state.rankLabel.at(p).forEachPiece(piece);
+    piece(ValueSeparator);
+    piece(QStringView(state.rankValue[p]));
+    piece(LineEnd);
 }
 
 qsizetype RankLineLength(const CalcState &state, int p)
 {
-    return DecimalDigits(p) + RankSeparator.size() + state.rankLabel[p].size() + ValueSeparator.size()
-        + state.rankValue[p].size() + LineEnd.size();
+    qsizetype length = 0;
+    ForEachRankLinePiece(state, p, [&length](QStringView piece) { length += piece.size(); });
+    return length;
 }
 
-QChar *Put(QChar *out, QStringView piece)
-{
-    return std::copy(piece.begin(), piece.end(), out);
-}
-
-// Appends the rank line of rank p by writing its pieces straight into the text: the
-// full list takes up to 32 767 of these.
+// Appends the rank line of rank p by writing its pieces straight into the text,
+// which has room for them: the full list takes up to 32 767 of these.
 void AppendRankLine(QString &text, const CalcState &state, int p)
 {
-    const qsizetype start = text.size();
-    text.resize(start + RankLineLength(state, p));
-    QChar *out = text.data() + start;
-    const int digits = DecimalDigits(p);
-    for (int i = digits - 1, rest = p; i >= 0; --i, rest /= 10)
-        out[i] = QChar(char16_t(u'0' + rest % 10));
-    out += digits;
-    out = Put(out, RankSeparator);
-    out = Put(out, state.rankLabel[p]);
-    out = Put(out, ValueSeparator);
-    out = Put(out, state.rankValue[p]);
-    Put(out, LineEnd);
+    ForEachRankLinePiece(state, p, [&text](QStringView piece) { text.append(piece); });
+}
+
+// The full list in the box: built once, at its known length, with the progress shown
+// after every line.
+void ShowListInBox(CalcState &state, RunSurface &surface, qsizetype length)
+{
+    const int pairCount = state.pairCount;
+    state.allResultsText.reserve(length);
+    for (int p = 1; p <= pairCount; ++p) {
+        AppendRankLine(state.allResultsText, state, p);
+        ShowProgress(surface, ProgressNumber(p, pairCount));
+    }
+}
+
+// The full list, followed by CR LF, streamed to the results file line by line with
+// the progress shown after every line: the list is never held whole. The encoding
+// is decided first, by a pass over the pieces (Windows-1252 unless a character does
+// not fit). A failure is reported at the end, once the progress and the
+// uncomputable box are shown as before it; the previous file then stays.
+bool WriteListToFile(CalcState &state, RunSurface &surface, const QString &fileName)
+{
+    const int pairCount = state.pairCount;
+    bool codePage = true;
+    for (int p = 1; p <= pairCount && codePage; ++p)
+        ForEachRankLinePiece(state, p, [&codePage](QStringView piece) { codePage = codePage && FitsCodePage(piece); });
+
+    TextFileWriter file(fileName, codePage);
+    file.open();
+    for (int p = 1; p <= pairCount; ++p) {
+        ForEachRankLinePiece(state, p, [&file](QStringView piece) { file.write(piece); });
+        ShowProgress(surface, ProgressNumber(p, pairCount));
+    }
+    file.write(LineEnd);
+    surface.setUncomputableText(state.uncomputableText);
+    return file.commit();
 }
 
 } // namespace
@@ -80,27 +111,23 @@ std::optional<RunFailure> ShowResultTexts(CalcState &state, RunSurface &surface)
     surface.setTopTenText(topText);
     surface.setBottomTenText(bottomText);
 
-    // The full list reaches 32 767 lines; its length is known before it is built.
+    // The full list reaches 32 767 lines; its length is known from its pieces before
+    // it is built, and decides between the box and the file.
     qsizetype length = 0;
     for (int p = 1; p <= pairCount; ++p)
         length += RankLineLength(state, p);
     state.allResultsText.clear();
-    state.allResultsText.reserve(length);
-    for (int p = 1; p <= pairCount; ++p) {
-        AppendRankLine(state.allResultsText, state, p);
-        ShowProgress(surface, ProgressNumber(p, pairCount));
-    }
 
-    surface.setUncomputableText(state.uncomputableText);
-
-    if (state.allResultsText.size() > ResultsBoxLimit) {
+    if (length > ResultsBoxLimit) {
         const QString fileName = ResultsFileName.toString();
-        if (!WriteTextFile(fileName, {state.allResultsText, LineEnd}))
+        if (!WriteListToFile(state, surface, fileName))
             return RunFailure::ResultsFileNotWritten;
         surface.message(u"Tulosista tallennettu nimellä 'tulokset.txt'"_s);
         if (!surface.openInEditor(fileName))
             return RunFailure::EditorNotStarted;
     } else {
+        ShowListInBox(state, surface, length);
+        surface.setUncomputableText(state.uncomputableText);
         surface.setAllResultsText(state.allResultsText);
     }
 

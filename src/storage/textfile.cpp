@@ -11,8 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QByteArrayView Utf8Bom = "\xEF\xBB\xBF";
-
 // Windows-1252 bytes 0x80..0x9F. The five bytes the code page leaves unassigned map
 // to the C1 control of the same number, so every byte decodes and re-encodes as
 // itself.
@@ -22,6 +20,11 @@ constexpr std::array<char16_t, 32> High1252 = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+
+bool InPlainRange(char16_t c)
+{
+    return c < 0x80 || (c >= 0xA0 && c <= 0xFF);
+}
 
 // The byte for a character outside the plain single-byte ranges, if it has one.
 std::optional<char> High1252Byte(char16_t c)
@@ -35,30 +38,43 @@ std::optional<char> High1252Byte(char16_t c)
 
 } // namespace
 
+bool FitsCodePage(QStringView piece)
+{
+    for (const QChar qc : piece) {
+        const char16_t c = qc.unicode();
+        if (!InPlainRange(c) && !High1252Byte(c))
+            return false;
+    }
+    return true;
+}
+
+char *PutCodePageBytes(QStringView piece, char *out)
+{
+    for (const QChar qc : piece) {
+        const char16_t c = qc.unicode();
+        *out++ = InPlainRange(c) ? char(c) : High1252Byte(c).value_or('?');
+    }
+    return out;
+}
+
 QByteArray EncodeFileText(std::initializer_list<QStringView> pieces)
 {
+    bool fits = true;
     qsizetype size = 0;
-    for (QStringView piece : pieces)
+    for (QStringView piece : pieces) {
+        fits = fits && FitsCodePage(piece);
         size += piece.size();
+    }
+    if (!fits) {
+        QByteArray bytes = Utf8ByteOrderMark.toByteArray();
+        for (QStringView piece : pieces)
+            bytes += piece.toUtf8();
+        return bytes;
+    }
     QByteArray bytes(size, Qt::Uninitialized);
     char *out = bytes.data();
-    for (QStringView piece : pieces) {
-        for (const QChar qc : piece) {
-            const char16_t c = qc.unicode();
-            if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-                *out++ = char(c);
-                continue;
-            }
-            const std::optional<char> b = High1252Byte(c);
-            if (!b) {
-                bytes = Utf8Bom.toByteArray();
-                for (QStringView p : pieces)
-                    bytes += p.toUtf8();
-                return bytes;
-            }
-            *out++ = *b;
-        }
-    }
+    for (QStringView piece : pieces)
+        out = PutCodePageBytes(piece, out);
     return bytes;
 }
 
@@ -66,9 +82,9 @@ QString DecodeFileText(QByteArrayView bytes, bool *clean)
 {
     if (clean)
         *clean = true;
-    if (bytes.startsWith(Utf8Bom)) {
+    if (bytes.startsWith(Utf8ByteOrderMark)) {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = decoder(bytes.sliced(Utf8Bom.size()));
+        QString text = decoder(bytes.sliced(Utf8ByteOrderMark.size()));
         if (clean)
             *clean = !decoder.hasError();
         return text;

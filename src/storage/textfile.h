@@ -16,6 +16,15 @@
 
 // The bytes of a file holding `text`, or the pieces of a text one after the other.
 QByteArray EncodeFileText(std::initializer_list<QStringView> pieces);
+
+// For a text written piece by piece (TextFileWriter): whether every character of a
+// piece has its byte in Windows-1252, and the bytes of a piece that fits, one per
+// character, written to `out` (returns the end). A text with a piece that does not
+// fit is written in UTF-8, each piece as QStringView::toUtf8() gives it, after the
+// byte-order mark.
+bool FitsCodePage(QStringView piece);
+char *PutCodePageBytes(QStringView piece, char *out);
+inline constexpr QByteArrayView Utf8ByteOrderMark = "\xEF\xBB\xBF";
 inline QByteArray EncodeFileText(QStringView text)
 {
     return EncodeFileText({text});

@@ -175,12 +175,12 @@ void TestResultTexts::boxLimit()
 
     const QString all = list.lines(1, 500);
     QCOMPARE(all.size(), 64000 + extra);
-    QCOMPARE(f.state->allResultsText, all);
     QCOMPARE(f.surface.topTenBox, list.lines(1, 10));
     QCOMPARE(f.surface.bottomTenBox, list.lines(500, 491));
     QVERIFY(!f.surface.uncomputableBox.isEmpty());
 
     if (!toFile) {
+        QCOMPARE(f.state->allResultsText, all);
         QCOMPARE(f.surface.allResultsBox, all);
         QCOMPARE(FileBytes(u"tulokset.txt"_s), QByteArray(70000, 'z'));
         QVERIFY(f.surface.messages.isEmpty());
@@ -190,6 +190,8 @@ void TestResultTexts::boxLimit()
     // Windows-1252: every character here is one byte, "ä" is 0xE4; then one empty line.
     const QByteArray bytes = FileBytes(u"tulokset.txt"_s);
     QCOMPARE(bytes, (all + u"\r\n"_s).toLatin1());
+    // Streamed to the file, never held whole.
+    QVERIFY(f.state->allResultsText.isEmpty());
     QVERIFY(bytes.endsWith("= X\r\n\r\n"));
     QVERIFY(bytes.contains("500. a + \xE4"));
     QCOMPARE(f.surface.logged(u"all"), QStringList{QString()});
@@ -251,7 +253,7 @@ void TestResultTexts::fileFailures()
     if (obstacle == u"read-only")
         QCOMPARE(FileBytes(fileName), QByteArray("old\r\n"));
     if (obstacle == u"editor")
-        QCOMPARE(FileBytes(fileName), (f.state->allResultsText + u"\r\n"_s).toLatin1());
+        QCOMPARE(FileBytes(fileName), (list.lines(1, 500) + u"\r\n"_s).toLatin1());
     QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner);
 }
 
