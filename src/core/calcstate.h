@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <utility>
 #include <vector>
 
 // A table whose entries are addressed First..Last, as the program's tables are
@@ -63,6 +64,10 @@ struct CalcState
     // Result texts and counters of a pair run.
     QString allResultsText;
     QString uncomputableText;
+    // The pairs (i, j) of namesA(i) and namesB(j) whose value was "X", in the order
+    // of the run; the output phase builds uncomputableText from them, where it is
+    // shown, so a run of long names holds no second copy of them.
+    std::vector<std::pair<qint16, qint16>> uncomputablePairs;
     qint32 pairCount = 0;
     qint32 count99 = 0;
     qint16 uncomputableCount = 0;

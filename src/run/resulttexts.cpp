@@ -1,6 +1,7 @@
 #include "run/resulttexts.h"
 
 #include "core/calcstate.h"
+#include "core/casing.h"
 #include "core/ranking.h"
 #include "run/progress.h"
 #include "run/runsurface.h"
@@ -8,6 +9,7 @@
 #include "storage/textfile.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -64,27 +66,50 @@ void ShowListInBox(CalcState &state, RunSurface &surface, qsizetype length)
     }
 }
 
+// Whether every piece of the full list fits Windows-1252, which decides the
+// results file's encoding before the first byte is written.
+bool ListFitsCodePage(const CalcState &state)
+{
+    bool fits = true;
+    for (int p = 1; p <= state.pairCount && fits; ++p)
+        ForEachRankLinePiece(state, p, [&fits](QStringView piece) { fits = fits && FitsCodePage(piece); });
+    return fits;
+}
+
 // The full list, followed by CR LF, streamed to the results file line by line with
-// the progress shown after every line: the list is never held whole. The encoding
-// is decided first, by a pass over the pieces (Windows-1252 unless a character does
-// not fit). A failure is reported at the end, once the progress and the
-// uncomputable box are shown as before it; the previous file then stays.
-bool WriteListToFile(CalcState &state, RunSurface &surface, const QString &fileName)
+// the progress shown after every line: the list is never held whole. A failure is
+// kept by the writer and reported by its commit.
+void StreamListToFile(const CalcState &state, RunSurface &surface, TextFileWriter &file)
 {
     const int pairCount = state.pairCount;
-    bool codePage = true;
-    for (int p = 1; p <= pairCount && codePage; ++p)
-        ForEachRankLinePiece(state, p, [&codePage](QStringView piece) { codePage = codePage && FitsCodePage(piece); });
-
-    TextFileWriter file(fileName, codePage);
-    file.open();
     for (int p = 1; p <= pairCount; ++p) {
         ForEachRankLinePiece(state, p, [&file](QStringView piece) { file.write(piece); });
         ShowProgress(surface, ProgressNumber(p, pairCount));
     }
     file.write(LineEnd);
-    surface.setUncomputableText(state.uncomputableText);
-    return file.commit();
+}
+
+// The uncomputable list, built from the pairs the run noted, each label in lower
+// case, and shown. Each name is lower-cased once.
+void ShowUncomputableList(CalcState &state, RunSurface &surface)
+{
+    std::vector<QString> lowerA(std::size_t(state.groupCount[1]) + 1);
+    std::vector<QString> lowerB(std::size_t(state.groupCount[2]) + 1);
+    const auto lower = [](std::vector<QString> &cache, const QString &name, int index) -> const QString & {
+        QString &entry = cache[std::size_t(index)];
+        if (entry.isNull())
+            entry = LowerCase(name);
+        return entry;
+    };
+    QString &text = state.uncomputableText;
+    text.clear();
+    for (const auto &[i, j] : state.uncomputablePairs) {
+        text += lower(lowerA, state.namesA[i], i);
+        text += PairLabel::Join;
+        text += lower(lowerB, state.namesB[j], j);
+        text += LineEnd;
+    }
+    surface.setUncomputableText(text);
 }
 
 } // namespace
@@ -120,14 +145,18 @@ std::optional<RunFailure> ShowResultTexts(CalcState &state, RunSurface &surface)
 
     if (length > ResultsBoxLimit) {
         const QString fileName = ResultsFileName.toString();
-        if (!WriteListToFile(state, surface, fileName))
+        TextFileWriter file(fileName, ListFitsCodePage(state));
+        file.open();
+        StreamListToFile(state, surface, file);
+        ShowUncomputableList(state, surface);
+        if (!file.commit())
             return RunFailure::ResultsFileNotWritten;
         surface.message(u"Tulosista tallennettu nimellä 'tulokset.txt'"_s);
         if (!surface.openInEditor(fileName))
             return RunFailure::EditorNotStarted;
     } else {
         ShowListInBox(state, surface, length);
-        surface.setUncomputableText(state.uncomputableText);
+        ShowUncomputableList(state, surface);
         surface.setAllResultsText(state.allResultsText);
     }
 

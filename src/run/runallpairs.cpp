@@ -10,6 +10,7 @@
 #include "run/runsurface.h"
 
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -46,6 +47,32 @@ private:
     QString m_upper;
 };
 
+// The keyword letters' counts of a name group's names, each counted when its first
+// pair comes up and kept for the rest of the run, so that a pair costs the same
+// whatever the length of its names.
+class GroupCounts
+{
+public:
+    explicit GroupCounts(int count)
+        : m_counts(std::size_t(count) + 1)
+        , m_counted(std::size_t(count) + 1, false)
+    {
+    }
+
+    const KeyLetterCounts &of(const CalcState &state, const QString &name, int index)
+    {
+        if (!m_counted[std::size_t(index)]) {
+            m_counts[std::size_t(index)] = CountKeyLetters(state, name);
+            m_counted[std::size_t(index)] = true;
+        }
+        return m_counts[std::size_t(index)];
+    }
+
+private:
+    std::vector<KeyLetterCounts> m_counts;
+    std::vector<bool> m_counted;
+};
+
 // The pair loops; returns the failure that ended them, if any.
 std::optional<RunFailure> RunPairLoops(CalcState &state, RunSurface &surface)
 {
@@ -65,6 +92,9 @@ std::optional<RunFailure> RunPairLoops(CalcState &state, RunSurface &surface)
     for (int j = 2; j <= countB; ++j)
         state.rankIndex.addName(state.namesB[j]);
 
+    GroupCounts countsA(countA);
+    GroupCounts countsB(countB);
+
     for (int i = 1; i <= countA; ++i) {
         const QString &nameA = state.namesA[i];
         for (int j = state.pairMode == 2 ? 1 : i; j <= countB; ++j) {
@@ -80,7 +110,8 @@ std::optional<RunFailure> RunPairLoops(CalcState &state, RunSurface &surface)
             }
             ++state.pairCount;
             const QString &nameB = state.namesB[j];
-            const std::optional<QString> value = ComputeLovePercentage(state, nameA, nameB, RunPassLimit);
+            const std::optional<QString> value = ComputeLovePercentage(
+                state, countsA.of(state, nameA, i), countsB.of(state, nameB, j), RunPassLimit);
             if (!value)
                 return RunFailure::LetterCountTooLarge;
             if (ResultNumber(*value) == 99) {
@@ -90,12 +121,7 @@ std::optional<RunFailure> RunPairLoops(CalcState &state, RunSurface &surface)
             if (!state.rankIndex.insertPair(firstA + i - 1, firstB + j - 1, *value))
                 return RunFailure::RankingFull;
             if (*value == Uncomputable) {
-                // Casing goes character by character, so the label in lower case is
-                // its names in lower case around " + ".
-                state.uncomputableText += LowerCase(nameA);
-                state.uncomputableText += PairLabel::Join;
-                state.uncomputableText += LowerCase(nameB);
-                state.uncomputableText += CrLf;
+                state.uncomputablePairs.push_back({qint16(i), qint16(j)});
                 ++state.uncomputableCount;
             }
         }
@@ -119,6 +145,7 @@ void ResetResults(CalcState &state, RunSurface &surface)
     surface.setBottomTenText(QString());
     state.allResultsText.clear();
     state.uncomputableText.clear();
+    state.uncomputablePairs.clear();
 }
 
 QString CountersLine(int namesDone, const CalcState &state)
