@@ -67,23 +67,29 @@ void ShowListInBox(CalcState &state, RunSurface &surface, qsizetype length)
 }
 
 // Whether every piece of the full list fits Windows-1252, which decides the
-// results file's encoding before the first byte is written.
+// results file's encoding before the first byte is written. The ranks, separators
+// and line ends are ASCII; the labels' names and the values decide.
 bool ListFitsCodePage(const CalcState &state)
 {
     bool fits = true;
-    for (int p = 1; p <= state.pairCount && fits; ++p)
-        ForEachRankLinePiece(state, p, [&fits](QStringView piece) { fits = fits && FitsCodePage(piece); });
+    for (int p = 1; p <= state.pairCount && fits; ++p) {
+        state.rankLabel.at(p).forEachPiece([&fits](QStringView piece) { fits = fits && FitsCodePage(piece); });
+        fits = fits && FitsCodePage(state.rankValue[p]);
+    }
     return fits;
 }
 
 // The full list, followed by CR LF, streamed to the results file line by line with
-// the progress shown after every line: the list is never held whole. A failure is
-// kept by the writer and reported by its commit.
+// the progress shown after every line: the list is never held whole, only the line
+// being written. A failure is kept by the writer and reported by its commit.
 void StreamListToFile(const CalcState &state, RunSurface &surface, TextFileWriter &file)
 {
     const int pairCount = state.pairCount;
+    QString line;
     for (int p = 1; p <= pairCount; ++p) {
-        ForEachRankLinePiece(state, p, [&file](QStringView piece) { file.write(piece); });
+        line.resize(0);
+        AppendRankLine(line, state, p);
+        file.write(line);
         ShowProgress(surface, ProgressNumber(p, pairCount));
     }
     file.write(LineEnd);

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -38,9 +39,28 @@ std::optional<char> High1252Byte(char16_t c)
 
 } // namespace
 
+// The length of a piece's leading run of ASCII characters, found four characters
+// at a time: a long text is mostly ASCII, and its pieces are checked and written
+// without a test per character.
+qsizetype AsciiPrefix(QStringView piece)
+{
+    const char16_t *chars = piece.utf16();
+    const qsizetype size = piece.size();
+    qsizetype i = 0;
+    for (; i + 4 <= size; i += 4) {
+        quint64 four;
+        std::memcpy(&four, chars + i, sizeof four);
+        if (four & 0xFF80'FF80'FF80'FF80ULL)
+            break;
+    }
+    while (i < size && chars[i] < 0x80)
+        ++i;
+    return i;
+}
+
 bool FitsCodePage(QStringView piece)
 {
-    for (const QChar qc : piece) {
+    for (const QChar qc : piece.sliced(AsciiPrefix(piece))) {
         const char16_t c = qc.unicode();
         if (!InPlainRange(c) && !High1252Byte(c))
             return false;
@@ -50,7 +70,12 @@ bool FitsCodePage(QStringView piece)
 
 char *PutCodePageBytes(QStringView piece, char *out)
 {
-    for (const QChar qc : piece) {
+    const qsizetype ascii = AsciiPrefix(piece);
+    const char16_t *chars = piece.utf16();
+    for (qsizetype i = 0; i < ascii; ++i)
+        out[i] = char(chars[i]);
+    out += ascii;
+    for (const QChar qc : piece.sliced(ascii)) {
         const char16_t c = qc.unicode();
         *out++ = InPlainRange(c) ? char(c) : High1252Byte(c).value_or('?');
     }

@@ -2,6 +2,8 @@
 
 #include "storage/textfile.h"
 
+#include <algorithm>
+
 namespace {
 
 // Bytes gathered before they go to the file: large enough that a long list takes
@@ -12,6 +14,7 @@ constexpr qsizetype BufferBytes = 64 * 1024;
 
 TextFileWriter::TextFileWriter(const QString &path, bool codePage)
     : m_file(path)
+    , m_buffer(BufferBytes, Qt::Uninitialized)
     , m_codePage(codePage)
 {
 }
@@ -19,40 +22,52 @@ TextFileWriter::TextFileWriter(const QString &path, bool codePage)
 bool TextFileWriter::open()
 {
     m_ok = m_file.open();
-    if (m_ok) {
-        m_buffer.reserve(BufferBytes);
-        if (!m_codePage)
-            m_buffer += Utf8ByteOrderMark;
-    }
+    if (m_ok && !m_codePage)
+        put(Utf8ByteOrderMark);
     return m_ok;
+}
+
+void TextFileWriter::put(QByteArrayView bytes)
+{
+    while (!bytes.isEmpty() && m_ok) {
+        if (m_used == BufferBytes)
+            flush();
+        const qsizetype part = std::min(bytes.size(), BufferBytes - m_used);
+        std::copy_n(bytes.data(), part, m_buffer.data() + m_used);
+        m_used += part;
+        bytes = bytes.sliced(part);
+    }
 }
 
 void TextFileWriter::write(QStringView piece)
 {
     if (!m_ok)
         return;
-    if (m_codePage) {
-        // One byte a character: a long piece goes out in buffer-sized parts.
-        while (!piece.isEmpty() && m_ok) {
-            if (m_buffer.size() == BufferBytes)
-                flush();
-            const qsizetype start = m_buffer.size();
-            const qsizetype part = std::min(piece.size(), BufferBytes - start);
-            m_buffer.resize(start + part);
-            PutCodePageBytes(piece.first(part), m_buffer.data() + start);
-            piece = piece.sliced(part);
-        }
-    } else {
-        m_buffer += piece.toUtf8();
-        if (m_buffer.size() >= BufferBytes)
+    if (m_codePage && piece.size() <= BufferBytes - m_used) {
+        // The common case: a short piece, one byte a character, into the buffer.
+        PutCodePageBytes(piece, m_buffer.data() + m_used);
+        m_used += piece.size();
+        return;
+    }
+    if (!m_codePage) {
+        put(piece.toUtf8());
+        return;
+    }
+    // One byte a character: a long piece goes out in buffer-sized parts.
+    while (!piece.isEmpty() && m_ok) {
+        if (m_used == BufferBytes)
             flush();
+        const qsizetype part = std::min(piece.size(), BufferBytes - m_used);
+        PutCodePageBytes(piece.first(part), m_buffer.data() + m_used);
+        m_used += part;
+        piece = piece.sliced(part);
     }
 }
 
 void TextFileWriter::flush()
 {
-    m_ok = m_ok && m_file.write(m_buffer);
-    m_buffer.resize(0); // keeps its capacity
+    m_ok = m_ok && m_file.write(QByteArrayView(m_buffer.constData(), m_used));
+    m_used = 0;
 }
 
 bool TextFileWriter::commit()

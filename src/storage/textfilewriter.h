@@ -3,6 +3,7 @@
 #include "storage/checkedfilewriter.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -28,10 +29,12 @@ public:
     QString errorString() const { return m_file.errorString(); }
 
 private:
+    void put(QByteArrayView bytes);
     void flush();
 
     CheckedFileWriter m_file;
-    QByteArray m_buffer;
+    QByteArray m_buffer; // of fixed size; m_used bytes of it wait for the file
+    qsizetype m_used = 0;
     bool m_codePage;
     bool m_ok = false;
 };
