@@ -270,7 +270,7 @@ void PastedBoxes(benchmark::State &bench)
     }
     if (measured) {
         bench.counters["added_MB"] = added;
-        ThePasted.addedMegabytes = added;
+        ThePasted.addedMegabytes = std::max(ThePasted.addedMegabytes, added);
     }
     bench.SetItemsProcessed(bench.iterations() * 32767);
 }

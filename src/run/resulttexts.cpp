@@ -47,22 +47,50 @@ qsizetype RankLineLength(const CalcState &state, int p)
     return length;
 }
 
-// Appends the rank line of rank p by writing its pieces straight into the text,
-// which has room for them: the full list takes up to 32 767 of these.
+// Appends the rank line of rank p by writing its pieces straight into the text: the
+// full list takes up to 32 767 of these.
 void AppendRankLine(QString &text, const CalcState &state, int p)
 {
-    ForEachRankLinePiece(state, p, [&text](QStringView piece) { text.append(piece); });
+    const qsizetype start = text.size();
+    text.resize(start + RankLineLength(state, p));
+    QChar *out = text.data() + start;
+    ForEachRankLinePiece(state, p, [&out](QStringView piece) { out = std::copy(piece.begin(), piece.end(), out); });
 }
 
+// The progress display after line p of the full list. It changes only when its
+// number does, about a hundred times over a list of thousands of lines.
+class ListProgress
+{
+public:
+    ListProgress(RunSurface &surface, int lines)
+        : m_surface(surface)
+        , m_lines(lines)
+    {
+    }
+    void afterLine(int p)
+    {
+        const int number = ProgressNumber(p, m_lines);
+        if (number != m_shown)
+            ShowProgress(m_surface, number);
+        m_shown = number;
+    }
+
+private:
+    RunSurface &m_surface;
+    int m_lines;
+    int m_shown = -1;
+};
+
 // The full list in the box: built once, at its known length, with the progress shown
-// after every line.
+// as the lines are added.
 void ShowListInBox(CalcState &state, RunSurface &surface, qsizetype length)
 {
     const int pairCount = state.pairCount;
     state.allResultsText.reserve(length);
+    ListProgress progress(surface, pairCount);
     for (int p = 1; p <= pairCount; ++p) {
         AppendRankLine(state.allResultsText, state, p);
-        ShowProgress(surface, ProgressNumber(p, pairCount));
+        progress.afterLine(p);
     }
 }
 
@@ -80,17 +108,18 @@ bool ListFitsCodePage(const CalcState &state)
 }
 
 // The full list, followed by CR LF, streamed to the results file line by line with
-// the progress shown after every line: the list is never held whole, only the line
+// the progress shown as the lines go out: the list is never held whole, only the line
 // being written. A failure is kept by the writer and reported by its commit.
 void StreamListToFile(const CalcState &state, RunSurface &surface, TextFileWriter &file)
 {
     const int pairCount = state.pairCount;
+    ListProgress progress(surface, pairCount);
     QString line;
     for (int p = 1; p <= pairCount; ++p) {
         line.resize(0);
         AppendRankLine(line, state, p);
         file.write(line);
-        ShowProgress(surface, ProgressNumber(p, pairCount));
+        progress.afterLine(p);
     }
     file.write(LineEnd);
 }

@@ -1,5 +1,6 @@
 #include "core/calcstate.h"
 #include "runfixture.h"
+#include "storage/textfile.h"
 
 #include <QFile>
 #include <QTest>
@@ -77,6 +78,8 @@ private slots:
     void shortLists();
     void boxLimit_data();
     void boxLimit();
+    void fileEncoding_data();
+    void fileEncoding();
     void fileFailures_data();
     void fileFailures();
 
@@ -202,6 +205,38 @@ void TestResultTexts::boxLimit()
     QCOMPARE(f.surface.messages, QStringList{SavedMessage});
     QCOMPARE(f.surface.editorFiles, QStringList{u"tulokset.txt"_s});
     QVERIFY(f.state->rankValue[1].isEmpty());
+}
+
+void TestResultTexts::fileEncoding_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("utf8");
+
+    QTest::newRow("Windows-1252 letters beyond Latin-1") << u"Šárka €"_s << false;
+    QTest::newRow("a letter outside the code page") << u"Łukasz"_s << true;
+    QTest::newRow("one line longer than the writer's buffer") << QString(70000, u'b') + u"š"_s << false;
+    QTest::newRow("a long line outside the code page") << QString(70000, u'b') + u"Ł"_s << true;
+}
+
+// The list is streamed to the file in pieces, but its bytes are those of the whole
+// text encoded at once: Windows-1252, or UTF-8 after the byte-order mark as soon as
+// one character anywhere does not fit.
+void TestResultTexts::fileEncoding()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, utf8);
+
+    // The name is computed first and so ranks last: the encoding must be decided
+    // before the first line is written.
+    AllX list = ListOfLength(1);
+    list.groupB.prepend(name);
+    RunFixture f;
+    list.run(f);
+
+    const QByteArray bytes = FileBytes(u"tulokset.txt"_s);
+    QCOMPARE(bytes, EncodeFileText({list.lines(1, 501), u"\r\n"}));
+    QCOMPARE(bytes.startsWith("\xEF\xBB\xBF"), utf8);
+    QCOMPARE(f.surface.messages, QStringList{SavedMessage});
 }
 
 void TestResultTexts::fileFailures_data()
