@@ -10,6 +10,7 @@ packages=(
     libbenchmark-dev
     clang libclang-rt-dev
     desktop-file-utils
+    dpkg-dev file lintian appstream
 )
 
 missing=()

@@ -112,13 +112,15 @@ void CheckedFileWriter::discard()
         m_temporary.commit();
     } else if (m_mode == Mode::InPlace) {
         // The previous bytes go back over what was written; they fitted before, so
-        // they fit again in the space the file already holds.
-        if (m_previous && m_inPlace.isOpen()) {
-            m_inPlace.unsetError();
-            if (m_inPlace.seek(0) && m_inPlace.write(*m_previous) == m_previous->size() && m_inPlace.flush())
-                m_inPlace.resize(m_previous->size());
-        }
+        // they fit again in the space the file already holds. A fresh handle, since
+        // the one that failed may still hold bytes it could not write.
         m_inPlace.close();
+        if (m_previous) {
+            QFile restore(m_path);
+            if (restore.open(QIODevice::ReadWrite) && restore.write(*m_previous) == m_previous->size()
+                && restore.flush())
+                restore.resize(m_previous->size());
+        }
     }
     m_mode = Mode::Finished;
 }

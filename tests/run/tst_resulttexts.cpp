@@ -1,6 +1,7 @@
 #include "core/calcstate.h"
 #include "runfixture.h"
 #include "storage/textfile.h"
+#include "support/childprocess.h"
 
 #include <QFile>
 #include <QTest>
@@ -82,6 +83,7 @@ private slots:
     void fileEncoding();
     void fileFailures_data();
     void fileFailures();
+    void shortWriteFailsTheRun();
 
 private:
     std::unique_ptr<WorkingDirectory> m_workingDirectory;
@@ -290,6 +292,27 @@ void TestResultTexts::fileFailures()
     if (obstacle == u"editor")
         QCOMPARE(FileBytes(fileName), (list.lines(1, 500) + u"\r\n"_s).toLatin1());
     QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A write cut short by a file-size limit (as by a full disk) fails the run, and the
+// earlier file stays as it was.
+void TestResultTexts::shortWriteFailsTheRun()
+{
+    if (!ChildProcessesSupported())
+        QSKIP("needs a forked child process");
+    const QString fileName = u"tulokset.txt"_s;
+    WriteBytes(fileName, "old\r\n");
+    ChildLimits limits;
+    limits.fileSizeLimit = 8192;
+    const std::optional<bool> failed = RunInChild(
+        [] {
+            RunFixture f;
+            ListOfLength(1).run(f);
+            return f.surface.messages == QStringList{u"Virhe laskutoimituksessa: 75"_s} && f.surface.editorFiles.isEmpty();
+        },
+        limits);
+    QCOMPARE(failed, std::optional<bool>(true));
+    QCOMPARE(FileBytes(fileName), QByteArray("old\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestResultTexts)

@@ -1,10 +1,17 @@
 #include "core/calcstate.h"
 #include "storage/settings.h"
+#include "support/childprocess.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +42,22 @@ struct Messages
     }
 };
 
+const QString SaveFailed = u"Asetuksia ei voitu tallentaa tiedostoon 'hurmila.ini'."_s;
+
+// Opens a test folder to an unprivileged child: it may enter it and read and write
+// its files, and may create files in it only when `writable`.
+void OpenFolder(const QString &folder, bool writable)
+{
+    const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                   | QFile::ReadOther | QFile::WriteOther;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files))
+        QFile::setPermissions(dir.filePath(name), all);
+    const auto enter = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                     | QFile::ReadOther | QFile::ExeOther;
+    QFile::setPermissions(folder, writable ? enter | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther : enter);
+}
+
 } // namespace
 
 class TestSettings : public QObject
@@ -56,6 +79,15 @@ private slots:
     void backupOfUnreadableRecord_data();
     void backupOfUnreadableRecord();
     void failedBackupWritesNothing();
+    void unreadableFileIsNeverReplaced_data();
+    void unreadableFileIsNeverReplaced();
+    void mergedArchive_data();
+    void mergedArchive();
+    void twoWindowsShareOneArchive_data();
+    void twoWindowsShareOneArchive();
+    void shortWriteKeepsOldFile();
+    void staleLockDoesNotBlock();
+    void folderWithoutLockFile();
 };
 
 void TestSettings::roundTrip_data()
@@ -142,6 +174,8 @@ void TestSettings::reading_data()
     QTest::newRow("no comma") << QByteArray("0\r\n") << 0 << QString() << false;
     QTest::newRow("no quote after the comma") << QByteArray("0,a + b\r\n") << 0 << QString() << false;
     QTest::newRow("empty file") << QByteArray() << 1 << QString() << false;
+    QTest::newRow("UTF-8 that does not decode")
+        << QByteArray("\xEF\xBB\xBF" "1,\"Ann\xE4 + Matti\r\n\"\r\n") << 1 << u"Ann\uFFFD + Matti\r\n"_s << false;
 }
 
 void TestSettings::reading()
@@ -262,6 +296,7 @@ void TestSettings::backupOfUnreadableRecord_data()
     QTest::newRow("archive never closed") << QByteArray("1,\"a + b\r\n") << true;
     QTest::newRow("clean record") << QByteArray("1,\"a + b\r\n\"\r\n") << false;
     QTest::newRow("empty file") << QByteArray() << false;
+    QTest::newRow("UTF-8 that does not decode") << QByteArray("\xEF\xBB\xBF" "1,\"Ann\xE4 + Matti\r\n\"\r\n") << true;
 }
 
 void TestSettings::backupOfUnreadableRecord()
@@ -296,8 +331,207 @@ void TestSettings::failedBackupWritesNothing()
     state.greetingEnabled = 1;
     Messages messages;
     QVERIFY(!SaveSettings(state, where, messages.sink()));
-    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown, QStringList{u"Asetuksia ei voitu tallentaa tiedostoon 'hurmila.ini.bak'."_s});
     QCOMPARE(ReadBytes(dir.filePath(u"hurmila.ini"_s)), old);
+}
+
+void TestSettings::unreadableFileIsNeverReplaced_data()
+{
+    QTest::addColumn<bool>("folderInTheWay");
+    QTest::addColumn<bool>("unreadableAtLoad");
+    QTest::newRow("write-only file at start") << false << true;
+    QTest::newRow("file made write-only after start") << false << false;
+    QTest::newRow("folder of that name") << true << true;
+}
+
+void TestSettings::unreadableFileIsNeverReplaced()
+{
+    QFETCH(bool, folderInTheWay);
+    QFETCH(bool, unreadableAtLoad);
+    if (!ChildProcessesSupported())
+        QSKIP("needs a forked child process");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    const QByteArray stored("0,\"a + b\r\nc + d\r\n\"\r\n");
+    if (folderInTheWay)
+        QVERIFY(QDir(dir.path()).mkdir(u"hurmila.ini"_s));
+    else
+        WriteBytes(path, stored);
+    OpenFolder(dir.path(), true);
+#ifdef Q_OS_UNIX
+    // The child changes the file's permissions itself, so it must own it.
+    if (!folderInTheWay && ChildRunsAsOtherUser({std::nullopt, true}))
+        QVERIFY(chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+#endif
+    const auto writeOnly = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+
+    // The child is an ordinary user, for whom the permissions apply.
+    const std::optional<bool> refused = RunInChild(
+        [&] {
+            CalcState state;
+            if (unreadableAtLoad && !folderInTheWay)
+                QFile::setPermissions(path, writeOnly);
+            const bool checked = LoadSettings(state, QDir(dir.path()));
+            if (unreadableAtLoad && (!checked || state.greetingEnabled != 1 || !state.archive99Text.isEmpty()))
+                return false; // loaded as a missing file would be
+            if (!unreadableAtLoad)
+                QFile::setPermissions(path, writeOnly);
+            state.archive99Text += u"e + f\r\n"_s;
+            Messages messages;
+            return !SaveSettings(state, QDir(dir.path()), messages.sink()) && messages.shown == QStringList{SaveFailed};
+        },
+        {std::nullopt, true});
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(refused, std::optional<bool>(true));
+    if (!folderInTheWay) {
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(ReadBytes(path), stored);
+    }
+    QVERIFY(!QFile::exists(dir.filePath(u"hurmila.ini.bak"_s)));
+}
+
+void TestSettings::mergedArchive_data()
+{
+    QTest::addColumn<QString>("onDisk");
+    QTest::addColumn<QString>("loaded");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("merged");
+
+    QTest::newRow("disk as loaded") << u"a + b\r\n"_s << u"a + b\r\n"_s << u"a + b\r\nc + d\r\n"_s
+                                    << u"a + b\r\nc + d\r\n"_s;
+    QTest::newRow("another window added a line")
+        << u"a + b\r\nx + y\r\n"_s << u"a + b\r\n"_s << u"a + b\r\nc + d\r\n"_s
+        << u"a + b\r\nx + y\r\nc + d\r\n"_s;
+    QTest::newRow("both added the same line")
+        << u"a + b\r\nc + d\r\n"_s << u"a + b\r\n"_s << u"a + b\r\nc + d\r\ne + f\r\n"_s
+        << u"a + b\r\nc + d\r\ne + f\r\n"_s;
+    QTest::newRow("lines compared exactly")
+        << u"C + D\r\n"_s << QString() << u"c + d\r\n"_s << u"C + D\r\nc + d\r\n"_s;
+    QTest::newRow("nothing added") << u"x + y\r\n"_s << u"a + b\r\n"_s << u"a + b\r\n"_s << u"x + y\r\n"_s;
+    QTest::newRow("file gone since start") << QString() << u"a + b\r\n"_s << u"a + b\r\nc + d\r\n"_s
+                                           << u"c + d\r\n"_s;
+}
+
+void TestSettings::mergedArchive()
+{
+    QFETCH(QString, onDisk);
+    QFETCH(QString, loaded);
+    QFETCH(QString, current);
+    QFETCH(QString, merged);
+    QCOMPARE(MergedArchive(onDisk, loaded, current), merged);
+}
+
+void TestSettings::twoWindowsShareOneArchive_data()
+{
+    QTest::addColumn<bool>("firstClosesFirst");
+    QTest::newRow("first closes first") << true;
+    QTest::newRow("second closes first") << false;
+}
+
+void TestSettings::twoWindowsShareOneArchive()
+{
+    QFETCH(bool, firstClosesFirst);
+    QTemporaryDir dir;
+    const QDir where(dir.path());
+    WriteBytes(dir.filePath(u"hurmila.ini"_s), "1,\"a + b\r\n\"\r\n");
+
+    CalcState first;
+    CalcState second;
+    LoadSettings(first, where);
+    LoadSettings(second, where);
+    first.archive99Text += u"Matti + Maija\r\n"_s;
+    first.greetingEnabled = 0;
+    second.archive99Text += u"pekka + liisa\r\n"_s;
+
+    CalcState &early = firstClosesFirst ? first : second;
+    CalcState &late = firstClosesFirst ? second : first;
+    QVERIFY(SaveSettings(early, where, {}));
+    QVERIFY(SaveSettings(late, where, {}));
+
+    const QByteArray archive = firstClosesFirst ? "a + b\r\nMatti + Maija\r\npekka + liisa\r\n"
+                                                : "a + b\r\npekka + liisa\r\nMatti + Maija\r\n";
+    QCOMPARE(ReadBytes(dir.filePath(u"hurmila.ini"_s)),
+             QByteArray::number(late.greetingEnabled) + ",\"" + archive + "\"\r\n");
+    QVERIFY(!QFile::exists(dir.filePath(u"hurmila.ini.lock"_s)));
+}
+
+// A save cut short by a file-size limit (as by a full disk or a quota) tells the user
+// and leaves the previous file byte for byte.
+void TestSettings::shortWriteKeepsOldFile()
+{
+    if (!ChildProcessesSupported())
+        QSKIP("needs a forked child process");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    const QByteArray old("1,\"vanha + pari\r\n\"\r\n");
+    WriteBytes(path, old);
+    ChildLimits limits;
+    limits.fileSizeLimit = 8192;
+    const std::optional<bool> told = RunInChild(
+        [&] {
+            CalcState state;
+            LoadSettings(state, QDir(dir.path()));
+            for (int i = 0; i < 600; ++i) // about 12 KB
+                state.archive99Text += u"Matti%1 + Maija\r\n"_s.arg(i);
+            Messages messages;
+            return !SaveSettings(state, QDir(dir.path()), messages.sink()) && messages.shown == QStringList{SaveFailed};
+        },
+        limits);
+    QCOMPARE(told, std::optional<bool>(true));
+    QCOMPARE(ReadBytes(path), old);
+}
+
+void TestSettings::staleLockDoesNotBlock()
+{
+    if (!ChildProcessesSupported())
+        QSKIP("needs a forked child process");
+    QTemporaryDir dir;
+    const QString lockPath = dir.filePath(u"hurmila.ini.lock"_s);
+    // A process that took the lock and was killed before it could let go.
+    const std::optional<bool> ended = RunInChild([&] {
+        QLockFile lock(lockPath);
+        if (lock.tryLock(0)) {
+#ifdef Q_OS_UNIX
+            kill(getpid(), SIGKILL);
+#endif
+        }
+        return false;
+    });
+    QVERIFY(!ended); // killed, not ended
+    QVERIFY(QFile::exists(lockPath));
+
+    CalcState state;
+    LoadSettings(state, QDir(dir.path()));
+    state.archive99Text += u"a + b\r\n"_s;
+    QVERIFY(SaveSettings(state, QDir(dir.path()), {}));
+    QCOMPARE(ReadBytes(dir.filePath(u"hurmila.ini"_s)), QByteArray("1,\"a + b\r\n\"\r\n"));
+    // The save took the lock (and let go of it) rather than writing beside it.
+    QVERIFY(!QFile::exists(lockPath));
+}
+
+void TestSettings::folderWithoutLockFile()
+{
+    if (!ChildProcessesSupported())
+        QSKIP("needs a forked child process");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    WriteBytes(path, "0,\"a + b\r\n\"\r\n");
+    OpenFolder(dir.path(), false);
+
+    // Neither the lock file nor a temporary file can be made beside the settings
+    // file, which may itself be written.
+    const std::optional<bool> saved = RunInChild(
+        [&] {
+            CalcState state;
+            LoadSettings(state, QDir(dir.path()));
+            state.archive99Text += u"c + d\r\n"_s;
+            return SaveSettings(state, QDir(dir.path()), {});
+        },
+        {std::nullopt, true});
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(saved, std::optional<bool>(true));
+    QCOMPARE(ReadBytes(path), QByteArray("0,\"a + b\r\nc + d\r\n\"\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"hurmila.ini"_s});
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -1,0 +1,80 @@
+#include "support/childprocess.h"
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef Q_OS_UNIX
+constexpr uid_t NobodyId = 65534;
+
+bool ApplyLimits(const ChildLimits &limits)
+{
+    if (limits.fileSizeLimit) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{rlim_t(*limits.fileSizeLimit), rlim_t(*limits.fileSizeLimit)};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return false;
+    }
+    if (ChildRunsAsOtherUser(limits)) {
+        if (setgroups(0, nullptr) != 0 || setgid(NobodyId) != 0 || setuid(NobodyId) != 0)
+            return false;
+    }
+    return true;
+}
+#endif
+
+} // namespace
+
+bool ChildProcessesSupported()
+{
+#ifdef Q_OS_UNIX
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool ChildRunsAsOtherUser(const ChildLimits &limits)
+{
+#ifdef Q_OS_UNIX
+    return limits.unprivileged && geteuid() == 0;
+#else
+    Q_UNUSED(limits);
+    return false;
+#endif
+}
+
+std::optional<bool> RunInChild(const std::function<bool()> &body, const ChildLimits &limits)
+{
+#ifdef Q_OS_UNIX
+    const pid_t pid = fork();
+    if (pid < 0)
+        return std::nullopt;
+    if (pid == 0) {
+        // Exit codes: 0 true, 1 false, 2 the limits could not be set.
+        if (!ApplyLimits(limits))
+            _exit(2);
+        _exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return std::nullopt;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
+        return std::nullopt;
+    return WEXITSTATUS(status) == 0;
+#else
+    Q_UNUSED(body);
+    Q_UNUSED(limits);
+    return std::nullopt;
+#endif
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+#include <optional>
+
+// What a child process runs under, on top of what the test process has.
+struct ChildLimits
+{
+    // The largest file the child may write (RLIMIT_FSIZE). SIGXFSZ is ignored, so a
+    // write past it fails the way a full disk or a quota makes it fail.
+    std::optional<qint64> fileSizeLimit;
+    // When the tests run as root, the child drops to the unprivileged user "nobody",
+    // so that file and folder permissions apply to it.
+    bool unprivileged = false;
+};
+
+// True where tests can fork a child process (not on Windows).
+bool ChildProcessesSupported();
+
+// Runs `body` in a forked child under `limits` and returns what it returned; nullopt
+// when the child did not end normally (it was killed) or no child could be made.
+std::optional<bool> RunInChild(const std::function<bool()> &body, const ChildLimits &limits = {});
+
+// The user a test's files must be open to for an unprivileged child: true when the
+// child runs as another user than the test.
+bool ChildRunsAsOtherUser(const ChildLimits &limits);
