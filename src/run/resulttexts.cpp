@@ -94,17 +94,28 @@ void ShowListInBox(CalcState &state, RunSurface &surface, qsizetype length)
     }
 }
 
-// Whether every piece of the full list fits Windows-1252, which decides the
-// results file's encoding before the first byte is written. The ranks, separators
-// and line ends are ASCII; the labels' names and the values decide.
-bool ListFitsCodePage(const CalcState &state)
+// What the full list's pieces tell before it is built: its length, which decides
+// between the box and the file, and whether every piece fits Windows-1252, which
+// decides the file's encoding before its first byte is written. The ranks,
+// separators and line ends are ASCII; the labels' names and the values decide.
+struct ListMeasure
 {
-    bool fits = true;
-    for (int p = 1; p <= state.pairCount && fits; ++p) {
-        state.rankLabel.at(p).forEachPiece([&fits](QStringView piece) { fits = fits && FitsCodePage(piece); });
-        fits = fits && FitsCodePage(state.rankValue[p]);
+    qsizetype length = 0;
+    bool fitsCodePage = true;
+};
+
+ListMeasure MeasureList(const CalcState &state)
+{
+    ListMeasure measure;
+    for (int p = 1; p <= state.pairCount; ++p) {
+        measure.length += RankLineLength(state, p);
+        if (measure.fitsCodePage) {
+            state.rankLabel.at(p).forEachPiece(
+                [&measure](QStringView piece) { measure.fitsCodePage = measure.fitsCodePage && FitsCodePage(piece); });
+            measure.fitsCodePage = measure.fitsCodePage && FitsCodePage(state.rankValue[p]);
+        }
     }
-    return fits;
+    return measure;
 }
 
 // The full list, followed by CR LF, streamed to the results file line by line with
@@ -173,14 +184,12 @@ std::optional<RunFailure> ShowResultTexts(CalcState &state, RunSurface &surface)
 
     // The full list reaches 32 767 lines; its length is known from its pieces before
     // it is built, and decides between the box and the file.
-    qsizetype length = 0;
-    for (int p = 1; p <= pairCount; ++p)
-        length += RankLineLength(state, p);
+    const ListMeasure measure = MeasureList(state);
     state.allResultsText.clear();
 
-    if (length > ResultsBoxLimit) {
+    if (measure.length > ResultsBoxLimit) {
         const QString fileName = ResultsFileName.toString();
-        TextFileWriter file(fileName, ListFitsCodePage(state));
+        TextFileWriter file(fileName, measure.fitsCodePage);
         file.open();
         StreamListToFile(state, surface, file);
         ShowUncomputableList(state, surface);
@@ -190,7 +199,7 @@ std::optional<RunFailure> ShowResultTexts(CalcState &state, RunSurface &surface)
         if (!surface.openInEditor(fileName))
             return RunFailure::EditorNotStarted;
     } else {
-        ShowListInBox(state, surface, length);
+        ShowListInBox(state, surface, measure.length);
         ShowUncomputableList(state, surface);
         surface.setAllResultsText(state.allResultsText);
     }

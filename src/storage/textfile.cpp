@@ -70,12 +70,22 @@ bool FitsCodePage(QStringView piece)
 
 char *PutCodePageBytes(QStringView piece, char *out)
 {
-    const qsizetype ascii = AsciiPrefix(piece);
+    // ASCII four characters at a time, as AsciiPrefix reads it, copied as it goes.
     const char16_t *chars = piece.utf16();
-    for (qsizetype i = 0; i < ascii; ++i)
+    const qsizetype size = piece.size();
+    qsizetype i = 0;
+    for (; i + 4 <= size; i += 4) {
+        quint64 four;
+        std::memcpy(&four, chars + i, sizeof four);
+        if (four & 0xFF80'FF80'FF80'FF80ULL)
+            break;
         out[i] = char(chars[i]);
-    out += ascii;
-    for (const QChar qc : piece.sliced(ascii)) {
+        out[i + 1] = char(chars[i + 1]);
+        out[i + 2] = char(chars[i + 2]);
+        out[i + 3] = char(chars[i + 3]);
+    }
+    out += i;
+    for (const QChar qc : piece.sliced(i)) {
         const char16_t c = qc.unicode();
         *out++ = InPlainRange(c) ? char(c) : High1252Byte(c).value_or('?');
     }
