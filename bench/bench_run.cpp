@@ -1,7 +1,9 @@
 // Speed of a whole run through the real main window: 181 × 181 Finnish names in
 // pairing mode B, 32 761 pairs, on the offscreen platform. Measured:
 //   BareCalculation   ComputeLovePercentage for every pair text (keyword "LOVES",
-//                     pass limit 100), the pair texts formed beforehand;
+//                     pass limit 100), the pair texts formed beforehand; the run
+//                     itself counts each name's letters once and computes its pairs
+//                     from the counts, which costs less than this;
 //   RunWithoutWindow  the same run through PairRun with a surface that does nothing,
 //                     so what the logic costs on its own (the results file included);
 //   EventPumps        32 761 passes of the event loop with the window shown and idle,

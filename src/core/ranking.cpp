@@ -36,7 +36,7 @@ int RankIndex::addName(const QString &name)
     return int(m_pieces.size() - 1);
 }
 
-bool RankIndex::insertEntry(Entry entry)
+void RankIndex::insertEntry(Entry entry)
 {
     const QString &value = entry.value;
     if (value.size() == 2 && value[0] == u'0' && value[1] == u'0') {
@@ -47,21 +47,22 @@ bool RankIndex::insertEntry(Entry entry)
         bucket(ResultNumber(value)).newestLast.push_back(std::move(entry));
     }
     ++m_size;
-    return true;
 }
 
 bool RankIndex::insertPair(int nameA, int nameB, const QString &value)
 {
     if (m_size >= capacity)
         return false;
-    return insertEntry({nameA, nameB, value});
+    insertEntry({nameA, nameB, value});
+    return true;
 }
 
 bool RankIndex::insert(const QString &label, const QString &value)
 {
     if (m_size >= capacity)
         return false;
-    return insertEntry({addName(label), -1, value});
+    insertEntry({addName(label), -1, value});
+    return true;
 }
 
 void RankIndex::clear()

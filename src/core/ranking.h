@@ -141,7 +141,7 @@ private:
     std::vector<QString> m_pieces;
 
     Bucket &bucket(qint64 number);
-    bool insertEntry(Entry entry);
+    void insertEntry(Entry entry);
     int m_size = 0;
 
     friend void SettleRanking(CalcState &state);

@@ -37,8 +37,6 @@ std::optional<char> High1252Byte(char16_t c)
     return std::nullopt;
 }
 
-} // namespace
-
 // The length of a piece's leading run of ASCII characters, found four characters
 // at a time: a long text is mostly ASCII, and its pieces are checked and written
 // without a test per character.
@@ -58,6 +56,8 @@ qsizetype AsciiPrefix(QStringView piece)
     return i;
 }
 
+} // namespace
+
 bool FitsCodePage(QStringView piece)
 {
     for (const QChar qc : piece.sliced(AsciiPrefix(piece))) {
@@ -70,22 +70,12 @@ bool FitsCodePage(QStringView piece)
 
 char *PutCodePageBytes(QStringView piece, char *out)
 {
-    // ASCII four characters at a time, as AsciiPrefix reads it, copied as it goes.
+    const qsizetype ascii = AsciiPrefix(piece);
     const char16_t *chars = piece.utf16();
-    const qsizetype size = piece.size();
-    qsizetype i = 0;
-    for (; i + 4 <= size; i += 4) {
-        quint64 four;
-        std::memcpy(&four, chars + i, sizeof four);
-        if (four & 0xFF80'FF80'FF80'FF80ULL)
-            break;
+    for (qsizetype i = 0; i < ascii; ++i)
         out[i] = char(chars[i]);
-        out[i + 1] = char(chars[i + 1]);
-        out[i + 2] = char(chars[i + 2]);
-        out[i + 3] = char(chars[i + 3]);
-    }
-    out += i;
-    for (const QChar qc : piece.sliced(i)) {
+    out += ascii;
+    for (const QChar qc : piece.sliced(ascii)) {
         const char16_t c = qc.unicode();
         *out++ = InPlainRange(c) ? char(c) : High1252Byte(c).value_or('?');
     }

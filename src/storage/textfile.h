@@ -16,6 +16,10 @@
 
 // The bytes of a file holding `text`, or the pieces of a text one after the other.
 QByteArray EncodeFileText(std::initializer_list<QStringView> pieces);
+inline QByteArray EncodeFileText(QStringView text)
+{
+    return EncodeFileText({text});
+}
 
 // For a text written piece by piece (TextFileWriter): whether every character of a
 // piece has its byte in Windows-1252, and the bytes of a piece that fits, one per
@@ -25,10 +29,6 @@ QByteArray EncodeFileText(std::initializer_list<QStringView> pieces);
 bool FitsCodePage(QStringView piece);
 char *PutCodePageBytes(QStringView piece, char *out);
 inline constexpr QByteArrayView Utf8ByteOrderMark = "\xEF\xBB\xBF";
-inline QByteArray EncodeFileText(QStringView text)
-{
-    return EncodeFileText({text});
-}
 
 // The text of a file's bytes: UTF-8 after a UTF-8 byte-order mark, else Windows-1252.
 // Every Windows-1252 byte has its character; in UTF-8 a malformed sequence reads as
