@@ -55,8 +55,10 @@
 #include <memory>
 #include <optional>
 
-#include <malloc.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -247,7 +249,9 @@ void PastedBoxes(benchmark::State &bench)
         bench.PauseTiming();
         // The high-water mark starts again from the resident size of now, so that
         // what the click adds at its peak is the difference.
-        malloc_trim(0);
+#ifdef __GLIBC__
+        malloc_trim(0); // freed memory goes back, so that it does not hide new use
+#endif
         QFile clearRefs(u"/proc/self/clear_refs"_s);
         measured = measured && clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
         clearRefs.close();
