@@ -250,7 +250,9 @@ void PastedBoxes(benchmark::State &bench)
         // The high-water mark starts again from the resident size of now, so that
         // what the click adds at its peak is the difference.
 #ifdef __GLIBC__
-        malloc_trim(0); // freed memory goes back, so that it does not hide new use
+        // Freed memory goes back to the system, so that what the click takes counts
+        // also where it reuses memory an earlier benchmark freed.
+        malloc_trim(0);
 #endif
         QFile clearRefs(u"/proc/self/clear_refs"_s);
         measured = measured && clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
