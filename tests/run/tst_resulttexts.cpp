@@ -218,6 +218,8 @@ void TestResultTexts::fileEncoding_data()
     QTest::newRow("a letter outside the code page") << u"Łukasz"_s << true;
     QTest::newRow("one line longer than the writer's buffer") << QString(70000, u'b') + u"š"_s << false;
     QTest::newRow("a long line outside the code page") << QString(70000, u'b') + u"Ł"_s << true;
+    QTest::newRow("halves of surrogate pairs at a name's ends")
+        << QChar(0xDC00) + u"Ł"_s + QChar(0xD800) << true;
 }
 
 // The list is streamed to the file in pieces, but its bytes are those of the whole
