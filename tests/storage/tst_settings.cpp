@@ -44,20 +44,6 @@ struct Messages
 
 const QString SaveFailed = u"Asetuksia ei voitu tallentaa tiedostoon 'hurmila.ini'."_s;
 
-// Opens a test folder to an unprivileged child: it may enter it and read and write
-// its files, and may create files in it only when `writable`.
-void OpenFolder(const QString &folder, bool writable)
-{
-    const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
-                   | QFile::ReadOther | QFile::WriteOther;
-    const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::Files))
-        QFile::setPermissions(dir.filePath(name), all);
-    const auto enter = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-                     | QFile::ReadOther | QFile::ExeOther;
-    QFile::setPermissions(folder, writable ? enter | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther : enter);
-}
-
 } // namespace
 
 class TestSettings : public QObject
@@ -357,7 +343,7 @@ void TestSettings::unreadableFileIsNeverReplaced()
         QVERIFY(QDir(dir.path()).mkdir(u"hurmila.ini"_s));
     else
         WriteBytes(path, stored);
-    OpenFolder(dir.path(), true);
+    OpenFolderToChild(dir.path(), true);
 #ifdef Q_OS_UNIX
     // The child changes the file's permissions itself, so it must own it.
     if (!folderInTheWay && ChildRunsAsOtherUser({std::nullopt, true}))
@@ -381,7 +367,7 @@ void TestSettings::unreadableFileIsNeverReplaced()
             return !SaveSettings(state, QDir(dir.path()), messages.sink()) && messages.shown == QStringList{SaveFailed};
         },
         {std::nullopt, true});
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    CloseFolder(dir.path());
     QCOMPARE(refused, std::optional<bool>(true));
     if (!folderInTheWay) {
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
@@ -516,7 +502,7 @@ void TestSettings::folderWithoutLockFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(u"hurmila.ini"_s);
     WriteBytes(path, "0,\"a + b\r\n\"\r\n");
-    OpenFolder(dir.path(), false);
+    OpenFolderToChild(dir.path(), false);
 
     // Neither the lock file nor a temporary file can be made beside the settings
     // file, which may itself be written.
@@ -528,7 +514,7 @@ void TestSettings::folderWithoutLockFile()
             return SaveSettings(state, QDir(dir.path()), {});
         },
         {std::nullopt, true});
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    CloseFolder(dir.path());
     QCOMPARE(saved, std::optional<bool>(true));
     QCOMPARE(ReadBytes(path), QByteArray("0,\"a + b\r\nc + d\r\n\"\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"hurmila.ini"_s});
