@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -336,7 +337,6 @@ void TestPairRunWindow::longListGoesToFile()
 
     ClickRun(window);
 
-    QVERIFY(window.state().allResultsText.size() > 64000);
     QCOMPARE(m_messages, QStringList{u"Tulosista tallennettu nimellä 'tulokset.txt'"_s});
     QCOMPARE(m_messageParents, QList<QWidget *>{&window});
     QCOMPARE(m_urls.urls.size(), 1);
@@ -346,10 +346,24 @@ void TestPairRunWindow::longListGoesToFile()
     QCOMPARE(QFileInfo(opened.toLocalFile()).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
     QCOMPARE(order, (QStringList{u"message, file there"_s, u"editor"_s}));
 
+    // The file is the full list, one rank line per pair from rank 1 on, and one empty
+    // line; it was streamed there, not held whole.
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), (window.state().allResultsText + u"\r\n"_s).toLatin1());
-    QVERIFY(window.state().allResultsText.startsWith(u"1. "_s));
+    const QString list = QString::fromLatin1(file.readAll());
+    QVERIFY(list.size() > 64000 + 2);
+    QVERIFY(list.startsWith(u"1. "_s));
+    QVERIFY(list.endsWith(u"\r\n\r\n"_s));
+    QStringList lines = list.split(u"\r\n"_s);
+    QCOMPARE(lines.size(), 1600 + 2);
+    lines.resize(1600);
+    QCOMPARE(lines.first(10).join(u'\n') + u'\n', c.txttop10->toPlainText());
+    QStringList bottom = lines.last(10);
+    std::reverse(bottom.begin(), bottom.end());
+    QCOMPARE(bottom.join(u'\n') + u'\n', c.txtbot10->toPlainText());
+    for (int p = 1; p <= 1600; ++p)
+        QVERIFY2(lines[p - 1].startsWith(u"%1. Ville Virtanen"_s.arg(p)), qPrintable(lines[p - 1]));
+    QVERIFY(window.state().allResultsText.isEmpty());
 
     QCOMPARE(c.txttulokset->toPlainText(), QString());
     QCOMPARE(c.txttop10->toPlainText().count(u'\n'), 10);
