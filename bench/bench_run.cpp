@@ -1,7 +1,9 @@
 // Speed of a whole run through the real main window: 181 × 181 Finnish names in
 // pairing mode B, 32 761 pairs, on the offscreen platform. Measured:
 //   BareCalculation   ComputeLovePercentage for every pair text (keyword "LOVES",
-//                     pass limit 100), the pair texts formed beforehand;
+//                     pass limit 100), the pair texts formed beforehand; the run
+//                     itself counts each name's letters once and computes its pairs
+//                     from the counts, which costs less than this;
 //   RunWithoutWindow  the same run through PairRun with a surface that does nothing,
 //                     so what the logic costs on its own (the results file included);
 //   EventPumps        32 761 passes of the event loop with the window shown and idle,
@@ -10,11 +12,17 @@
 //                     window's events let run before every pair, the ranking, the
 //                     output phase with the list of over 64 000 characters written to
 //                     tulokset.txt in a temporary working directory (the message box
-//                     and the desktop's editor replaced by no-ops).
-// After the runs the ratio full run / bare calculation is printed with its target
-// (at most 10), with the other two for comparison. The time per pair of the full run
-// bounds how long a click on "&Keskeytä" waits: the run takes it at the next pair's
-// events.
+//                     and the desktop's editor replaced by no-ops);
+//   PastedBoxes       a long text pasted by mistake into both name boxes, 999 lines of
+//                     10 000 characters each, in pairing mode B: a click on Command1
+//                     runs 32 767 pairs of 20 003-character pair texts until the
+//                     32 768th has no place and the run ends with "Virhe
+//                     laskutoimituksessa: 9". Besides its time it reports the memory
+//                     the click added at its peak (the resident high-water mark,
+//                     reset just before the click, less the resident size then).
+// After the runs the ratios to the bare calculation are printed with their targets,
+// and the pasted case with its targets. The time per pair of the full run bounds how
+// long a click on "&Keskeytä" waits: the run takes it at the next pair's events.
 
 #include "finnishnames.h"
 #include "ratioreporter.h"
@@ -39,12 +47,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
+
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -115,7 +129,7 @@ void FullRun(benchmark::State &bench)
 
     const qsizetype pairs = qsizetype(Names().size()) * Names().size();
     const QFileInfo results(TheBench->dir.filePath(u"tulokset.txt"_s));
-    if (window.state().pairCount != pairs || window.state().allResultsText.size() <= 64000
+    if (window.state().pairCount != pairs || results.size() <= 64000
         || !c.txttulokset->toPlainText().isEmpty() || !results.exists()
         || QFileInfo(TheBench->editor.opened.toLocalFile()).canonicalFilePath() != results.canonicalFilePath()) {
         bench.SkipWithError("the run did not rank every pair into tulokset.txt");
@@ -177,10 +191,103 @@ void EventPumps(benchmark::State &bench)
     bench.SetItemsProcessed(bench.iterations() * pairs);
 }
 
+// A field of /proc/self/status in kilobytes ("VmRSS", "VmHWM").
+std::optional<qint64> StatusKilobytes(QByteArrayView field)
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field) && line.size() > field.size() && line[field.size()] == ':') {
+            bool ok = false;
+            const qint64 kb = line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong(&ok);
+            if (ok)
+                return kb;
+        }
+    }
+    return std::nullopt;
+}
+
+// What the pasted case measured, for the summary after the runs.
+struct PastedFigures
+{
+    double addedMegabytes = -1;
+};
+PastedFigures ThePasted;
+
+// 999 distinct lines of 10 000 characters: a Finnish text run on, each line starting
+// at its own place in it.
+QString PastedBox(int shift)
+{
+    const QString prose = u"Rakkaus on kärsivällinen, rakkaus on lempeä. Se ei etsi omaansa, "
+                          "ei muistele kärsimäänsä pahaa. Öisin järven yllä väreilee valo. "_s;
+    QString box;
+    box.reserve(999 * 10'002);
+    for (int line = 0; line < 999; ++line) {
+        for (int c = 0; c < 10'000; ++c)
+            box += prose[(line * 37 + shift + c) % prose.size()];
+        if (line < 998)
+            box += u'\n';
+    }
+    return box;
+}
+
+void PastedBoxes(benchmark::State &bench)
+{
+    MainWindow &window = *TheBench->window;
+    const Form1Controls &c = window.controls();
+    c.Option2->click();
+    c.laatikko1->setPlainText(PastedBox(0));
+    c.laatikko2->setPlainText(PastedBox(11));
+    QApplication::processEvents();
+
+    QStringList messages;
+    SetMessageBoxHook([&messages](const QString &text, QWidget *) { messages << text; });
+    double added = 0;
+    bool measured = true;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        // The high-water mark starts again from the resident size of now, so that
+        // what the click adds at its peak is the difference.
+#ifdef __GLIBC__
+        // Freed memory goes back to the system, so that what the click takes counts
+        // also where it reuses memory an earlier benchmark freed.
+        malloc_trim(0);
+#endif
+        QFile clearRefs(u"/proc/self/clear_refs"_s);
+        measured = measured && clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+        clearRefs.close();
+        const std::optional<qint64> before = StatusKilobytes("VmRSS");
+        bench.ResumeTiming();
+
+        c.Command1->click();
+
+        bench.PauseTiming();
+        const std::optional<qint64> peak = StatusKilobytes("VmHWM");
+        measured = measured && before && peak;
+        if (measured)
+            added = std::max(added, double(*peak - *before) / 1024.0);
+        bench.ResumeTiming();
+    }
+    SetMessageBoxHook([](const QString &, QWidget *) {});
+
+    if (window.state().pairCount != 32768 || messages.isEmpty()
+        || messages.last() != u"Virhe laskutoimituksessa: 9"_s) {
+        bench.SkipWithError("the pasted run did not end with failure 9 at the 32768th pair");
+        return;
+    }
+    if (measured) {
+        bench.counters["added_MB"] = added;
+        ThePasted.addedMegabytes = std::max(ThePasted.addedMegabytes, added);
+    }
+    bench.SetItemsProcessed(bench.iterations() * 32767);
+}
+
 BENCHMARK(BareCalculation)->Name("BareCalculation")->Unit(benchmark::kMillisecond);
 BENCHMARK(RunWithoutWindow)->Name("RunWithoutWindow")->Unit(benchmark::kMillisecond);
 BENCHMARK(EventPumps)->Name("EventPumps")->Unit(benchmark::kMillisecond);
 BENCHMARK(FullRun)->Name("FullRun")->Unit(benchmark::kMillisecond);
+BENCHMARK(PastedBoxes)->Name("PastedBoxes")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -220,14 +327,28 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
 
     std::cout << "\n";
-    PrintRatio(reporter, "full run / bare calculation", "FullRun", "BareCalculation", "<= 10",
-               [](double r) { return r <= 10.0; });
-    PrintRatio(reporter, "run without window / bare", "RunWithoutWindow", "BareCalculation");
+    PrintRatio(reporter, "full run / bare calculation", "FullRun", "BareCalculation", "<= 4",
+               [](double r) { return r <= 4.0; });
+    PrintRatio(reporter, "run without window / bare", "RunWithoutWindow", "BareCalculation", "<= 2.5",
+               [](double r) { return r <= 2.5; });
     PrintRatio(reporter, "event pumps alone / bare", "EventPumps", "BareCalculation");
     if (const auto full = reporter.seconds.find("FullRun"); full != reporter.seconds.end()) {
         // A click on "&Keskeytä" is taken at the next pair's events: at most one pair away.
         std::cout << "full run per pair (click answered within) " << std::fixed << std::setprecision(2)
                   << full->second / double(PairTexts().size()) * 1e6 << " us\n";
+    }
+    if (const auto pasted = reporter.seconds.find("PastedBoxes"); pasted != reporter.seconds.end()) {
+        const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
+        std::cout << std::left << std::setw(30) << "pasted boxes, seconds" << std::right << std::setw(10)
+                  << std::fixed << std::setprecision(2) << pasted->second << "   (target <= 3: "
+                  << verdict(pasted->second <= 3.0) << ")\n";
+        if (ThePasted.addedMegabytes >= 0) {
+            std::cout << std::left << std::setw(30) << "pasted boxes, MB added" << std::right << std::setw(10)
+                      << std::setprecision(0) << ThePasted.addedMegabytes << "   (target <= 300: "
+                      << verdict(ThePasted.addedMegabytes <= 300.0) << ")\n";
+        } else {
+            std::cout << "pasted boxes, MB added: not measured (no /proc/self/clear_refs)\n";
+        }
     }
 
     SetMessageBoxHook(nullptr);

@@ -5,11 +5,14 @@
 #include <iomanip>
 #include <iostream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 // Prints as the console reporter does and keeps the seconds per iteration of every
-// benchmark, for the ratios printed at the end.
+// benchmark, for the ratios printed at the end. With repetitions
+// (--benchmark_repetitions=5) it keeps their median, which a machine shared with
+// other work disturbs least.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -20,10 +23,20 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds[run.run_name.function_name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.error_occurred)
+                continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const std::string &name = run.run_name.function_name;
+            if (median || (run.run_type == Run::RT_Iteration && !m_medians.count(name))) {
+                seconds[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                if (median)
+                    m_medians.insert(name);
+            }
         }
     }
+
+private:
+    std::set<std::string> m_medians;
 };
 
 // Prints top / bottom (seconds per iteration of two benchmarks) with its target, or

@@ -10,7 +10,8 @@ packages=(
     fonts-liberation fonts-dejavu-core
     libbenchmark-dev
     clang libclang-rt-dev
-    desktop-file-utils
+    desktop-file-utils librsvg2-bin
+    dpkg-dev file lintian appstream
 )
 if [ "${1:-}" = windows ]; then
     packages+=(

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite: every test under
-# CTest (widget tests on the offscreen platform), then the logic tests and a short
+# CTest (widget tests on the offscreen platform), the Debian package and its checks
+# (scripts/package.sh), then the logic tests and a short
 # run of each fuzz target once more, built with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer. Any failure or sanitizer finding fails the run.
 set -euo pipefail
@@ -14,6 +15,9 @@ echo "== Build and test"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" --parallel "$jobs"
 ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs"
+
+echo "== Debian package"
+HURMILA_BUILD_DIR="$root/build" HURMILA_JOBS="$jobs" bash "$root/scripts/package.sh"
 
 echo "== Logic tests and fuzz targets under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \

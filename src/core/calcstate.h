@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <utility>
 #include <vector>
 
 // A table whose entries are addressed First..Last, as the program's tables are
@@ -54,14 +55,19 @@ struct CalcState
     IndexedTable<qint16, 1, keyTableSize> letterTally;
 
     // Ranking of the current run. InsertRanked keeps the order in rankIndex;
-    // SettleRanking writes it out to rankLabel/rankValue (see ranking.h).
+    // SettleRanking writes it out to rankLabel/rankValue (see ranking.h). The labels
+    // refer to the names they join; rankLabel[p] builds the text when it is read.
     IndexedTable<QString, 0, rankTableLast> rankValue;
-    IndexedTable<QString, 0, rankTableLast> rankLabel;
+    RankLabelTable rankLabel;
     RankIndex rankIndex;
 
     // Result texts and counters of a pair run.
     QString allResultsText;
     QString uncomputableText;
+    // The pairs (i, j) of namesA(i) and namesB(j) whose value was "X", in the order
+    // of the run; the output phase builds uncomputableText from them, where it is
+    // shown, so a run of long names holds no second copy of them.
+    std::vector<std::pair<qint16, qint16>> uncomputablePairs;
     qint32 pairCount = 0;
     qint32 count99 = 0;
     qint16 uncomputableCount = 0;

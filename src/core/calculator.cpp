@@ -62,27 +62,40 @@ std::optional<QString> ComputeLovePercentage(CalcState &state, QStringView pairT
 std::optional<QString> ComputeLovePercentage(CalcState &state, QStringView nameA, QStringView nameB,
                                              qint16 passLimit)
 {
+    return ComputeLovePercentage(state, CountKeyLetters(state, nameA), CountKeyLetters(state, nameB), passLimit);
+}
+
+KeyLetterCounts CountKeyLetters(const CalcState &state, QStringView text)
+{
+    static_assert(std::tuple_size_v<decltype(KeyLetterCounts::tally)> == CalcState::keyTableSize + 1);
     const int keyLength = state.keywordLength;
 
-    // Count: one tally per keyword position, in keyword order. The letters are read
-    // into a plain array once, so that the loop over the pair text stays tight.
+    // One tally per keyword position, in keyword order. The letters are read into a
+    // plain array once, so that the loop over the text stays tight.
     std::array<char16_t, CalcState::keyTableSize + 1> letters{};
     for (int k = 1; k <= keyLength; ++k)
         letters[std::size_t(k)] = state.keyLetters[k].unicode();
+    KeyLetterCounts counts;
+    auto &tally = counts.tally;
+    for (const QChar c : text) {
+        // ASCII maps a-z to A-Z and nothing else; every other character goes
+        // through the shared per-character mapping.
+        const char16_t u = c.unicode();
+        const char16_t upper = u < 0x80 ? char16_t(u >= u'a' && u <= u'z' ? u - (u'a' - u'A') : u)
+                                        : UpperChar(c).unicode();
+        for (int k = 1; k <= keyLength; ++k)
+            tally[std::size_t(k)] += (letters[std::size_t(k)] == upper);
+    }
+    return counts;
+}
+
+std::optional<QString> ComputeLovePercentage(CalcState &state, const KeyLetterCounts &nameA,
+                                             const KeyLetterCounts &nameB, qint16 passLimit)
+{
+    const int keyLength = state.keywordLength;
     std::array<qint64, CalcState::keyTableSize + 1> tally{};
-    const auto count = [&](QStringView text) {
-        for (const QChar c : text) {
-            // ASCII maps a-z to A-Z and nothing else; every other character goes
-            // through the shared per-character mapping.
-            const char16_t u = c.unicode();
-            const char16_t upper = u < 0x80 ? char16_t(u >= u'a' && u <= u'z' ? u - (u'a' - u'A') : u)
-                                            : UpperChar(c).unicode();
-            for (int k = 1; k <= keyLength; ++k)
-                tally[std::size_t(k)] += (letters[std::size_t(k)] == upper);
-        }
-    };
-    count(nameA);
-    count(nameB);
+    for (int k = 1; k <= keyLength; ++k)
+        tally[std::size_t(k)] = nameA.tally[std::size_t(k)] + nameB.tally[std::size_t(k)];
     // Two rows, read from one and written to the other on each pass.
     DigitRow rows[2];
     int current = 0;

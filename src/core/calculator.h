@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <optional>
 
 struct CalcState;
@@ -28,6 +29,20 @@ std::optional<QString> ComputeLovePercentage(CalcState &state, QStringView pairT
 // The same for the pair text nameA followed directly by nameB, without building it.
 std::optional<QString> ComputeLovePercentage(CalcState &state, QStringView nameA, QStringView nameB,
                                              qint16 passLimit);
+
+// How often each keyword letter occurs in a text, for the keyword prepared last:
+// tally[k] counts keyLetters(k). Letters are matched one character at a time, so the
+// counts of a pair text are the sums of the counts of its two names.
+struct KeyLetterCounts
+{
+    std::array<qint64, 13> tally{}; // [0] unused; keyLetters holds at most 12
+};
+KeyLetterCounts CountKeyLetters(const CalcState &state, QStringView text);
+
+// The same percentage for the pair text of two names whose counts are known: a run
+// counts each name once and computes every pair from the counts.
+std::optional<QString> ComputeLovePercentage(CalcState &state, const KeyLetterCounts &nameA,
+                                             const KeyLetterCounts &nameB, qint16 passLimit);
 
 // The number a result value spells in decimal ("07" is 7); "X" and the empty text
 // are 0. A result value has at most 10 digits (two counts of at most 5 digits).

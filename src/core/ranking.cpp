@@ -3,23 +3,65 @@
 #include "core/calcstate.h"
 #include "core/calculator.h"
 
+QString PairLabel::text() const
+{
+    if (!m_joined)
+        return m_first;
+    QString text;
+    text.reserve(size());
+    forEachPiece([&text](QStringView piece) { text += piece; });
+    return text;
+}
+
+const PairLabel &RankLabelTable::at(int position) const
+{
+    Q_ASSERT(position >= 0 && position <= last);
+    return m_items[std::size_t(position)];
+}
+
+void RankLabelTable::set(int position, PairLabel label)
+{
+    Q_ASSERT(position >= 0 && position <= last);
+    m_items[std::size_t(position)] = std::move(label);
+}
+
 RankIndex::Bucket &RankIndex::bucket(qint64 number)
 {
     return number < smallValues ? m_small[std::size_t(number)] : m_large[number];
+}
+
+int RankIndex::addName(const QString &name)
+{
+    m_pieces.push_back(name);
+    return int(m_pieces.size() - 1);
+}
+
+void RankIndex::insertEntry(Entry entry)
+{
+    const QString &value = entry.value;
+    if (value.size() == 2 && value[0] == u'0' && value[1] == u'0') {
+        // "00" is stored as 1 but compared as 0 on the way in: below every stored
+        // entry of value 1 or more, above the first of value 0.
+        bucket(1).oldestFirst.push_back(std::move(entry));
+    } else {
+        bucket(ResultNumber(value)).newestLast.push_back(std::move(entry));
+    }
+    ++m_size;
+}
+
+bool RankIndex::insertPair(int nameA, int nameB, const QString &value)
+{
+    if (m_size >= capacity)
+        return false;
+    insertEntry({nameA, nameB, value});
+    return true;
 }
 
 bool RankIndex::insert(const QString &label, const QString &value)
 {
     if (m_size >= capacity)
         return false;
-    if (value.size() == 2 && value[0] == u'0' && value[1] == u'0') {
-        // "00" is stored as 1 but compared as 0 on the way in: below every stored
-        // entry of value 1 or more, above the first of value 0.
-        bucket(1).oldestFirst.push_back({label, value});
-    } else {
-        bucket(ResultNumber(value)).newestLast.push_back({label, value});
-    }
-    ++m_size;
+    insertEntry({addName(label), -1, value});
     return true;
 }
 
@@ -31,6 +73,7 @@ void RankIndex::clear()
         bucket.oldestFirst.clear();
     }
     m_large.clear();
+    m_pieces.clear();
     m_size = 0;
 }
 
@@ -41,11 +84,12 @@ bool InsertRanked(CalcState &state, const QString &label, const QString &value)
 
 void SettleRanking(CalcState &state)
 {
+    const RankIndex &index = state.rankIndex;
     int position = 0;
-    state.rankIndex.forEachInRankOrder([&](const QString &label, const QString &value) {
+    index.forEachInRankOrder([&](const RankIndex::Entry &entry) {
         ++position;
-        state.rankLabel[position] = label;
-        state.rankValue[position] = value;
+        state.rankLabel.set(position, index.label(entry));
+        state.rankValue[position] = entry.value;
     });
     state.rankIndex.m_settled = std::max(state.rankIndex.m_settled, position);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <array>
 #include <functional>
@@ -9,14 +10,74 @@
 
 struct CalcState;
 
+// A pair label held by reference: the two names it joins, sharing their characters
+// with the name groups (a QString copy shares, it does not copy), or a label given
+// as one whole text. The text "name A + name B" is built only where a label is
+// shown or written, so a run of 32 767 pairs of long names holds no label twice.
+class PairLabel
+{
+public:
+    static constexpr QStringView Join = u" + ";
+
+    PairLabel() = default;
+    explicit PairLabel(const QString &whole)
+        : m_first(whole)
+    {
+    }
+    PairLabel(const QString &nameA, const QString &nameB)
+        : m_first(nameA)
+        , m_second(nameB)
+        , m_joined(true)
+    {
+    }
+
+    qsizetype size() const { return m_joined ? m_first.size() + Join.size() + m_second.size() : m_first.size(); }
+    QString text() const;
+
+    // Calls piece(QStringView) for the pieces of the text, in order.
+    template <typename Piece>
+    void forEachPiece(Piece piece) const
+    {
+        piece(QStringView(m_first));
+        if (m_joined) {
+            piece(Join);
+            piece(QStringView(m_second));
+        }
+    }
+
+private:
+    QString m_first;
+    QString m_second;
+    bool m_joined = false;
+};
+
+// rankLabel: the labels of the ranking by position, 0 to 32767. Reading a position
+// gives its label's text, built then; a position never written reads as the empty
+// text. A label above a run's count is a leftover of an earlier run and keeps the
+// label that run left there.
+class RankLabelTable
+{
+public:
+    static constexpr int last = 32767;
+
+    QString operator[](int position) const { return at(position).text(); }
+    const PairLabel &at(int position) const;
+    void set(int position, PairLabel label);
+
+private:
+    std::vector<PairLabel> m_items = std::vector<PairLabel>(last + 1);
+};
+
 // The ranked results of one run, held by comparison value so that an insertion
-// costs a map look-up instead of shifting half the table. The order it keeps is the
+// costs a look-up instead of shifting half the table. The order it keeps is the
 // program's ranking order:
 //   - higher comparison values first;
 //   - equal values newest first;
 //   - a stored "00" compares as 1 while a new "00" compares as 0, so the "00"
 //     results sit below every "01", oldest first, and above the "X" results;
 //   - "X" (comparison value 0) last, newest first.
+// An entry names its label by the numbers of its pieces, texts the index shares
+// with their owner: the run's names, added once per run, or whole labels.
 class RankIndex
 {
 public:
@@ -24,32 +85,23 @@ public:
 
     int size() const { return m_size; }
 
-    // Puts a result at its rank. Returns false, changing nothing, when the table
-    // already holds `capacity` results.
-    bool insert(const QString &label, const QString &value);
+    // Adds a name that pairs refer to by the number returned.
+    int addName(const QString &name);
 
-    // Calls visit(label, value) for every result, rank 1 first.
-    template <typename Visit>
-    void forEachInRankOrder(Visit visit) const
-    {
-        const auto visitBucket = [&visit](const Bucket &bucket) {
-            for (auto it = bucket.newestLast.rbegin(); it != bucket.newestLast.rend(); ++it)
-                visit(it->label, it->value);
-            for (const Entry &entry : bucket.oldestFirst)
-                visit(entry.label, entry.value);
-        };
-        for (const auto &[number, bucket] : m_large)
-            visitBucket(bucket);
-        for (auto it = m_small.rbegin(); it != m_small.rend(); ++it)
-            visitBucket(*it);
-    }
+    // Puts the pair of two added names, nameA + " + " + nameB, at its rank. Returns
+    // false, changing nothing, when the table already holds `capacity` results.
+    bool insertPair(int nameA, int nameB, const QString &value);
+
+    // The same for a label given as one text.
+    bool insert(const QString &label, const QString &value);
 
     void clear();
 
 private:
     struct Entry
     {
-        QString label;
+        int first;
+        int second; // -1: the label is the first piece alone
         QString value;
     };
     struct Bucket
@@ -57,14 +109,39 @@ private:
         std::vector<Entry> newestLast; // read back to front: newest first
         std::vector<Entry> oldestFirst; // "00" results, read front to back
     };
+
+    // Calls visit(entry) for every result, rank 1 first.
+    template <typename Visit>
+    void forEachInRankOrder(Visit visit) const
+    {
+        const auto visitBucket = [&visit](const Bucket &bucket) {
+            for (auto it = bucket.newestLast.rbegin(); it != bucket.newestLast.rend(); ++it)
+                visit(*it);
+            for (const Entry &entry : bucket.oldestFirst)
+                visit(entry);
+        };
+        for (const auto &[number, bucket] : m_large)
+            visitBucket(bucket);
+        for (auto it = m_small.rbegin(); it != m_small.rend(); ++it)
+            visitBucket(*it);
+    }
+
+    PairLabel label(const Entry &entry) const
+    {
+        return entry.second < 0 ? PairLabel(m_pieces[std::size_t(entry.first)])
+                                : PairLabel(m_pieces[std::size_t(entry.first)], m_pieces[std::size_t(entry.second)]);
+    }
+
     // Comparison values 0 to 99 (every result of a keyword of three or more
     // characters) have a bucket each; larger ones, from two-character keywords, are
     // kept in a map, highest first.
     static constexpr int smallValues = 100;
     std::array<Bucket, smallValues> m_small;
     std::map<qint64, Bucket, std::greater<>> m_large;
+    std::vector<QString> m_pieces;
 
     Bucket &bucket(qint64 number);
+    void insertEntry(Entry entry);
     int m_size = 0;
 
     friend void SettleRanking(CalcState &state);

@@ -1,12 +1,15 @@
 #include "run/resulttexts.h"
 
 #include "core/calcstate.h"
+#include "core/casing.h"
 #include "core/ranking.h"
 #include "run/progress.h"
 #include "run/runsurface.h"
+#include "storage/textfilewriter.h"
 #include "storage/textfile.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -15,27 +18,33 @@ namespace {
 // Width of the bar after a run: a sliver, so at least one pixel stays visible.
 constexpr double BarSliverUnits = 0.01;
 
-const QString RankSeparator = u". "_s;
-const QString ValueSeparator = u" = "_s;
-const QString LineEnd = u"\r\n"_s;
+constexpr QStringView RankSeparator = u". ";
+constexpr QStringView ValueSeparator = u" = ";
+constexpr QStringView LineEnd = u"\r\n";
 
-int DecimalDigits(int p)
+// Calls piece(QStringView) for the pieces of the rank line of rank p, in order: the
+// rank, ". ", the label's pieces, " = ", the value, CR LF. The label is never built.
+template <typename Piece>
+void ForEachRankLinePiece(const CalcState &state, int p, Piece piece)
 {
-    int digits = 1;
-    for (int rest = p; rest >= 10; rest /= 10)
-        ++digits;
-    return digits;
+    char16_t digits[10];
+    qsizetype count = 0;
+    for (int rest = p; count == 0 || rest > 0; rest /= 10)
+        digits[count++] = char16_t(u'0' + rest % 10);
+    std::reverse(digits, digits + count);
+    piece(QStringView(digits, count));
+    piece(RankSeparator);
+    state.rankLabel.at(p).forEachPiece(piece);
+    piece(ValueSeparator);
+    piece(QStringView(state.rankValue[p]));
+    piece(LineEnd);
 }
 
 qsizetype RankLineLength(const CalcState &state, int p)
 {
-    return DecimalDigits(p) + RankSeparator.size() + state.rankLabel[p].size() + ValueSeparator.size()
-        + state.rankValue[p].size() + LineEnd.size();
-}
-
-QChar *Put(QChar *out, QStringView piece)
-{
-    return std::copy(piece.begin(), piece.end(), out);
+    qsizetype length = 0;
+    ForEachRankLinePiece(state, p, [&length](QStringView piece) { length += piece.size(); });
+    return length;
 }
 
 // Appends the rank line of rank p by writing its pieces straight into the text: the
@@ -45,15 +54,108 @@ void AppendRankLine(QString &text, const CalcState &state, int p)
     const qsizetype start = text.size();
     text.resize(start + RankLineLength(state, p));
     QChar *out = text.data() + start;
-    const int digits = DecimalDigits(p);
-    for (int i = digits - 1, rest = p; i >= 0; --i, rest /= 10)
-        out[i] = QChar(char16_t(u'0' + rest % 10));
-    out += digits;
-    out = Put(out, RankSeparator);
-    out = Put(out, state.rankLabel[p]);
-    out = Put(out, ValueSeparator);
-    out = Put(out, state.rankValue[p]);
-    Put(out, LineEnd);
+    ForEachRankLinePiece(state, p, [&out](QStringView piece) { out = std::copy(piece.begin(), piece.end(), out); });
+}
+
+// The progress display after line p of the full list. It changes only when its
+// number does, about a hundred times over a list of thousands of lines.
+class ListProgress
+{
+public:
+    ListProgress(RunSurface &surface, int lines)
+        : m_surface(surface)
+        , m_lines(lines)
+    {
+    }
+    void afterLine(int p)
+    {
+        const int number = ProgressNumber(p, m_lines);
+        if (number != m_shown)
+            ShowProgress(m_surface, number);
+        m_shown = number;
+    }
+
+private:
+    RunSurface &m_surface;
+    int m_lines;
+    int m_shown = -1;
+};
+
+// The full list in the box: built once, at its known length, with the progress shown
+// as the lines are added.
+void ShowListInBox(CalcState &state, RunSurface &surface, qsizetype length)
+{
+    const int pairCount = state.pairCount;
+    state.allResultsText.reserve(length);
+    ListProgress progress(surface, pairCount);
+    for (int p = 1; p <= pairCount; ++p) {
+        AppendRankLine(state.allResultsText, state, p);
+        progress.afterLine(p);
+    }
+}
+
+// What the full list's pieces tell before it is built: its length, which decides
+// between the box and the file, and whether every piece fits Windows-1252, which
+// decides the file's encoding before its first byte is written. The ranks,
+// separators and line ends are ASCII; the labels' names and the values decide.
+struct ListMeasure
+{
+    qsizetype length = 0;
+    bool fitsCodePage = true;
+};
+
+ListMeasure MeasureList(const CalcState &state)
+{
+    ListMeasure measure;
+    for (int p = 1; p <= state.pairCount; ++p) {
+        measure.length += RankLineLength(state, p);
+        if (measure.fitsCodePage) {
+            state.rankLabel.at(p).forEachPiece(
+                [&measure](QStringView piece) { measure.fitsCodePage = measure.fitsCodePage && FitsCodePage(piece); });
+            measure.fitsCodePage = measure.fitsCodePage && FitsCodePage(state.rankValue[p]);
+        }
+    }
+    return measure;
+}
+
+// The full list, followed by CR LF, streamed to the results file line by line with
+// the progress shown as the lines go out: the list is never held whole, only the line
+// being written. A failure is kept by the writer and reported by its commit.
+void StreamListToFile(const CalcState &state, RunSurface &surface, TextFileWriter &file)
+{
+    const int pairCount = state.pairCount;
+    ListProgress progress(surface, pairCount);
+    QString line;
+    for (int p = 1; p <= pairCount; ++p) {
+        line.resize(0);
+        AppendRankLine(line, state, p);
+        file.write(line);
+        progress.afterLine(p);
+    }
+    file.write(LineEnd);
+}
+
+// The uncomputable list, built from the pairs the run noted, each label in lower
+// case, and shown. Each name is lower-cased once.
+void ShowUncomputableList(CalcState &state, RunSurface &surface)
+{
+    std::vector<QString> lowerA(std::size_t(state.groupCount[1]) + 1);
+    std::vector<QString> lowerB(std::size_t(state.groupCount[2]) + 1);
+    const auto lower = [](std::vector<QString> &cache, const QString &name, int index) -> const QString & {
+        QString &entry = cache[std::size_t(index)];
+        if (entry.isNull())
+            entry = LowerCase(name);
+        return entry;
+    };
+    QString &text = state.uncomputableText;
+    text.clear();
+    for (const auto &[i, j] : state.uncomputablePairs) {
+        text += lower(lowerA, state.namesA[i], i);
+        text += PairLabel::Join;
+        text += lower(lowerB, state.namesB[j], j);
+        text += LineEnd;
+    }
+    surface.setUncomputableText(text);
 }
 
 } // namespace
@@ -80,27 +182,25 @@ std::optional<RunFailure> ShowResultTexts(CalcState &state, RunSurface &surface)
     surface.setTopTenText(topText);
     surface.setBottomTenText(bottomText);
 
-    // The full list reaches 32 767 lines; its length is known before it is built.
-    qsizetype length = 0;
-    for (int p = 1; p <= pairCount; ++p)
-        length += RankLineLength(state, p);
+    // The full list reaches 32 767 lines; its length is known from its pieces before
+    // it is built, and decides between the box and the file.
+    const ListMeasure measure = MeasureList(state);
     state.allResultsText.clear();
-    state.allResultsText.reserve(length);
-    for (int p = 1; p <= pairCount; ++p) {
-        AppendRankLine(state.allResultsText, state, p);
-        ShowProgress(surface, ProgressNumber(p, pairCount));
-    }
 
-    surface.setUncomputableText(state.uncomputableText);
-
-    if (state.allResultsText.size() > ResultsBoxLimit) {
+    if (measure.length > ResultsBoxLimit) {
         const QString fileName = ResultsFileName.toString();
-        if (!WriteTextFile(fileName, {state.allResultsText, LineEnd}))
+        TextFileWriter file(fileName, measure.fitsCodePage);
+        file.open();
+        StreamListToFile(state, surface, file);
+        ShowUncomputableList(state, surface);
+        if (!file.commit())
             return RunFailure::ResultsFileNotWritten;
         surface.message(u"Tulosista tallennettu nimellä 'tulokset.txt'"_s);
         if (!surface.openInEditor(fileName))
             return RunFailure::EditorNotStarted;
     } else {
+        ShowListInBox(state, surface, measure.length);
+        ShowUncomputableList(state, surface);
         surface.setAllResultsText(state.allResultsText);
     }
 

@@ -20,8 +20,9 @@ QString FormatRankLine(const CalcState &state, int p);
 
 // The output phase of a pair run, for the pairs ranked so far: the ten best, the ten
 // worst (worst first, with their overall ranks), the full list with the progress
-// shown after every line, the uncomputable list, and the full list either in its box
-// or, above ResultsBoxLimit characters, in the results file opened in the editor.
+// shown after every line, the uncomputable list, and the full list either built into
+// allResultsText for its box or, above ResultsBoxLimit characters, streamed to the
+// results file (allResultsText then stays empty) and the file opened in the editor.
 // Then the bar's sliver and the ranking emptied for the next run. On a failure the
 // phase stops where it is, leaving everything done so far in place.
 std::optional<RunFailure> ShowResultTexts(CalcState &state, RunSurface &surface);

@@ -10,25 +10,14 @@
 #include "run/runsurface.h"
 
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString CrLf = u"\r\n"_s;
-const QString LabelJoin = u" + "_s;
 const QString Uncomputable = u"X"_s;
-
-// namesA(i) + " + " + namesB(j), built in one allocation.
-QString PairLabel(const QString &nameA, const QString &nameB)
-{
-    QString label;
-    label.reserve(nameA.size() + LabelJoin.size() + nameB.size());
-    label += nameA;
-    label += LabelJoin;
-    label += nameB;
-    return label;
-}
 
 // The archive of 99% couples as the run searches it: upper-cased once at the start
 // of the run and kept in step with every line the run appends. Nothing else changes
@@ -44,10 +33,11 @@ public:
     // Notes a pair that scored 99 unless the archive already holds it, in either
     // order and any letter case. The test is a plain substring search, so a line for
     // "Hanna + Ville" also holds "Anna + Ville".
-    void note(CalcState &state, const QString &label, const QString &nameA, const QString &nameB)
+    void note(CalcState &state, const QString &nameA, const QString &nameB)
     {
+        const QString label = PairLabel(nameA, nameB).text();
         const QString line = UpperCase(label) + CrLf;
-        if (m_upper.contains(line) || m_upper.contains(UpperCase(PairLabel(nameB, nameA)) + CrLf))
+        if (m_upper.contains(line) || m_upper.contains(UpperCase(PairLabel(nameB, nameA).text()) + CrLf))
             return;
         state.archive99Text += label + CrLf;
         m_upper += line;
@@ -55,6 +45,32 @@ public:
 
 private:
     QString m_upper;
+};
+
+// The keyword letters' counts of a name group's names, each counted when its first
+// pair comes up and kept for the rest of the run, so that a pair costs the same
+// whatever the length of its names.
+class GroupCounts
+{
+public:
+    explicit GroupCounts(int count)
+        : m_counts(std::size_t(count) + 1)
+        , m_counted(std::size_t(count) + 1, false)
+    {
+    }
+
+    const KeyLetterCounts &of(const CalcState &state, const QString &name, int index)
+    {
+        if (!m_counted[std::size_t(index)]) {
+            m_counts[std::size_t(index)] = CountKeyLetters(state, name);
+            m_counted[std::size_t(index)] = true;
+        }
+        return m_counts[std::size_t(index)];
+    }
+
+private:
+    std::vector<KeyLetterCounts> m_counts;
+    std::vector<bool> m_counted;
 };
 
 // The pair loops; returns the failure that ended them, if any.
@@ -67,6 +83,18 @@ std::optional<RunFailure> RunPairLoops(CalcState &state, RunSurface &surface)
 
     const int countA = state.groupCount[1];
     const int countB = state.groupCount[2];
+    // The ranking refers to the names by number: each is shared with it once here,
+    // and no pair's label is built unless it is shown or written.
+    const int firstA = countA > 0 ? state.rankIndex.addName(state.namesA[1]) : 0;
+    for (int i = 2; i <= countA; ++i)
+        state.rankIndex.addName(state.namesA[i]);
+    const int firstB = countB > 0 ? state.rankIndex.addName(state.namesB[1]) : 0;
+    for (int j = 2; j <= countB; ++j)
+        state.rankIndex.addName(state.namesB[j]);
+
+    GroupCounts countsA(countA);
+    GroupCounts countsB(countB);
+
     for (int i = 1; i <= countA; ++i) {
         const QString &nameA = state.namesA[i];
         for (int j = state.pairMode == 2 ? 1 : i; j <= countB; ++j) {
@@ -82,18 +110,18 @@ std::optional<RunFailure> RunPairLoops(CalcState &state, RunSurface &surface)
             }
             ++state.pairCount;
             const QString &nameB = state.namesB[j];
-            const std::optional<QString> value = ComputeLovePercentage(state, nameA, nameB, RunPassLimit);
+            const std::optional<QString> value = ComputeLovePercentage(
+                state, countsA.of(state, nameA, i), countsB.of(state, nameB, j), RunPassLimit);
             if (!value)
                 return RunFailure::LetterCountTooLarge;
-            const QString label = PairLabel(nameA, nameB);
             if (ResultNumber(*value) == 99) {
                 ++state.count99;
-                archive.note(state, label, nameA, nameB);
+                archive.note(state, nameA, nameB);
             }
-            if (!InsertRanked(state, label, *value))
+            if (!state.rankIndex.insertPair(firstA + i - 1, firstB + j - 1, *value))
                 return RunFailure::RankingFull;
             if (*value == Uncomputable) {
-                state.uncomputableText += LowerCase(label) + CrLf;
+                state.uncomputablePairs.push_back({qint16(i), qint16(j)});
                 ++state.uncomputableCount;
             }
         }
@@ -117,6 +145,7 @@ void ResetResults(CalcState &state, RunSurface &surface)
     surface.setBottomTenText(QString());
     state.allResultsText.clear();
     state.uncomputableText.clear();
+    state.uncomputablePairs.clear();
 }
 
 QString CountersLine(int namesDone, const CalcState &state)

@@ -6,12 +6,11 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr QByteArrayView Utf8Bom = "\xEF\xBB\xBF";
 
 // Windows-1252 bytes 0x80..0x9F. The five bytes the code page leaves unassigned map
 // to the C1 control of the same number, so every byte decodes and re-encodes as
@@ -23,6 +22,11 @@ constexpr std::array<char16_t, 32> High1252 = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+bool InPlainRange(char16_t c)
+{
+    return c < 0x80 || (c >= 0xA0 && c <= 0xFF);
+}
+
 // The byte for a character outside the plain single-byte ranges, if it has one.
 std::optional<char> High1252Byte(char16_t c)
 {
@@ -33,32 +37,69 @@ std::optional<char> High1252Byte(char16_t c)
     return std::nullopt;
 }
 
+// The length of a piece's leading run of ASCII characters, found four characters
+// at a time: a long text is mostly ASCII, and its pieces are checked and written
+// without a test per character.
+qsizetype AsciiPrefix(QStringView piece)
+{
+    const char16_t *chars = piece.utf16();
+    const qsizetype size = piece.size();
+    qsizetype i = 0;
+    for (; i + 4 <= size; i += 4) {
+        quint64 four;
+        std::memcpy(&four, chars + i, sizeof four);
+        if (four & 0xFF80'FF80'FF80'FF80ULL)
+            break;
+    }
+    while (i < size && chars[i] < 0x80)
+        ++i;
+    return i;
+}
+
 } // namespace
+
+bool FitsCodePage(QStringView piece)
+{
+    for (const QChar qc : piece.sliced(AsciiPrefix(piece))) {
+        const char16_t c = qc.unicode();
+        if (!InPlainRange(c) && !High1252Byte(c))
+            return false;
+    }
+    return true;
+}
+
+char *PutCodePageBytes(QStringView piece, char *out)
+{
+    const qsizetype ascii = AsciiPrefix(piece);
+    const char16_t *chars = piece.utf16();
+    for (qsizetype i = 0; i < ascii; ++i)
+        out[i] = char(chars[i]);
+    out += ascii;
+    for (const QChar qc : piece.sliced(ascii)) {
+        const char16_t c = qc.unicode();
+        *out++ = InPlainRange(c) ? char(c) : High1252Byte(c).value_or('?');
+    }
+    return out;
+}
 
 QByteArray EncodeFileText(std::initializer_list<QStringView> pieces)
 {
+    bool fits = true;
     qsizetype size = 0;
-    for (QStringView piece : pieces)
+    for (QStringView piece : pieces) {
+        fits = fits && FitsCodePage(piece);
         size += piece.size();
+    }
+    if (!fits) {
+        QByteArray bytes = Utf8ByteOrderMark.toByteArray();
+        for (QStringView piece : pieces)
+            bytes += piece.toUtf8();
+        return bytes;
+    }
     QByteArray bytes(size, Qt::Uninitialized);
     char *out = bytes.data();
-    for (QStringView piece : pieces) {
-        for (const QChar qc : piece) {
-            const char16_t c = qc.unicode();
-            if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-                *out++ = char(c);
-                continue;
-            }
-            const std::optional<char> b = High1252Byte(c);
-            if (!b) {
-                bytes = Utf8Bom.toByteArray();
-                for (QStringView p : pieces)
-                    bytes += p.toUtf8();
-                return bytes;
-            }
-            *out++ = *b;
-        }
-    }
+    for (QStringView piece : pieces)
+        out = PutCodePageBytes(piece, out);
     return bytes;
 }
 
@@ -66,9 +107,9 @@ QString DecodeFileText(QByteArrayView bytes, bool *clean)
 {
     if (clean)
         *clean = true;
-    if (bytes.startsWith(Utf8Bom)) {
+    if (bytes.startsWith(Utf8ByteOrderMark)) {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = decoder(bytes.sliced(Utf8Bom.size()));
+        QString text = decoder(bytes.sliced(Utf8ByteOrderMark.size()));
         if (clean)
             *clean = !decoder.hasError();
         return text;

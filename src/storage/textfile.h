@@ -21,6 +21,15 @@ inline QByteArray EncodeFileText(QStringView text)
     return EncodeFileText({text});
 }
 
+// For a text written piece by piece (TextFileWriter): whether every character of a
+// piece has its byte in Windows-1252, and the bytes of a piece that fits, one per
+// character, written to `out` (returns the end). A text with a piece that does not
+// fit is written in UTF-8, each piece as QStringView::toUtf8() gives it, after the
+// byte-order mark.
+bool FitsCodePage(QStringView piece);
+char *PutCodePageBytes(QStringView piece, char *out);
+inline constexpr QByteArrayView Utf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // The text of a file's bytes: UTF-8 after a UTF-8 byte-order mark, else Windows-1252.
 // Every Windows-1252 byte has its character; in UTF-8 a malformed sequence reads as
 // U+FFFD and, when `clean` is given, sets it to false.

@@ -1,5 +1,6 @@
 #include "ui/application.h"
 
+#include "ui/appicon.h"
 #include "ui/fonts.h"
 
 #include <QIcon>
@@ -24,7 +25,7 @@ std::unique_ptr<QApplication> MakeApplication(int &argc, char **argv)
     // The window is laid out to the pixel; one style keeps it the same on every desktop.
     QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
     QGuiApplication::setDesktopFileName(u"hurmila"_s);
-    QApplication::setWindowIcon(QIcon(u":/hurmila/hurmila.xpm"_s));
+    QApplication::setWindowIcon(HurmilaIcon());
     RegisterFontSubstitutes();
     return app;
 }

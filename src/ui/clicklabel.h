@@ -2,13 +2,25 @@
 
 #include <QLabel>
 
-// A label that reports a click: the left button pressed and released over it.
+// A label that works as a switch: a click with the left button over it, or Space or
+// Enter while it has the keyboard focus, reports clicked(). It takes the focus from
+// the Tab key only, never from the mouse, and draws a focus mark only while it has
+// the focus, so that it looks and behaves like a plain label for a mouse user.
+// `checked` tells whether the switch is the one in force (the result view shown);
+// it is reported to assistive technology and not drawn.
 class ClickLabel : public QLabel
 {
     Q_OBJECT
 
 public:
-    using QLabel::QLabel;
+    explicit ClickLabel(QWidget *parent = nullptr);
+
+    bool isChecked() const { return m_checked; }
+    void setChecked(bool checked);
+
+public slots:
+    // What a click does; assistive technology's press action comes here too.
+    void click();
 
 signals:
     void clicked();
@@ -16,4 +28,9 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_checked = false;
 };

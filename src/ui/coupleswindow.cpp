@@ -2,15 +2,19 @@
 
 #include "startup/centering.h"
 #include "storage/textfile.h"
+#include "ui/accessibility.h"
 #include "ui/backcolour.h"
 #include "ui/colours.h"
 #include "ui/fonts.h"
+#include "ui/picturebox.h"
 #include "ui/twips.h"
 
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -19,9 +23,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "resources/doves.xpm"
 
@@ -34,6 +40,24 @@ constexpr double Picture1Height = 3255;
 constexpr double SurfaceAllowance = 1000;
 
 QPointer<CouplesWindow> g_loaded;
+
+// The doves as drawn, one device pixel per pixel, and drawn smooth at twice the size.
+QPixmap Doves()
+{
+    return QPixmap(doves_xpm);
+}
+
+QImage DovesTwice()
+{
+    return QImage(u":/hurmila/doves@2x.png"_s);
+}
+
+QIcon DovesIcon()
+{
+    QIcon icon(Doves());
+    icon.addPixmap(QPixmap::fromImage(DovesTwice()));
+    return icon;
+}
 
 template <typename Control>
 Control *Place(Control *control, const QString &name, double left, double top, double width, double height)
@@ -65,6 +89,7 @@ ArchiveSurface::ArchiveSurface(const QString &archive99Text, QWidget *parent)
     : QWidget(parent)
     , m_lines(SplitLines(archive99Text))
 {
+    InstallAccessibleInterfaces();
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -93,9 +118,10 @@ CouplesWindow::CouplesWindow(const QString &archive99Text)
                            | Qt::MSWindowsFixedSizeDialogHint)
     , m_archive99Text(archive99Text)
 {
+    InstallAccessibleInterfaces();
     setObjectName(u"Form2"_s);
     setWindowTitle(u"Näiden pulusten rakkausprosentti on sykähdyttävä 99%"_s);
-    setWindowIcon(QIcon(QPixmap(doves_xpm)));
+    setWindowIcon(DovesIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     // A tool window would not keep the program running on its own; this one stays
     // open after the main window closes, and the program ends with the last window.
@@ -130,6 +156,22 @@ void CouplesWindow::BuildControls(const QString &archive99Text)
     connect(m_vscroll1, &QScrollBar::valueChanged, this,
             [this](int value) { m_picture2->move(m_picture2->x(), Twips(-value)); });
 
+    // The list scrolls from the keyboard too, whichever control has the focus: the
+    // arrow keys by the small step, Page Up and Page Down by the large one, Home and
+    // End to either end.
+    const std::pair<Qt::Key, QAbstractSlider::SliderAction> scrollKeys[] = {
+        {Qt::Key_Up,       QAbstractSlider::SliderSingleStepSub},
+        {Qt::Key_Down,     QAbstractSlider::SliderSingleStepAdd},
+        {Qt::Key_PageUp,   QAbstractSlider::SliderPageStepSub},
+        {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
+        {Qt::Key_Home,     QAbstractSlider::SliderToMinimum},
+        {Qt::Key_End,      QAbstractSlider::SliderToMaximum},
+    };
+    for (const auto &[key, action] : scrollKeys) {
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, m_vscroll1,
+                [this, action = action] { m_vscroll1->triggerAction(action); });
+    }
+
     auto *command1 = Place(new QPushButton(u"&Sulje"_s, this), u"Command1"_s, 5520, 3120, 1695, 375);
     command1->setFont(DesignFont(u"MS Sans Serif"_s, 8.25, FontStyle::Bold));
     QPalette buttonPalette = command1->palette();
@@ -138,10 +180,9 @@ void CouplesWindow::BuildControls(const QString &archive99Text)
     connect(command1, &QPushButton::clicked, this, &QWidget::close);
 
     // The picture sizes the box to itself: 63 x 65 pixels.
-    auto *picture5 = new QLabel(this);
+    auto *picture5 = new PictureBox(Doves(), DovesTwice(), this);
     picture5->setObjectName(u"Picture5"_s);
-    picture5->setPixmap(QPixmap(doves_xpm));
-    picture5->setGeometry(QRect(TwipsPoint(5925, 480), picture5->pixmap().size()));
+    picture5->move(TwipsPoint(5925, 480));
     SetBackColour(picture5, SystemWindowColour());
 
     QFont creditsFont = DesignFont(u"Arial"_s, 8.25, FontStyle::Regular);
@@ -156,6 +197,12 @@ void CouplesWindow::BuildControls(const QString &archive99Text)
     MakeLabel(this, u"Label7"_s, 5640, 1560, 1575, 255, u"HUGWAREa"_s, Qt::AlignLeft)
         ->setFont(DesignFont(u"Arial"_s, 13.5, FontStyle::Bold));
     MakeLabel(this, u"Label6"_s, 5640, 1440, 1575, 255, u"Tämä ohjelma on"_s, Qt::AlignLeft);
+
+    // Names for assistive technology. The list of couples has no label of its own: the
+    // window's caption says what it holds. The picture is named after the doves it shows.
+    m_picture2->setAccessibleName(windowTitle());
+    m_vscroll1->setAccessibleName(windowTitle());
+    picture5->setAccessibleName(u"Puluset"_s);
 }
 
 double CouplesWindow::SurfaceHeightTwips(const QString &archive99Text, const QFont &font)

@@ -1,5 +1,6 @@
 #include "ui/form1layout.h"
 
+#include "ui/appicon.h"
 #include "ui/backcolour.h"
 #include "ui/clicklabel.h"
 #include "ui/colours.h"
@@ -21,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -129,7 +132,7 @@ Form1Controls BuildForm1(QMainWindow *form)
     // 7905 x 6615 twips below the menu bar.
     form->setObjectName(u"Form1"_s);
     form->setWindowTitle(u"//muLoTech Hurmila!"_s);
-    form->setWindowIcon(QIcon(u":/hurmila/hurmila.xpm"_s));
+    form->setWindowIcon(HurmilaIcon());
     form->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                          | Qt::WindowCloseButtonHint);
@@ -192,6 +195,7 @@ Form1Controls BuildForm1(QMainWindow *form)
     SetTextColour(c.Label1, Colours::WindowText());
     SetTextColour(c.Label5, QColor(Colours::Grey));
     SetTextColour(c.Label6, QColor(Colours::Grey));
+    c.Label1->setChecked(true);
 
     // The menu: reached by mouse or access keys, no shortcut keys.
     c.v_hurmila = form->menuBar()->addMenu(u"&Hurmila!"_s);
@@ -203,14 +207,36 @@ Form1Controls BuildForm1(QMainWindow *form)
     c.v_alkuyllari->setChecked(true);
 
     // Keyboard focus: the name lists, the options, the keyword and the buttons, then
-    // the result boxes; the focus starts in group A's list.
+    // the three view labels and the result boxes below them; the focus starts in
+    // group A's list.
     QWidget *const focusOrder[] = {
         c.laatikko1, c.laatikko2, c.Option1, c.Option2, c.Check1, c.txtavain,
-        c.Command1, c.Command2, c.txttop10, c.txtbot10, c.txtpaattymattomat, c.txttulokset,
+        c.Command1, c.Command2, c.Label1, c.Label5, c.Label6,
+        c.txttop10, c.txtbot10, c.txtpaattymattomat, c.txttulokset,
     };
     for (std::size_t i = 1; i < std::size(focusOrder); ++i)
         QWidget::setTabOrder(focusOrder[i - 1], focusOrder[i]);
     c.laatikko1->setFocus();
+
+    // Names for assistive technology: each text box by the label a sighted user reads
+    // for it; the two options are read together with the frame's caption.
+    const QString groupA = c.Label3->text() + u": joukko A"_s;
+    const QString groupB = c.Label3->text() + u": joukko B"_s;
+    const std::pair<QWidget *, QString> accessibleNames[] = {
+        {c.laatikko1,         groupA},
+        {c.laatikko2,         groupB},
+        {c.txtavain,          c.Label4->text()},
+        {c.txttop10,          c.Label1->text()},
+        {c.txtbot10,          c.Label5->text()},
+        {c.txtpaattymattomat, c.Label6->text()},
+        {c.txttulokset,       c.Label2->text()},
+    };
+    for (const auto &[control, name] : accessibleNames)
+        control->setAccessibleName(name);
+    c.Label4->setBuddy(c.txtavain);
+    c.Label2->setBuddy(c.txttulokset);
+    for (QRadioButton *option : {c.Option1, c.Option2})
+        option->setAccessibleDescription(c.Frame1->title() + u' ' + option->text());
 
     return c;
 }

@@ -92,6 +92,7 @@ void MainWindow::showResultView(QPlainTextEdit *shown, ClickLabel *marked)
     shown->show();
     for (ClickLabel *label : {c.Label1, c.Label5, c.Label6}) {
         SetTextColour(label, label == marked ? Colours::WindowText() : QColor(Colours::Grey));
+        label->setChecked(label == marked);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -44,6 +46,14 @@ const HelpEntry HelpTable[] = {
     {u"txtpäättymättömät"_s,   On::TextChange,  u"Hurmila!"_s},
 };
 
+// The stacked result boxes have no help text of their own: each is described to
+// assistive technology by the help text of the view label that shows it.
+const std::pair<QString, QString> DescribedByLabel[] = {
+    {u"txttop10"_s,          u"Label1"_s},
+    {u"txtbot10"_s,          u"Label5"_s},
+    {u"txtpäättymättömät"_s, u"Label6"_s},
+};
+
 } // namespace
 
 StatusHelp::StatusHelp(QWidget *form, QWidget *background, QLabel *statusLine)
@@ -69,6 +79,11 @@ StatusHelp::StatusHelp(QWidget *form, QWidget *background, QLabel *statusLine)
             continue;
         }
 
+        // The help text the status line shows for a control is also its description
+        // for assistive technology (the window's background takes none).
+        if (control != background)
+            control->setAccessibleDescription(entry.text);
+
         // Qt delivers moves without a pressed button only to widgets that track the
         // mouse; a text box receives them on its viewport.
         if (auto *area = qobject_cast<QAbstractScrollArea *>(control))
@@ -76,6 +91,14 @@ StatusHelp::StatusHelp(QWidget *form, QWidget *background, QLabel *statusLine)
         control->setMouseTracking(true);
         control->installEventFilter(this);
         m_moveTexts.insert(control, entry.text);
+    }
+
+    for (const auto &[boxName, labelName] : DescribedByLabel) {
+        auto *box = form->findChild<QWidget *>(boxName);
+        const auto *label = form->findChild<QWidget *>(labelName);
+        Q_ASSERT(box && label);
+        if (box && label)
+            box->setAccessibleDescription(label->accessibleDescription());
     }
 }
 

@@ -11,6 +11,9 @@ class QWidget;
 // mouse pointer, and shows the idle text when the pointer is over the window's bare
 // background or when one of the stacked result boxes changes its text.
 //
+// The same table gives each control its description for assistive technology, so
+// that a screen reader hears the help text the status line shows.
+//
 // One event filter serves every control of the table in statushelp.cpp. A control
 // handles only moves over its own area: a disabled control takes none (Qt passes
 // them on to its container), and a move over one of its children belongs to the child.

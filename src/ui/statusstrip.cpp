@@ -1,8 +1,16 @@
 #include "ui/statusstrip.h"
 
+#include "ui/accessibility.h"
+
 #include <QtMath>
 
 #include <algorithm>
+
+StatusStrip::StatusStrip(QWidget *parent)
+    : QWidget(parent)
+{
+    InstallAccessibleInterfaces();
+}
 
 void StatusStrip::setBar(QWidget *bar)
 {

@@ -13,7 +13,7 @@ class StatusStrip : public QWidget
 public:
     static constexpr double ScaleWidth = 79.35;
 
-    using QWidget::QWidget;
+    explicit StatusStrip(QWidget *parent = nullptr);
 
     // The bar whose width setBarWidth sets (Shape1), already placed inside the strip.
     void setBar(QWidget *bar);

@@ -10,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -150,30 +152,51 @@ void TestRankingDifferential::longRuns_data()
     QTest::addColumn<Mix>("mix");
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("byNames");
 
-    QTest::newRow("all kinds, 20000") << Mix::AllKinds << 11u << 20000;
-    QTest::newRow("few values, 8000") << Mix::FewValues << 12u << 8000;
-    QTest::newRow("X 00 01 02, 8000") << Mix::LowEnd << 13u << 8000;
-    QTest::newRow("two-letter keyword, 8000") << Mix::TwoLetters << 14u << 8000;
+    QTest::newRow("all kinds, 20000") << Mix::AllKinds << 11u << 20000 << false;
+    QTest::newRow("few values, 8000") << Mix::FewValues << 12u << 8000 << false;
+    QTest::newRow("X 00 01 02, 8000") << Mix::LowEnd << 13u << 8000 << false;
+    QTest::newRow("two-letter keyword, 8000") << Mix::TwoLetters << 14u << 8000 << false;
+    QTest::newRow("pairs of names, all kinds, 20000") << Mix::AllKinds << 15u << 20000 << true;
+    QTest::newRow("pairs of names, X 00 01 02, 8000") << Mix::LowEnd << 16u << 8000 << true;
 }
 
 // Long runs compared at their end; then a shorter second run over the first one's
-// leftovers, compared over the whole table.
+// leftovers, compared over the whole table. Labels go in whole, or, as the pair run
+// gives them, as pairs of names the ranking refers to by number.
 void TestRankingDifferential::longRuns()
 {
     QFETCH(Mix, mix);
     QFETCH(quint32, seed);
     QFETCH(int, length);
+    QFETCH(bool, byNames);
 
     QRandomGenerator random(seed);
     CalcState state;
     LiteralRanking literal;
     for (const int runLength : {length, length / 3}) {
+        constexpr int groupA = 150;
+        std::vector<int> namesA;
+        std::vector<int> namesB;
+        if (byNames) {
+            for (int a = 0; a < groupA; ++a)
+                namesA.push_back(state.rankIndex.addName(u"a%1"_s.arg(a)));
+            for (int b = 0; b <= runLength / groupA; ++b)
+                namesB.push_back(state.rankIndex.addName(u"b%1 of %2"_s.arg(b).arg(runLength)));
+        }
         for (int i = 1; i <= runLength; ++i) {
-            const QString label = u"p%1"_s.arg(i);
             const QString value = RandomValue(random, mix);
-            QVERIFY(literal.insert(label, value));
-            QVERIFY(InsertRanked(state, label, value));
+            if (byNames) {
+                const int a = i % groupA;
+                const int b = i / groupA;
+                QVERIFY(literal.insert(u"a%1 + b%2 of %3"_s.arg(a).arg(b).arg(runLength), value));
+                QVERIFY(state.rankIndex.insertPair(namesA[std::size_t(a)], namesB[std::size_t(b)], value));
+            } else {
+                const QString label = u"p%1"_s.arg(i);
+                QVERIFY(literal.insert(label, value));
+                QVERIFY(InsertRanked(state, label, value));
+            }
         }
         SettleRanking(state);
         QCOMPARE(state.rankIndex.size(), runLength);

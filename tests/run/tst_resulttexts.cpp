@@ -1,5 +1,7 @@
 #include "core/calcstate.h"
 #include "runfixture.h"
+#include "storage/textfile.h"
+#include "support/childprocess.h"
 
 #include <QFile>
 #include <QTest>
@@ -77,8 +79,11 @@ private slots:
     void shortLists();
     void boxLimit_data();
     void boxLimit();
+    void fileEncoding_data();
+    void fileEncoding();
     void fileFailures_data();
     void fileFailures();
+    void shortWriteFailsTheRun();
 
 private:
     std::unique_ptr<WorkingDirectory> m_workingDirectory;
@@ -175,12 +180,12 @@ void TestResultTexts::boxLimit()
 
     const QString all = list.lines(1, 500);
     QCOMPARE(all.size(), 64000 + extra);
-    QCOMPARE(f.state->allResultsText, all);
     QCOMPARE(f.surface.topTenBox, list.lines(1, 10));
     QCOMPARE(f.surface.bottomTenBox, list.lines(500, 491));
     QVERIFY(!f.surface.uncomputableBox.isEmpty());
 
     if (!toFile) {
+        QCOMPARE(f.state->allResultsText, all);
         QCOMPARE(f.surface.allResultsBox, all);
         QCOMPARE(FileBytes(u"tulokset.txt"_s), QByteArray(70000, 'z'));
         QVERIFY(f.surface.messages.isEmpty());
@@ -190,6 +195,8 @@ void TestResultTexts::boxLimit()
     // Windows-1252: every character here is one byte, "ä" is 0xE4; then one empty line.
     const QByteArray bytes = FileBytes(u"tulokset.txt"_s);
     QCOMPARE(bytes, (all + u"\r\n"_s).toLatin1());
+    // Streamed to the file, never held whole.
+    QVERIFY(f.state->allResultsText.isEmpty());
     QVERIFY(bytes.endsWith("= X\r\n\r\n"));
     QVERIFY(bytes.contains("500. a + \xE4"));
     QCOMPARE(f.surface.logged(u"all"), QStringList{QString()});
@@ -200,6 +207,40 @@ void TestResultTexts::boxLimit()
     QCOMPARE(f.surface.messages, QStringList{SavedMessage});
     QCOMPARE(f.surface.editorFiles, QStringList{u"tulokset.txt"_s});
     QVERIFY(f.state->rankValue[1].isEmpty());
+}
+
+void TestResultTexts::fileEncoding_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("utf8");
+
+    QTest::newRow("Windows-1252 letters beyond Latin-1") << u"Šárka €"_s << false;
+    QTest::newRow("a letter outside the code page") << u"Łukasz"_s << true;
+    QTest::newRow("one line longer than the writer's buffer") << QString(70000, u'b') + u"š"_s << false;
+    QTest::newRow("a long line outside the code page") << QString(70000, u'b') + u"Ł"_s << true;
+    QTest::newRow("halves of surrogate pairs at a name's ends")
+        << QChar(0xDC00) + u"Ł"_s + QChar(0xD800) << true;
+}
+
+// The list is streamed to the file in pieces, but its bytes are those of the whole
+// text encoded at once: Windows-1252, or UTF-8 after the byte-order mark as soon as
+// one character anywhere does not fit.
+void TestResultTexts::fileEncoding()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, utf8);
+
+    // The name is computed first and so ranks last: the encoding must be decided
+    // before the first line is written.
+    AllX list = ListOfLength(1);
+    list.groupB.prepend(name);
+    RunFixture f;
+    list.run(f);
+
+    const QByteArray bytes = FileBytes(u"tulokset.txt"_s);
+    QCOMPARE(bytes, EncodeFileText({list.lines(1, 501), u"\r\n"}));
+    QCOMPARE(bytes.startsWith("\xEF\xBB\xBF"), utf8);
+    QCOMPARE(f.surface.messages, QStringList{SavedMessage});
 }
 
 void TestResultTexts::fileFailures_data()
@@ -251,8 +292,29 @@ void TestResultTexts::fileFailures()
     if (obstacle == u"read-only")
         QCOMPARE(FileBytes(fileName), QByteArray("old\r\n"));
     if (obstacle == u"editor")
-        QCOMPARE(FileBytes(fileName), (f.state->allResultsText + u"\r\n"_s).toLatin1());
+        QCOMPARE(FileBytes(fileName), (list.lines(1, 500) + u"\r\n"_s).toLatin1());
     QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A write cut short by a file-size limit (as by a full disk) fails the run, and the
+// earlier file stays as it was.
+void TestResultTexts::shortWriteFailsTheRun()
+{
+    if (!ChildProcessesSupported())
+        QSKIP("needs a forked child process");
+    const QString fileName = u"tulokset.txt"_s;
+    WriteBytes(fileName, "old\r\n");
+    ChildLimits limits;
+    limits.fileSizeLimit = 8192;
+    const std::optional<bool> failed = RunInChild(
+        [] {
+            RunFixture f;
+            ListOfLength(1).run(f);
+            return f.surface.messages == QStringList{u"Virhe laskutoimituksessa: 75"_s} && f.surface.editorFiles.isEmpty();
+        },
+        limits);
+    QCOMPARE(failed, std::optional<bool>(true));
+    QCOMPARE(FileBytes(fileName), QByteArray("old\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestResultTexts)

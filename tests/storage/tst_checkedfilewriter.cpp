@@ -37,22 +37,6 @@ QByteArray Content(char fill, qsizetype size)
     return bytes;
 }
 
-// Opens a test folder to an unprivileged child: it may read and enter it, and may
-// write into it only when `writable`. Its file may be read and written.
-void OpenFolder(const QString &folder, const QString &file, bool writable)
-{
-    const auto readEnter = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-                         | QFile::ReadOther | QFile::ExeOther;
-    const auto write = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther | write);
-    QFile::setPermissions(folder, writable ? readEnter | write : readEnter);
-}
-
-void CloseFolder(const QString &folder)
-{
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
 } // namespace
 
 class TestCheckedFileWriter : public QObject
@@ -94,7 +78,7 @@ void TestCheckedFileWriter::shortWriteKeepsOldFile()
     const QString path = dir.filePath(u"hurmila.ini"_s);
     const QByteArray old = Content('v', 3000);
     QVERIFY(WriteBytes(path, old));
-    OpenFolder(dir.path(), path, folderWritable);
+    OpenFolderToChild(dir.path(), folderWritable);
 
     const QByteArray bytes = Content('u', size);
     const std::optional<bool> refused = RunInChild([&] { return !WriteFileBytes(path, bytes); },
@@ -124,7 +108,7 @@ void TestCheckedFileWriter::folderRefusesTemporaryFile()
     const QString path = dir.filePath(u"hurmila.ini"_s);
     if (!old.isEmpty())
         QVERIFY(WriteBytes(path, old));
-    OpenFolder(dir.path(), path, false);
+    OpenFolderToChild(dir.path(), false);
 
     ChildLimits limits;
     limits.unprivileged = true;

@@ -44,20 +44,6 @@ struct Messages
 
 const QString SaveFailed = u"Asetuksia ei voitu tallentaa tiedostoon 'hurmila.ini'."_s;
 
-// Opens a test folder to an unprivileged child: it may enter it and read and write
-// its files, and may create files in it only when `writable`.
-void OpenFolder(const QString &folder, bool writable)
-{
-    const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
-                   | QFile::ReadOther | QFile::WriteOther;
-    const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::Files))
-        QFile::setPermissions(dir.filePath(name), all);
-    const auto enter = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-                     | QFile::ReadOther | QFile::ExeOther;
-    QFile::setPermissions(folder, writable ? enter | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther : enter);
-}
-
 } // namespace
 
 class TestSettings : public QObject
@@ -85,6 +71,7 @@ private slots:
     void mergedArchive();
     void twoWindowsShareOneArchive_data();
     void twoWindowsShareOneArchive();
+    void shortWriteKeepsOldFile();
     void staleLockDoesNotBlock();
     void folderWithoutLockFile();
 };
@@ -356,7 +343,7 @@ void TestSettings::unreadableFileIsNeverReplaced()
         QVERIFY(QDir(dir.path()).mkdir(u"hurmila.ini"_s));
     else
         WriteBytes(path, stored);
-    OpenFolder(dir.path(), true);
+    OpenFolderToChild(dir.path(), true);
 #ifdef Q_OS_UNIX
     // The child changes the file's permissions itself, so it must own it.
     if (!folderInTheWay && ChildRunsAsOtherUser({std::nullopt, true}))
@@ -380,7 +367,7 @@ void TestSettings::unreadableFileIsNeverReplaced()
             return !SaveSettings(state, QDir(dir.path()), messages.sink()) && messages.shown == QStringList{SaveFailed};
         },
         {std::nullopt, true});
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    CloseFolder(dir.path());
     QCOMPARE(refused, std::optional<bool>(true));
     if (!folderInTheWay) {
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
@@ -454,6 +441,32 @@ void TestSettings::twoWindowsShareOneArchive()
     QVERIFY(!QFile::exists(dir.filePath(u"hurmila.ini.lock"_s)));
 }
 
+// A save cut short by a file-size limit (as by a full disk or a quota) tells the user
+// and leaves the previous file byte for byte.
+void TestSettings::shortWriteKeepsOldFile()
+{
+    if (!ChildProcessesSupported())
+        QSKIP("needs a forked child process");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    const QByteArray old("1,\"vanha + pari\r\n\"\r\n");
+    WriteBytes(path, old);
+    ChildLimits limits;
+    limits.fileSizeLimit = 8192;
+    const std::optional<bool> told = RunInChild(
+        [&] {
+            CalcState state;
+            LoadSettings(state, QDir(dir.path()));
+            for (int i = 0; i < 600; ++i) // about 12 KB
+                state.archive99Text += u"Matti%1 + Maija\r\n"_s.arg(i);
+            Messages messages;
+            return !SaveSettings(state, QDir(dir.path()), messages.sink()) && messages.shown == QStringList{SaveFailed};
+        },
+        limits);
+    QCOMPARE(told, std::optional<bool>(true));
+    QCOMPARE(ReadBytes(path), old);
+}
+
 void TestSettings::staleLockDoesNotBlock()
 {
     if (!ChildProcessesSupported())
@@ -489,7 +502,7 @@ void TestSettings::folderWithoutLockFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(u"hurmila.ini"_s);
     WriteBytes(path, "0,\"a + b\r\n\"\r\n");
-    OpenFolder(dir.path(), false);
+    OpenFolderToChild(dir.path(), false);
 
     // Neither the lock file nor a temporary file can be made beside the settings
     // file, which may itself be written.
@@ -501,7 +514,7 @@ void TestSettings::folderWithoutLockFile()
             return SaveSettings(state, QDir(dir.path()), {});
         },
         {std::nullopt, true});
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    CloseFolder(dir.path());
     QCOMPARE(saved, std::optional<bool>(true));
     QCOMPARE(ReadBytes(path), QByteArray("0,\"a + b\r\nc + d\r\n\"\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"hurmila.ini"_s});

@@ -1,5 +1,8 @@
 #include "support/childprocess.h"
 
+#include <QDir>
+#include <QFile>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 
@@ -77,4 +80,22 @@ std::optional<bool> RunInChild(const std::function<bool()> &body, const ChildLim
     Q_UNUSED(limits);
     return std::nullopt;
 #endif
+}
+
+void OpenFolderToChild(const QString &folder, bool writable)
+{
+    const auto readWrite = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                         | QFile::ReadOther | QFile::WriteOther;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
+        QFile::setPermissions(dir.filePath(name), readWrite);
+    const auto enter = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                     | QFile::ReadOther | QFile::ExeOther;
+    const auto create = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    QFile::setPermissions(folder, writable ? enter | create : enter);
+}
+
+void CloseFolder(const QString &folder)
+{
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

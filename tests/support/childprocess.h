@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <functional>
@@ -26,3 +27,10 @@ std::optional<bool> RunInChild(const std::function<bool()> &body, const ChildLim
 // The user a test's files must be open to for an unprivileged child: true when the
 // child runs as another user than the test.
 bool ChildRunsAsOtherUser(const ChildLimits &limits);
+
+// Opens a test folder to an unprivileged child: it may enter the folder and read and
+// write the files in it, and may create files there only when `writable`.
+void OpenFolderToChild(const QString &folder, bool writable);
+
+// Gives the folder back to its owner alone, so that it can be removed.
+void CloseFolder(const QString &folder);

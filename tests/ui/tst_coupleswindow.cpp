@@ -67,6 +67,7 @@ private slots:
     void longArchive_data();
     void longArchive();
     void scrollingMovesSurface();
+    void scrollingFromKeyboard();
     void openTwiceDoesNotRefresh();
     void closeButtonUnloads();
     void outlivesMainWindow();
@@ -211,6 +212,31 @@ void TestCouplesWindow::scrollingMovesSurface()
     scroll->setValue(0);
     QCOMPARE(surface->y(), 0);
     QCOMPARE(surface->x(), Twips(120));
+}
+
+// The list scrolls from the keyboard while "&Sulje" has the focus.
+void TestCouplesWindow::scrollingFromKeyboard()
+{
+    CouplesWindow *window = OpenCouplesWindow(Archive(600));
+    auto *scroll = Control<QScrollBar>(window, u"VScroll1"_s);
+    QWidget *surface = Control(window, u"Picture2"_s);
+    auto *close = Control<QPushButton>(window, u"Command1"_s);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    close->setFocus();
+
+    const std::pair<Qt::Key, int> steps[] = {
+        {Qt::Key_Down, 100}, {Qt::Key_PageDown, 1100}, {Qt::Key_Up, 1000},
+        {Qt::Key_End, scroll->maximum()}, {Qt::Key_PageUp, scroll->maximum() - 1000}, {Qt::Key_Home, 0},
+    };
+    for (const auto &[key, value] : steps) {
+        QTest::keyClick(close, key);
+        QCOMPARE(scroll->value(), value);
+        QCOMPARE(surface->y(), Twips(-value));
+    }
+    QTest::keyClick(close, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(scroll->value(), 0);
+    QVERIFY(window->isVisible());
 }
 
 void TestCouplesWindow::openTwiceDoesNotRefresh()

@@ -4,6 +4,7 @@
 #include "ui/backcolour.h"
 #include "ui/clicklabel.h"
 #include "ui/colours.h"
+#include "ui/coupleswindow.h"
 #include "ui/statusstrip.h"
 
 #include <QAction>
@@ -40,7 +41,13 @@ private slots:
     void textBoxes();
     void menu();
     void accessKeys();
+    void sharedAccessKey();
+    void viewLabelsFromKeyboard_data();
+    void viewLabelsFromKeyboard();
+    void focusMarkOnlyWithKeyboardFocus();
     void icon();
+    void iconSizes_data();
+    void iconSizes();
 
     void pairingMode();
     void resultView_data();
@@ -334,22 +341,174 @@ void TestMainWindow::accessKeys()
     QTRY_VERIFY(!c.v_hurmila->isVisible());
 }
 
-// The icon: 32 x 32 in at most 16 colours; the drawing and the installed PNG agree.
+// "&Puluset..." and "&Pois" share the access key P: P moves the highlight between the
+// two without choosing, and Enter chooses the highlighted item.
+void TestMainWindow::sharedAccessKey()
+{
+    MainWindow window;
+    QVERIFY(ShowAndWait(window));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const Form1Controls &c = window.controls();
+    QSignalSpy puluset(c.v_puluset, &QAction::triggered);
+    QSignalSpy pois(c.v_pois, &QAction::triggered);
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_H, Qt::AltModifier);
+    QTRY_VERIFY(c.v_hurmila->isVisible());
+    QTest::keyClick(c.v_hurmila, Qt::Key_P);
+    QCOMPARE(c.v_hurmila->activeAction(), c.v_puluset);
+    QTest::keyClick(c.v_hurmila, Qt::Key_P);
+    QCOMPARE(c.v_hurmila->activeAction(), c.v_pois);
+    QTest::keyClick(c.v_hurmila, Qt::Key_P);
+    QCOMPARE(c.v_hurmila->activeAction(), c.v_puluset);
+    QCOMPARE(puluset.count(), 0);
+    QCOMPARE(pois.count(), 0);
+
+    QTest::keyClick(c.v_hurmila, Qt::Key_Return);
+    QCOMPARE(puluset.count(), 1);
+    QCOMPARE(pois.count(), 0);
+    QVERIFY(LoadedCouplesWindow());
+    LoadedCouplesWindow()->close();
+    QTRY_VERIFY(!LoadedCouplesWindow());
+    QVERIFY(window.isVisible());
+}
+
+// The view labels take the focus with Tab, between the buttons and the result boxes,
+// and switch the view on Space or Enter.
+void TestMainWindow::viewLabelsFromKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
+void TestMainWindow::viewLabelsFromKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    MainWindow window;
+    QVERIFY(ShowAndWait(window));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const Form1Controls &c = window.controls();
+    auto press = [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers)); };
+    auto tab = [](Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, m); };
+
+    c.Command2->setFocus(Qt::TabFocusReason);
+    tab();
+    QCOMPARE(QApplication::focusWidget(), c.Label1);
+    tab();
+    QCOMPARE(QApplication::focusWidget(), c.Label5);
+    press();
+    QVERIFY(c.txtbot10->isVisible());
+    QVERIFY(!c.txttop10->isVisible());
+    QCOMPARE(TextColour(c.Label5), Colours::WindowText());
+    QCOMPARE(TextColour(c.Label1), QColor(Colours::Grey));
+    QCOMPARE(QApplication::focusWidget(), c.Label5);
+
+    tab();
+    QCOMPARE(QApplication::focusWidget(), c.Label6);
+    press();
+    QVERIFY(c.txtpaattymattomat->isVisible());
+    QVERIFY(!c.txtbot10->isVisible());
+    tab(); // on to the box shown, then the full list
+    QCOMPARE(QApplication::focusWidget(), c.txtpaattymattomat);
+    tab();
+    QCOMPARE(QApplication::focusWidget(), c.txttulokset);
+
+    tab(Qt::ShiftModifier);
+    tab(Qt::ShiftModifier);
+    tab(Qt::ShiftModifier);
+    tab(Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), c.Label1);
+    press();
+    QVERIFY(c.txttop10->isVisible());
+    QVERIFY(!c.txtpaattymattomat->isVisible());
+
+    // Keys with a modifier are not a press.
+    tab();
+    QTest::keyClick(c.Label5, Qt::Key(key), Qt::ControlModifier);
+    QVERIFY(c.txttop10->isVisible());
+}
+
+// A mouse user never sees a focus mark: a click on a view label leaves the focus where
+// it was. The mark shows only while a label has the keyboard focus.
+void TestMainWindow::focusMarkOnlyWithKeyboardFocus()
+{
+    MainWindow window;
+    QVERIFY(ShowAndWait(window));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const Form1Controls &c = window.controls();
+
+    c.Command2->setFocus();
+    QTest::mouseClick(c.Label1, Qt::LeftButton);
+    QVERIFY(c.txttop10->isVisible());
+    QCOMPARE(QApplication::focusWidget(), c.Command2);
+    const QImage unfocused = c.Label1->grab().toImage();
+
+    QTest::keyClick(c.Command2, Qt::Key_Tab);
+    QVERIFY(c.Label1->hasFocus());
+    QVERIFY(c.Label1->grab().toImage() != unfocused);
+
+    QTest::keyClick(c.Label1, Qt::Key_Tab);
+    QVERIFY(!c.Label1->hasFocus());
+    QCOMPARE(c.Label1->grab().toImage(), unfocused);
+}
+
+// The icon at one device pixel per pixel is the window's own 32 x 32 icon, drawn in at
+// most 16 colours.
 void TestMainWindow::icon()
 {
-    const QImage drawing(u":/hurmila/hurmila.xpm"_s);
+    const QImage drawing = QImage(u":/hurmila/icons/hurmila-32.png"_s).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(drawing.size(), QSize(32, 32));
-    const QImage converted = drawing.convertToFormat(QImage::Format_ARGB32);
     QSet<QRgb> colours;
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            if (qAlpha(converted.pixel(x, y)) != 0)
-                colours.insert(converted.pixel(x, y));
+            if (qAlpha(drawing.pixel(x, y)) != 0)
+                colours.insert(drawing.pixel(x, y));
     QVERIFY(colours.size() <= 16);
     QVERIFY(colours.size() >= 2);
+}
 
-    const QImage installed(QStringLiteral(HURMILA_UI_RESOURCES "/hurmila.png"));
-    QCOMPARE(installed.convertToFormat(QImage::Format_ARGB32), converted);
+// The window icon holds the whole icon set and hands out each picture unscaled where
+// the device pixels ask for its size.
+void TestMainWindow::iconSizes_data()
+{
+    QTest::addColumn<int>("size");      // asked for, in pixels
+    QTest::addColumn<double>("ratio");  // device pixels per pixel
+    QTest::addColumn<int>("rendering"); // the picture expected, in device pixels
+
+    QTest::newRow("16 at 1x") << 16 << 1.0 << 16;
+    QTest::newRow("22 at 1x") << 22 << 1.0 << 22;
+    QTest::newRow("24 at 1x") << 24 << 1.0 << 24;
+    QTest::newRow("32 at 1x") << 32 << 1.0 << 32;
+    QTest::newRow("32 at 1.5x") << 32 << 1.5 << 48;
+    QTest::newRow("32 at 2x") << 32 << 2.0 << 64;
+    QTest::newRow("64 at 2x") << 64 << 2.0 << 128;
+    QTest::newRow("128 at 2x") << 128 << 2.0 << 256;
+}
+
+void TestMainWindow::iconSizes()
+{
+    QFETCH(int, size);
+    QFETCH(double, ratio);
+    QFETCH(int, rendering);
+
+    const QImage expected = QImage(u":/hurmila/icons/hurmila-%1.png"_s.arg(rendering))
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(expected.size(), QSize(rendering, rendering));
+    MainWindow window;
+    const QIcon icon = window.windowIcon();
+    QVERIFY(icon.availableSizes().contains(QSize(rendering, rendering)));
+    // Compared premultiplied, as the icon holds its pictures, so that half-transparent
+    // edge pixels compare exactly.
+    QImage shown = icon.pixmap(QSize(size, size), ratio).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(shown.devicePixelRatio(), ratio);
+    shown.setDevicePixelRatio(1.0);
+    QCOMPARE(shown, expected);
 }
 
 void TestMainWindow::pairingMode()

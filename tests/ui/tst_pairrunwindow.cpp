@@ -6,6 +6,7 @@
 
 #include "ui/messagebox.h"
 #include "ui/statusstrip.h"
+#include "ui/textbox.h"
 #include "ui/windowrunsurface.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -64,6 +66,9 @@ private slots:
     void closeDuringRun();
     void longListGoesToFile();
     void tooManyLinesChangesNothing();
+    void typedCharactersReachTheRun();
+    void boxTextRoundTrip_data();
+    void boxTextRoundTrip();
 
 private:
     // Presses Command1 with the mouse; returns when the run has ended.
@@ -91,6 +96,14 @@ QString NameBox(const QString &stem, int count)
     for (int i = 1; i <= count; ++i)
         names << stem + QString::number(i);
     return names.join(u'\n');
+}
+
+// Types a text one key at a time, each key giving its character, as a keyboard
+// that has those keys does (Latin-1 keys share their character's number).
+void Type(QWidget *widget, const QString &text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
 }
 
 } // namespace
@@ -339,7 +352,6 @@ void TestPairRunWindow::longListGoesToFile()
 
     ClickRun(window);
 
-    QVERIFY(window.state().allResultsText.size() > 64000);
     QCOMPARE(m_messages, QStringList{u"Tulosista tallennettu nimellä 'tulokset.txt'"_s});
     QCOMPARE(m_messageParents, QList<QWidget *>{&window});
 #ifdef Q_OS_WIN
@@ -355,10 +367,24 @@ void TestPairRunWindow::longListGoesToFile()
 #endif
     QCOMPARE(order, (QStringList{u"message, file there"_s, u"editor"_s}));
 
+    // The file is the full list, one rank line per pair from rank 1 on, and one empty
+    // line; it was streamed there, not held whole.
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), (window.state().allResultsText + u"\r\n"_s).toLatin1());
-    QVERIFY(window.state().allResultsText.startsWith(u"1. "_s));
+    const QString list = QString::fromLatin1(file.readAll());
+    QVERIFY(list.size() > 64000 + 2);
+    QVERIFY(list.startsWith(u"1. "_s));
+    QVERIFY(list.endsWith(u"\r\n\r\n"_s));
+    QStringList lines = list.split(u"\r\n"_s);
+    QCOMPARE(lines.size(), 1600 + 2);
+    lines.resize(1600);
+    QCOMPARE(lines.first(10).join(u'\n') + u'\n', c.txttop10->toPlainText());
+    QStringList bottom = lines.last(10);
+    std::reverse(bottom.begin(), bottom.end());
+    QCOMPARE(bottom.join(u'\n') + u'\n', c.txtbot10->toPlainText());
+    for (int p = 1; p <= 1600; ++p)
+        QVERIFY2(lines[p - 1].startsWith(u"%1. Ville Virtanen"_s.arg(p)), qPrintable(lines[p - 1]));
+    QVERIFY(window.state().allResultsText.isEmpty());
 
     QCOMPARE(c.txttulokset->toPlainText(), QString());
     QCOMPARE(c.txttop10->toPlainText().count(u'\n'), 10);
@@ -384,6 +410,7 @@ void TestPairRunWindow::tooManyLinesChangesNothing()
 
     const QString tooMany = QString(u"n\n"_s).repeated(1000);
     c.laatikko2->setPlainText(tooMany);
+    c.txtavain->setText(u"  "_s); // a blank keyword stays blank
     ClickRun(window);
 
     QCOMPARE(m_messages, QStringList{u"Liikaa nimiä: yhdessä laatikossa voi olla enintään 999 riviä."_s});
@@ -393,9 +420,60 @@ void TestPairRunWindow::tooManyLinesChangesNothing()
     QCOMPARE(c.txtbot10->toPlainText(), bottom);
     QCOMPARE(c.txttulokset->toPlainText(), all);
     QCOMPARE(c.Label8->text(), counters);
+    QCOMPARE(c.txtavain->text(), u"  "_s);
     QCOMPARE(c.Command1->text(), u"&Laske!"_s);
     QCOMPARE(c.Label7->text(), u"Hurmila!"_s);
     QVERIFY(!window.runInProgress());
+}
+
+// What is typed reaches the names unchanged, a no-break space included (a leading one
+// on the first line is no space and stays), and Shift+Enter starts a new name: from
+// the keyboard to the result boxes and the bytes of tulokset.txt.
+void TestPairRunWindow::typedCharactersReachTheRun()
+{
+    MainWindow window;
+    QVERIFY(ShowAndWait(window));
+    const Form1Controls &c = window.controls();
+    c.Option2->click();
+    c.txtavain->setText(u"L O"_s);
+    c.laatikko1->setFocus();
+    Type(c.laatikko1, u"\u00A0Matti\u00A0Meikäläinen"_s);
+    QTest::keyClick(c.laatikko1, Qt::Key_Return, Qt::ShiftModifier);
+    Type(c.laatikko1, u"Pekka\u00A0Virtanen"_s);
+    // Enough names in group B for the list to go to the file; Maija, the last of the
+    // pairs that tie at 10, ranks first.
+    c.laatikko2->setPlainText(NameBox(u"Nimi"_s, 998) + u"\nMaija"_s);
+
+    ClickRun(window);
+
+    QCOMPARE(window.state().groupCount[1], qint16(2));
+    QCOMPARE(window.state().namesA[1], u"\u00A0Matti\u00A0Meikäläinen"_s);
+    QCOMPARE(window.state().namesA[2], u"Pekka\u00A0Virtanen"_s);
+    // L once, no space, no O: "100", folded to 10 (a space would have made it 21).
+    const QString line = u"1. \u00A0Matti\u00A0Meikäläinen + Maija = 10"_s;
+    QCOMPARE(BoxText(c.txttop10).section(u'\n', 0, 0), line);
+    QCOMPARE(m_urls.urls.size(), 1);
+    QFile file(u"tulokset.txt"_s);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("1. \xA0Matti\xA0Meik\xE4l\xE4inen + Maija = 10\r\n"));
+}
+
+void TestPairRunWindow::boxTextRoundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no-break spaces") << u"\u00A0Matti\u00A0Meikäläinen\nMaija\u00A0"_s;
+    QTest::newRow("spaces, tabs, empty lines") << u"  Matti  \n\n\tMaija\n"_s;
+    QTest::newRow("only a line break") << u"\n"_s;
+    QTest::newRow("empty") << QString();
+}
+
+// Setting a box's text and reading it back gives the same characters.
+void TestPairRunWindow::boxTextRoundTrip()
+{
+    QFETCH(QString, text);
+    MainWindow window;
+    SetBoxText(window.controls().laatikko1, text);
+    QCOMPARE(BoxText(window.controls().laatikko1), text);
 }
 
 QTEST_MAIN(TestPairRunWindow)

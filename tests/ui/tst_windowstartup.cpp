@@ -73,6 +73,8 @@ private slots:
     void unwritableSettings_data();
     void unwritableSettings();
     void pulusetTwiceOpensOneWindow();
+    void twoWindowsOneFolder_data();
+    void twoWindowsOneFolder();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -292,6 +294,37 @@ void TestWindowStartup::pulusetTwiceOpensOneWindow()
         form2Count += qobject_cast<CouplesWindow *>(top) != nullptr;
     QCOMPARE(form2Count, 1);
     QCOMPARE(ArchiveShownInForm2(), QStringList{u"a + b"_s}); // loaded once, not refreshed
+}
+
+void TestWindowStartup::twoWindowsOneFolder_data()
+{
+    QTest::addColumn<bool>("firstClosesFirst");
+    QTest::newRow("first closes first") << true;
+    QTest::newRow("second closes first") << false;
+}
+
+// Two windows started in one folder: each close keeps what the other one saved.
+void TestWindowStartup::twoWindowsOneFolder()
+{
+    QFETCH(bool, firstClosesFirst);
+    QVERIFY(WriteBytes(u"hurmila.ini"_s, "0,\"a + b\r\n\"\r\n"));
+    MainWindow first;
+    MainWindow second;
+    first.load();
+    second.load();
+    first.show();
+    second.show();
+    first.state().archive99Text += u"Matti + Maija\r\n"_s;
+    first.controls().v_alkuyllari->trigger(); // the first window switches the greeting on
+    second.state().archive99Text += u"pekka + liisa\r\n"_s;
+
+    (firstClosesFirst ? first : second).close();
+    (firstClosesFirst ? second : first).close();
+
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(FileBytes(u"hurmila.ini"_s),
+             firstClosesFirst ? QByteArray("0,\"a + b\r\nMatti + Maija\r\npekka + liisa\r\n\"\r\n")
+                              : QByteArray("1,\"a + b\r\npekka + liisa\r\nMatti + Maija\r\n\"\r\n"));
 }
 
 QTEST_MAIN(TestWindowStartup)

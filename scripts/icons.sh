@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Renders the program's pictures from their drawings, for committing (a build needs
+# no SVG renderer): the icon hurmila.svg at every size of the icon theme, and the 99%
+# window's doves.svg at twice its size. The 32 px icon is not rendered: it is the
+# window's own hand-drawn 32 x 32, 16-colour icon, kept as drawn.
+#   bash scripts/icons.sh           renders into src/ui/resources
+#   bash scripts/icons.sh --check   fails when a committed rendering is not what the
+#                                   drawing renders to now
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+resources="$root/src/ui/resources"
+
+if ! command -v rsvg-convert >/dev/null; then
+    echo "rsvg-convert is missing: apt-get install librsvg2-bin" >&2
+    exit 1
+fi
+
+out="$resources"
+if [ "${1:-}" = --check ]; then
+    out=$(mktemp -d)
+    trap 'rm -rf "$out"' EXIT
+    mkdir -p "$out/icons"
+fi
+
+renderings=()
+for size in 16 22 24 48 64 128 256; do
+    rsvg-convert --width "$size" --height "$size" \
+        --output "$out/icons/hurmila-$size.png" "$resources/hurmila.svg"
+    renderings+=("icons/hurmila-$size.png")
+done
+rsvg-convert --width 126 --height 130 --output "$out/doves@2x.png" "$resources/doves.svg"
+renderings+=("doves@2x.png")
+
+if [ "$out" != "$resources" ]; then
+    stale=0
+    for f in "${renderings[@]}"; do
+        if ! cmp -s "$out/$f" "$resources/$f"; then
+            echo "src/ui/resources/$f is not the rendering of its drawing: run bash scripts/icons.sh" >&2
+            stale=1
+        fi
+    done
+    exit "$stale"
+fi

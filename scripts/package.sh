@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Builds the Debian package hurmila_<version>_<arch>.deb into build/ (or
+# $HURMILA_BUILD_DIR) and checks it: its control fields, its exact file list, the
+# metainfo, desktop entry and manual page inside it, and lintian.
+#
+#   bash scripts/package.sh
+#
+# Installs what is missing and builds the program first when needed.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${HURMILA_BUILD_DIR:-$root/build}
+
+bash "$root/scripts/setup.sh"
+if [ ! -f "$build/CPackConfig.cmake" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$build" --parallel "${HURMILA_JOBS:-$(nproc)}"
+
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+arch=$(dpkg --print-architecture)
+deb="$build/hurmila_${version}_${arch}.deb"
+rm -f "$deb"
+(cd "$build" && cpack -G DEB >/dev/null)
+
+failures=0
+fail() {
+    echo "package: $*" >&2
+    failures=$((failures + 1))
+}
+
+# Control fields.
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = hurmila ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
+depends=$(field Depends)
+for needed in fonts-liberation qt6-qpa-plugins libqt6widgets6 libqt6core6 libc6; do
+    grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
+done
+grep -Eq '(^|, )xdg-utils(,|$)' <<<"$(field Recommends)" || fail "Recommends lacks xdg-utils"
+
+# The file list: exactly these files, plus the application icon in the hicolor theme
+# (any size, PNG or SVG), and nothing else.
+expected_files=(
+    ./usr/bin/hurmila
+    ./usr/share/applications/hurmila.desktop
+    ./usr/share/doc/hurmila/changelog.gz
+    ./usr/share/doc/hurmila/copyright
+    ./usr/share/hurmila/hurmila1.lst
+    ./usr/share/hurmila/hurmila2.lst
+    ./usr/share/man/man1/hurmila.1.gz
+    ./usr/share/metainfo/fi.mulotech.hurmila.metainfo.xml
+    ./usr/share/icons/hicolor/32x32/apps/hurmila.png
+)
+listing=$(dpkg-deb -c "$deb")
+files=$(awk '$1 !~ /^d/ { print $6 }' <<<"$listing")
+for f in "${expected_files[@]}"; do
+    grep -qxF "$f" <<<"$files" || fail "missing $f"
+done
+while read -r f; do
+    printf '%s\n' "${expected_files[@]}" | grep -qxF "$f" && continue
+    [[ "$f" =~ ^\./usr/share/icons/hicolor/([0-9]+x[0-9]+|scalable)/apps/hurmila\.(png|svg)$ ]] && continue
+    fail "unexpected file $f"
+done <<<"$files"
+awk '{ print $2 }' <<<"$listing" | grep -vqx 'root/root' && fail "files not owned by root"
+[[ $(awk '$6 == "./usr/bin/hurmila" { print $1 }' <<<"$listing") == -rwxr-xr-x ]] \
+    || fail "usr/bin/hurmila is not mode 0755"
+
+# What is inside: the program looks for its name lists beside it, in ../share/hurmila.
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+dpkg-deb -x "$deb" "$tree"
+grep -qxF '../share/hurmila' <(strings -e l "$tree/usr/bin/hurmila") \
+    || fail "usr/bin/hurmila does not look for its lists in ../share/hurmila"
+metainfo="$tree/usr/share/metainfo/fi.mulotech.hurmila.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" >/dev/null || fail "metainfo: $(appstreamcli validate --no-net "$metainfo")"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo has no release $version"
+desktop-file-validate "$tree/usr/share/applications/hurmila.desktop" || fail "desktop entry"
+zcat "$tree/usr/share/doc/hurmila/changelog.gz" | head -1 | grep -qF "hurmila ($version)" \
+    || fail "changelog does not begin with $version"
+zcat "$tree/usr/share/man/man1/hurmila.1.gz" | grep -qF "\"Hurmila $version\"" \
+    || fail "manual page is not for $version"
+
+# lintian: no errors and no warnings (it warns about running as root, which is no
+# finding about the package).
+if ! lintian_out=$(lintian --fail-on error,warning "$deb" 2>&1); then
+    fail "lintian: $(grep -v 'running with root privileges' <<<"$lintian_out")"
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "package: $failures problem(s) in $deb" >&2
+    exit 1
+fi
+echo "package: $deb checked"

@@ -1,0 +1,16 @@
+#include "ui/appicon.h"
+
+#include <QSize>
+#include <QString>
+
+using namespace Qt::StringLiterals;
+
+QIcon HurmilaIcon()
+{
+    // Only PNGs: Qt's SVG icon engine keeps one added picture per mode, so it would
+    // drop the hand-drawn 32 px icon, and the set reaches 256 px anyway.
+    QIcon icon;
+    for (int size : HurmilaIconSizes)
+        icon.addFile(u":/hurmila/icons/hurmila-%1.png"_s.arg(size), QSize(size, size));
+    return icon;
+}
