@@ -15,7 +15,7 @@ packages=(
 )
 if [ "${1:-}" = windows ]; then
     packages+=(
-        g++-mingw-w64-x86-64-posix dpkg-dev
+        g++-mingw-w64-x86-64-posix
         wine wine64 xvfb xauth xdotool xclip
         icoutils zip unzip
     )
