@@ -18,7 +18,7 @@ build="$root/build-windows"
 qtcache=${HURMILA_WINDOWS_QT_CACHE:-$build/qt}
 jobs=${HURMILA_WINDOWS_JOBS:-8}
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
-qt_version=6.4.2+dfsg-10
+suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
 run_tests=1
 for arg in "$@"; do
     case "$arg" in
@@ -33,16 +33,18 @@ stage "Set up"
 bash "$root/scripts/setup.sh" windows
 
 stage "Qt for Windows in $qtcache"
+# The very Qt this system has, from the same release's source packages.
+qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 qtprefix="$qtcache/install"
 qtstamp="$qtprefix/.hurmila-qt-$qt_version"
 if [ ! -e "$qtstamp" ]; then
     mkdir -p "$qtcache/apt/lists/partial" "$qtcache/apt/cache" "$qtcache/src"
     # Debian's own source of the Qt installed here, through a private package list
     # so the system's apt sources stay as they are.
-    cat >"$qtcache/apt/sources.list" <<'EOF'
-deb-src http://deb.debian.org/debian bookworm main
-deb-src http://deb.debian.org/debian bookworm-updates main
-deb-src http://deb.debian.org/debian-security bookworm-security main
+    cat >"$qtcache/apt/sources.list" <<EOF
+deb-src http://deb.debian.org/debian $suite main
+deb-src http://deb.debian.org/debian $suite-updates main
+deb-src http://deb.debian.org/debian-security $suite-security main
 EOF
     apt_opts=(-o "Dir::Etc::SourceList=$qtcache/apt/sources.list"
         -o Dir::Etc::SourceParts=/nonexistent
@@ -51,7 +53,7 @@ EOF
     if [ ! -d "$qtcache/src/qtbase" ]; then
         apt-get "${apt_opts[@]}" -qq update
         (cd "$qtcache/src" && apt-get "${apt_opts[@]}" -qq source --download-only "qt6-base=$qt_version" \
-            && dpkg-source -x --no-check qt6-base_*.dsc qtbase.part >/dev/null \
+            && dpkg-source -x --no-check "qt6-base_${qt_version#*:}.dsc" qtbase.part >/dev/null \
             && mv qtbase.part qtbase)
     fi
     # Debian's tarball leaves out the tablet header, so tablet events go; the
