@@ -72,7 +72,7 @@ copy_box() { # copy_box FILE: the whole text of the focused box, line ends as LF
     for ((i = 0; i < 50; i++)); do
         keys ctrl+a ctrl+c
         local text
-        text=$(xclip -selection clipboard -o 2>/dev/null || true)
+        text=$(timeout 10 xclip -selection clipboard -o 2>/dev/null || true)
         if [ "$text" != none ]; then
             printf '%s\n' "$text" | tr -d '\r' >"$1"
             return 0
