@@ -18,6 +18,7 @@ build="$root/build-windows"
 qtcache=${HURMILA_WINDOWS_QT_CACHE:-$build/qt}
 jobs=${HURMILA_WINDOWS_JOBS:-8}
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
+host_cmake_dir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)/cmake
 suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
 run_tests=1
 for arg in "$@"; do
@@ -52,6 +53,7 @@ EOF
         -o "Dir::Cache=$qtcache/apt/cache")
     if [ ! -d "$qtcache/src/qtbase" ]; then
         apt-get "${apt_opts[@]}" -qq update
+        rm -rf "$qtcache/src/qtbase.part"
         (cd "$qtcache/src" && apt-get "${apt_opts[@]}" -qq source --download-only "qt6-base=$qt_version" \
             && dpkg-source -x --no-check "qt6-base_${qt_version#*:}.dsc" qtbase.part >/dev/null \
             && mv qtbase.part qtbase)
@@ -62,7 +64,7 @@ EOF
     cmake -S "$qtcache/src/qtbase" -B "$qtcache/build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DQT_HOST_PATH=/usr \
-        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
         -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$qtprefix" \
         -DBUILD_SHARED_LIBS=ON \
@@ -90,7 +92,7 @@ cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_FIND_ROOT_PATH="$qtprefix" \
     -DCMAKE_PREFIX_PATH="$qtprefix" \
     -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
     -DCMAKE_BUILD_TYPE=Release \
     -DHURMILA_WITH_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel "$jobs"
