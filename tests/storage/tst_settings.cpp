@@ -334,7 +334,9 @@ void TestSettings::unreadableFileIsNeverReplaced()
 {
     QFETCH(bool, folderInTheWay);
     QFETCH(bool, unreadableAtLoad);
-    if (!ChildProcessesSupported())
+    // Permissions bind an ordinary user only: a forked child that is one. A folder in
+    // the way binds everybody, so that row runs here where no child can be forked.
+    if (!ChildProcessesSupported() && !folderInTheWay)
         QSKIP("needs a forked child process");
     QTemporaryDir dir;
     const QString path = dir.filePath(u"hurmila.ini"_s);
@@ -351,22 +353,21 @@ void TestSettings::unreadableFileIsNeverReplaced()
 #endif
     const auto writeOnly = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
 
-    // The child is an ordinary user, for whom the permissions apply.
-    const std::optional<bool> refused = RunInChild(
-        [&] {
-            CalcState state;
-            if (unreadableAtLoad && !folderInTheWay)
-                QFile::setPermissions(path, writeOnly);
-            const bool checked = LoadSettings(state, QDir(dir.path()));
-            if (unreadableAtLoad && (!checked || state.greetingEnabled != 1 || !state.archive99Text.isEmpty()))
-                return false; // loaded as a missing file would be
-            if (!unreadableAtLoad)
-                QFile::setPermissions(path, writeOnly);
-            state.archive99Text += u"e + f\r\n"_s;
-            Messages messages;
-            return !SaveSettings(state, QDir(dir.path()), messages.sink()) && messages.shown == QStringList{SaveFailed};
-        },
-        {std::nullopt, true});
+    const auto loadAndSave = [&] {
+        CalcState state;
+        if (unreadableAtLoad && !folderInTheWay)
+            QFile::setPermissions(path, writeOnly);
+        const bool checked = LoadSettings(state, QDir(dir.path()));
+        if (unreadableAtLoad && (!checked || state.greetingEnabled != 1 || !state.archive99Text.isEmpty()))
+            return false; // loaded as a missing file would be
+        if (!unreadableAtLoad)
+            QFile::setPermissions(path, writeOnly);
+        state.archive99Text += u"e + f\r\n"_s;
+        Messages messages;
+        return !SaveSettings(state, QDir(dir.path()), messages.sink()) && messages.shown == QStringList{SaveFailed};
+    };
+    const std::optional<bool> refused = ChildProcessesSupported() ? RunInChild(loadAndSave, {std::nullopt, true})
+                                                                  : std::optional<bool>(loadAndSave());
     CloseFolder(dir.path());
     QCOMPARE(refused, std::optional<bool>(true));
     if (!folderInTheWay) {
