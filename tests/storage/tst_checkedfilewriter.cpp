@@ -74,7 +74,7 @@ void TestCheckedFileWriter::shortWriteKeepsOldFile()
 {
     QFETCH(qsizetype, size);
     QFETCH(bool, folderWritable);
-    QTemporaryDir dir;
+    QTemporaryDir dir(FolderForChildTemplate());
     const QString path = dir.filePath(u"hurmila.ini"_s);
     const QByteArray old = Content('v', 3000);
     QVERIFY(WriteBytes(path, old));
@@ -104,7 +104,7 @@ void TestCheckedFileWriter::folderRefusesTemporaryFile()
     QFETCH(QByteArray, old);
     QFETCH(QByteArray, bytes);
     QFETCH(bool, written);
-    QTemporaryDir dir;
+    QTemporaryDir dir(FolderForChildTemplate());
     const QString path = dir.filePath(u"hurmila.ini"_s);
     if (!old.isEmpty())
         QVERIFY(WriteBytes(path, old));

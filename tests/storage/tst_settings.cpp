@@ -338,7 +338,7 @@ void TestSettings::unreadableFileIsNeverReplaced()
     // the way binds everybody, so that row runs here where no child can be forked.
     if (!ChildProcessesSupported() && !folderInTheWay)
         QSKIP("needs a forked child process");
-    QTemporaryDir dir;
+    QTemporaryDir dir(FolderForChildTemplate());
     const QString path = dir.filePath(u"hurmila.ini"_s);
     const QByteArray stored("0,\"a + b\r\nc + d\r\n\"\r\n");
     if (folderInTheWay)
@@ -500,7 +500,7 @@ void TestSettings::folderWithoutLockFile()
 {
     if (!ChildProcessesSupported())
         QSKIP("needs a forked child process");
-    QTemporaryDir dir;
+    QTemporaryDir dir(FolderForChildTemplate());
     const QString path = dir.filePath(u"hurmila.ini"_s);
     WriteBytes(path, "0,\"a + b\r\n\"\r\n");
     OpenFolderToChild(dir.path(), false);

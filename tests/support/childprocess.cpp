@@ -82,6 +82,15 @@ std::optional<bool> RunInChild(const std::function<bool()> &body, const ChildLim
 #endif
 }
 
+QString FolderForChildTemplate()
+{
+#ifdef Q_OS_UNIX
+    if (geteuid() == 0)
+        return QStringLiteral("/tmp/hurmila-test-XXXXXX");
+#endif
+    return QDir::tempPath() + QStringLiteral("/hurmila-test-XXXXXX");
+}
+
 void OpenFolderToChild(const QString &folder, bool writable)
 {
     const auto readWrite = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup

@@ -28,6 +28,10 @@ std::optional<bool> RunInChild(const std::function<bool()> &body, const ChildLim
 // child runs as another user than the test.
 bool ChildRunsAsOtherUser(const ChildLimits &limits);
 
+// A template for QTemporaryDir whose folder an unprivileged child can reach: the
+// system's temporary folder may be one that only the test's own user may enter.
+QString FolderForChildTemplate();
+
 // Opens a test folder to an unprivileged child: it may enter the folder and read and
 // write the files in it, and may create files there only when `writable`.
 void OpenFolderToChild(const QString &folder, bool writable);
