@@ -85,8 +85,10 @@ public:
 
     int size() const { return m_size; }
 
-    // Adds a name that pairs refer to by the number returned.
+    // Adds a name that pairs refer to by the number returned: the names added so
+    // far are numbered 0 to nameCount() - 1 in the order they were added.
     int addName(const QString &name);
+    int nameCount() const { return int(m_pieces.size()); }
 
     // Puts the pair of two added names, nameA + " + " + nameB, at its rank. Returns
     // false, changing nothing, when the table already holds `capacity` results.

@@ -55,22 +55,19 @@ class GroupCounts
 public:
     explicit GroupCounts(int count)
         : m_counts(std::size_t(count) + 1)
-        , m_counted(std::size_t(count) + 1, false)
     {
     }
 
     const KeyLetterCounts &of(const CalcState &state, const QString &name, int index)
     {
-        if (!m_counted[std::size_t(index)]) {
-            m_counts[std::size_t(index)] = CountKeyLetters(state, name);
-            m_counted[std::size_t(index)] = true;
-        }
-        return m_counts[std::size_t(index)];
+        std::optional<KeyLetterCounts> &counts = m_counts[std::size_t(index)];
+        if (!counts)
+            counts = CountKeyLetters(state, name);
+        return *counts;
     }
 
 private:
-    std::vector<KeyLetterCounts> m_counts;
-    std::vector<bool> m_counted;
+    std::vector<std::optional<KeyLetterCounts>> m_counts;
 };
 
 // The pair loops; returns the failure that ended them, if any.
@@ -85,12 +82,15 @@ std::optional<RunFailure> RunPairLoops(CalcState &state, RunSurface &surface)
     const int countB = state.groupCount[2];
     // The ranking refers to the names by number: each is shared with it once here,
     // and no pair's label is built unless it is shown or written.
-    const int firstA = countA > 0 ? state.rankIndex.addName(state.namesA[1]) : 0;
-    for (int i = 2; i <= countA; ++i)
-        state.rankIndex.addName(state.namesA[i]);
-    const int firstB = countB > 0 ? state.rankIndex.addName(state.namesB[1]) : 0;
-    for (int j = 2; j <= countB; ++j)
-        state.rankIndex.addName(state.namesB[j]);
+    // Returns the number of the group's first name; the others follow it in order.
+    const auto addGroup = [&state](const auto &names, int count) {
+        const int first = state.rankIndex.nameCount();
+        for (int i = 1; i <= count; ++i)
+            state.rankIndex.addName(names[i]);
+        return first;
+    };
+    const int firstA = addGroup(state.namesA, countA);
+    const int firstB = addGroup(state.namesB, countB);
 
     GroupCounts countsA(countA);
     GroupCounts countsB(countB);
