@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# Builds Hurmila for the browser (WebAssembly) on Debian and tests it there.
+#
+#   bash scripts/web.sh            set up, build Qt (once), build, test
+#   bash scripts/web.sh --no-test  set up, build
+#   bash scripts/web.sh --serve    set up, build, serve build-web/ on 127.0.0.1
+#
+# 1. Installs emscripten, binaryen, node, Chromium and Python's websockets with apt-get.
+# 2. Builds the Qt that Debian ships (its own source package) for WebAssembly, once,
+#    into a cache folder that later runs and other clones reuse:
+#    ${XDG_CACHE_HOME:-~/.cache}/hurmila/, or the folder named by HURMILA_WEB_QT_CACHE,
+#    one subfolder per Qt version, emscripten version and configure options.
+#    A ready archive of it in ../shared/cache/ (or HURMILA_SHARED_CACHE) is unpacked
+#    instead of building when its name matches.
+# 3. Builds Hurmila and its logic tests into build-web/, the page into build-web/site/.
+# 4. Runs the logic tests under node, then the page in headless Chromium.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="$root/build-web"
+cachebase=${HURMILA_WEB_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/hurmila}
+sharedcache=${HURMILA_SHARED_CACHE:-$root/../shared/cache}
+jobs=${HURMILA_WEB_JOBS:-8}
+mode=test
+for arg in "$@"; do
+    case "$arg" in
+        --no-test) mode=build ;;
+        --serve) mode=serve ;;
+        --qt-only) mode=qt ;;
+        *) echo "usage: $0 [--no-test|--serve]" >&2; exit 2 ;;
+    esac
+done
+
+stage() { echo "== $* ($(date -u +%H:%M:%S))"; }
+
+stage "Set up"
+bash "$root/scripts/setup.sh" web
+
+# Debian's emscripten runs its JavaScript tools with node, which does not search
+# Debian's own module folder (where acorn lives) unless told.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+emscripten_share=/usr/share/emscripten
+emscripten_toolchain=$emscripten_share/cmake/Modules/Platform/Emscripten.cmake
+host_cmake_dir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)/cmake
+qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+em_version=$(cat "$emscripten_share/emscripten-version.txt" | tr -d '"[:space:]')
+
+# Everything Hurmila does not use is left out of Qt: smaller downloads, shorter
+# builds. Threads stay off (a page needs special headers for them), SQL too (the
+# Debian source lacks the bundled SQLite).
+qt_options=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_SHARED_LIBS=OFF
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+    -DFEATURE_thread=OFF
+    -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF
+    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+    -DFEATURE_icu=OFF -DFEATURE_pkg_config=OFF
+)
+qt_key="qt6-wasm-${qt_version}-emscripten-${em_version}-$(printf '%s\n' "${qt_options[@]}" | sha256sum | cut -c1-10)"
+qtcache="$cachebase/$qt_key"
+qtprefix="$qtcache/install"
+qtstamp="$qtprefix/.hurmila-qt-done"
+
+# Qt's CMake finds emscripten through an emsdk-shaped folder: .emscripten naming
+# the emscripten folder, and the compiler's programs in it. Links to Debian's do.
+emsdk="$cachebase/emsdk-$em_version"
+if [ ! -e "$emsdk/upstream/emscripten/emcc" ]; then
+    mkdir -p "$emsdk/upstream/emscripten"
+    echo "EMSCRIPTEN_ROOT = 'upstream/emscripten'" >"$emsdk/.emscripten"
+    for tool in emcc em++ emar emranlib; do
+        ln -sfn "/usr/bin/$tool" "$emsdk/upstream/emscripten/$tool"
+    done
+fi
+export EMSDK="$emsdk"
+
+# The system's own apt sources for this release, turned into source entries, so
+# the Qt source comes from the same mirror the binaries came from.
+write_source_list() {
+    local suite=$1 out=$2
+    : >"$out"
+    if [ -f /etc/apt/sources.list ]; then
+        awk -v suite="$suite" '
+            $1 == "deb" {
+                i = 2
+                if ($2 ~ /^\[/) { while ($i !~ /\]$/) i++; i++ }
+                if ($(i + 1) == suite || index($(i + 1), suite "-") == 1) {
+                    sub(/^deb/, "deb-src"); print
+                }
+            }' /etc/apt/sources.list >>"$out"
+    fi
+    local f
+    for f in /etc/apt/sources.list.d/*.list; do
+        [ -f "$f" ] || continue
+        awk -v suite="$suite" '
+            $1 == "deb" {
+                i = 2
+                if ($2 ~ /^\[/) { while ($i !~ /\]$/) i++; i++ }
+                if ($(i + 1) == suite || index($(i + 1), suite "-") == 1) {
+                    sub(/^deb/, "deb-src"); print
+                }
+            }' "$f" >>"$out"
+    done
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] || continue
+        # One stanza per paragraph; kept when it serves binaries of this release.
+        awk -v suite="$suite" '
+            function flush() {
+                if (n && types ~ /(^| )deb( |$)/ && enabled != "no" && ours) {
+                    for (j = 1; j <= n; j++) {
+                        if (lines[j] ~ /^Types:/) print "Types: deb-src"; else print lines[j]
+                    }
+                    print ""
+                }
+                n = 0; types = ""; enabled = ""; ours = 0
+            }
+            /^[ \t]*$/ { flush(); next }
+            /^#/ { next }
+            {
+                lines[++n] = $0
+                if ($1 == "Types:") { types = $0; sub(/^Types:[ \t]*/, "", types) }
+                if ($1 == "Enabled:") enabled = $2
+                if ($1 == "Suites:")
+                    for (k = 2; k <= NF; k++)
+                        if ($k == suite || index($k, suite "-") == 1) ours = 1
+            }
+            END { flush() }' "$f" >>"$out.sources"
+    done
+}
+
+build_qt() {
+    local suite apt_dir
+    suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+    apt_dir="$cachebase/apt-$suite"
+    local srcdir="$cachebase/src-$qt_version/qtbase"
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache" "$apt_dir/parts" "$(dirname "$srcdir")"
+    if [ ! -d "$srcdir" ]; then
+        rm -f "$apt_dir/sources.list" "$apt_dir/sources.list.sources" "$apt_dir/parts/"*
+        write_source_list "$suite" "$apt_dir/sources.list"
+        [ -e "$apt_dir/sources.list.sources" ] && mv "$apt_dir/sources.list.sources" "$apt_dir/parts/system.sources"
+        if [ ! -s "$apt_dir/sources.list" ] && [ ! -s "$apt_dir/parts/system.sources" ]; then
+            echo "No apt source for $suite found in /etc/apt" >&2
+            exit 1
+        fi
+        # A private package list, so the system's apt set-up stays as it is.
+        local apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list"
+            -o "Dir::Etc::SourceParts=$apt_dir/parts"
+            -o "Dir::State::Lists=$apt_dir/lists"
+            -o "Dir::Cache=$apt_dir/cache")
+        apt-get "${apt_opts[@]}" -qq update
+        local part="$srcdir.part" dl="$cachebase/src-$qt_version/download"
+        rm -rf "$part" "$dl"
+        mkdir -p "$dl"
+        (cd "$dl" && apt-get "${apt_opts[@]}" -qq source --download-only "qt6-base=$qt_version" \
+            && dpkg-source -x --no-check "qt6-base_${qt_version#*:}.dsc" "$part" >/dev/null)
+        mv "$part" "$srcdir"
+        rm -rf "$dl"
+    fi
+    rm -rf "$qtcache/build"
+    mkdir -p "$qtcache"
+    cmake -S "$srcdir" -B "$qtcache/build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$emscripten_toolchain" \
+        -DQT_HOST_PATH=/usr \
+        -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
+        -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten \
+        -DCMAKE_INSTALL_PREFIX="$qtprefix" \
+        "${qt_options[@]}" \
+        >"$qtcache/configure.log" 2>&1 \
+        || { tail -40 "$qtcache/configure.log"; exit 1; }
+    cmake --build "$qtcache/build" --parallel "$jobs" >"$qtcache/build.log" 2>&1 \
+        || { tail -40 "$qtcache/build.log"; exit 1; }
+    cmake --install "$qtcache/build" >"$qtcache/install.log" 2>&1 \
+        || { tail -40 "$qtcache/install.log"; exit 1; }
+    rm -rf "$qtcache/build"
+    touch "$qtstamp"
+}
+
+stage "Qt for WebAssembly in $qtcache"
+if [ ! -e "$qtstamp" ]; then
+    if [ -f "$sharedcache/$qt_key.tar.gz" ]; then
+        rm -rf "$qtprefix"
+        mkdir -p "$qtcache"
+        tar -xzf "$sharedcache/$qt_key.tar.gz" -C "$qtcache"
+    fi
+    [ -e "$qtstamp" ] || build_qt
+fi
+[ "$mode" = qt ] && exit 0
