@@ -184,3 +184,13 @@ if [ ! -e "$qtstamp" ]; then
     [ -e "$qtstamp" ] || build_qt
 fi
 [ "$mode" = qt ] && exit 0
+
+stage "Build Hurmila for the web into $build"
+cmake -S "$root" -B "$build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$qtprefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$emscripten_toolchain" \
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
+    -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DHURMILA_WITH_BENCH=OFF >/dev/null
+cmake --build "$build" --parallel "$jobs"

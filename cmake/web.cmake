@@ -1,0 +1,65 @@
+# The web build: Hurmila for WebAssembly with emscripten (scripts/web.sh), against
+# a Qt built for it. The program becomes hurmila.js + hurmila.wasm, served with the
+# page of dist/web/ from the folder site/ of the build; the tests run under node.
+if(NOT EMSCRIPTEN)
+    return()
+endif()
+
+set(hurmila_web_dir "${PROJECT_SOURCE_DIR}/dist/web")
+
+# The tests are node programs: cmake/web-node-run.js starts a test's module with its
+# arguments and ends with the test's exit code.
+find_program(HURMILA_NODE node REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR "${HURMILA_NODE};${CMAKE_CURRENT_LIST_DIR}/web-node-run.js")
+
+# Link options of a test program: its runtime ends when main returns, so node ends
+# with the test's exit code.
+function(hurmila_web_test target)
+    target_link_options(${target} PRIVATE "SHELL:-s EXIT_RUNTIME=1" "SHELL:-s ENVIRONMENT=node")
+endfunction()
+
+# A test that does not run under node: registered all the same, it reports itself
+# skipped with the reason.
+function(hurmila_web_skipped_test name reason)
+    add_test(NAME ${name} COMMAND ${HURMILA_NODE} -e "console.log('Skipped: ${reason}'); process.exit(77)")
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 LABELS "web-skipped")
+endfunction()
+
+# The program on the page: hurmila.js and hurmila.wasm, and the page beside them in
+# the build's site/ folder.
+function(hurmila_web_program target)
+    target_link_options(${target} PRIVATE
+        # QDialog::exec() and the run's pauses for the page wait on the browser.
+        "SHELL:-s ASYNCIFY"
+        "SHELL:-s ASYNCIFY_STACK_SIZE=65536"
+        # The working folder is kept in the browser's IndexedDB.
+        "-lidbfs.js"
+        "SHELL:--pre-js ${hurmila_web_dir}/storage.js"
+        "SHELL:-s ENVIRONMENT=web"
+        -Oz)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${hurmila_web_dir}/storage.js")
+
+    set(site "${CMAKE_BINARY_DIR}/site")
+    set(page_files index.html hurmila-loader.js hurmila.svg)
+    set(page_outputs)
+    foreach(file IN LISTS page_files)
+        list(APPEND page_outputs "${site}/${file}")
+    endforeach()
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different
+            "$<TARGET_FILE_DIR:${target}>/${target}.js"
+            "$<TARGET_FILE_DIR:${target}>/${target}.wasm"
+            "${site}/"
+        VERBATIM)
+    add_custom_target(${target}_page ALL
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different
+            "${hurmila_web_dir}/index.html" "${hurmila_web_dir}/hurmila-loader.js"
+            "${PROJECT_SOURCE_DIR}/src/ui/resources/hurmila.svg"
+            "${site}/"
+        DEPENDS "${hurmila_web_dir}/index.html" "${hurmila_web_dir}/hurmila-loader.js"
+            "${PROJECT_SOURCE_DIR}/src/ui/resources/hurmila.svg"
+        COMMENT "The page in ${site}"
+        VERBATIM)
+endfunction()
