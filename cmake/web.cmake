@@ -7,6 +7,19 @@ endif()
 
 set(hurmila_web_dir "${PROJECT_SOURCE_DIR}/dist/web")
 
+# Qt finds emscripten through an emsdk-shaped folder named by EMSDK (scripts/web.sh
+# makes one), and Debian's emscripten links with node scripts that need Debian's node
+# modules. Both are kept in the cache, so that a later build started by ninja alone
+# (which reconfigures when a CMake file changed) finds them too.
+set(HURMILA_EMSDK "$ENV{EMSDK}" CACHE PATH "The emsdk-shaped folder Qt finds emscripten through")
+set(HURMILA_NODE_PATH "$ENV{NODE_PATH}" CACHE STRING "Where node finds the modules emscripten needs")
+if(HURMILA_EMSDK)
+    set(ENV{EMSDK} "${HURMILA_EMSDK}")
+endif()
+if(HURMILA_NODE_PATH)
+    set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env "NODE_PATH=${HURMILA_NODE_PATH}")
+endif()
+
 # The tests are node programs: cmake/web-node-run.js starts a test's module with its
 # arguments and ends with the test's exit code.
 find_program(HURMILA_NODE node REQUIRED)
@@ -38,6 +51,23 @@ function(hurmila_web_program target)
         "SHELL:-s ENVIRONMENT=web"
         -Oz)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${hurmila_web_dir}/storage.js")
+
+    # What a desktop finds on the system is built in: the greeting's name lists and
+    # the faces that stand in for the design's fonts (those the windows use).
+    set(fonts LiberationSans-Regular LiberationSans-Bold LiberationSans-BoldItalic
+        LiberationMono-Regular LiberationSerif-BoldItalic)
+    set(builtin_files)
+    foreach(font IN LISTS fonts)
+        find_file(HURMILA_FONT_${font} ${font}.ttf
+            PATHS /usr/share/fonts/truetype/liberation NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+        set_source_files_properties(${HURMILA_FONT_${font}} PROPERTIES QT_RESOURCE_ALIAS fonts/${font}.ttf)
+        list(APPEND builtin_files ${HURMILA_FONT_${font}})
+    endforeach()
+    foreach(list hurmila1.lst hurmila2.lst)
+        set_source_files_properties(${PROJECT_SOURCE_DIR}/data/${list} PROPERTIES QT_RESOURCE_ALIAS lists/${list})
+        list(APPEND builtin_files ${PROJECT_SOURCE_DIR}/data/${list})
+    endforeach()
+    qt_add_resources(${target} hurmila_builtin PREFIX /hurmila FILES ${builtin_files})
 
     set(site "${CMAKE_BINARY_DIR}/site")
     set(page_files index.html hurmila-loader.js hurmila.svg)

@@ -1,5 +1,6 @@
 #include "ui/application.h"
 #include "ui/mainwindow.h"
+#include "ui/webpage.h"
 
 int main(int argc, char *argv[])
 {
@@ -7,8 +8,15 @@ int main(int argc, char *argv[])
 
     // The window lives until the event loop ends: a 99%-couples window still open
     // after it has closed keeps the program running.
+#ifdef Q_OS_WASM
+    // The page shows its own screen until the first window is up, and another once
+    // the last one has closed.
+    TellPageOnFirstWindow();
+    QObject::connect(app.get(), &QGuiApplication::lastWindowClosed, &TellPageClosed);
+#endif
     MainWindow window;
     window.load(); // settings, centring and the greeting, before the window appears
-    window.show();
+    ShowTopLevel(&window);
+    PrepareEventLoop();
     return QApplication::exec();
 }

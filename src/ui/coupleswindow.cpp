@@ -8,6 +8,7 @@
 #include "ui/fonts.h"
 #include "ui/picturebox.h"
 #include "ui/twips.h"
+#include "ui/webpage.h"
 
 #include <QFontMetricsF>
 #include <QFrame>
@@ -237,7 +238,7 @@ void CouplesWindow::Load()
     // the window system has framed it, it is centred again by its real outer size.
     CenterOnScreen();
     const QSize unframed = frameGeometry().size();
-    show();
+    ShowTopLevel(this);
     if (frameGeometry().size() != unframed)
         CenterOnScreen();
 
@@ -250,7 +251,7 @@ void CouplesWindow::Load()
 CouplesWindow *OpenCouplesWindow(const QString &archive99Text)
 {
     if (g_loaded) {
-        g_loaded->show();
+        ShowTopLevel(g_loaded);
         g_loaded->raise();
         g_loaded->activateWindow();
         return g_loaded;

@@ -1,5 +1,7 @@
 #include "ui/inputbox.h"
 
+#include "ui/webpage.h"
+
 #include <QInputDialog>
 #include <QLineEdit>
 
@@ -18,7 +20,9 @@ QString ShowInputBox(const QString &prompt, const QString &title, QWidget *paren
     if (Hook())
         return Hook()(prompt, title, parent);
     bool accepted = false;
+    PrepareEventLoop();
     const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, QString(), &accepted);
+    ReturnFromModalLoop(parent);
     return accepted ? text : QString();
 }
 

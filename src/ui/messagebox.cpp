@@ -1,5 +1,7 @@
 #include "ui/messagebox.h"
 
+#include "ui/webpage.h"
+
 #include <QMessageBox>
 
 #include <utility>
@@ -28,7 +30,9 @@ void ShowMessageBox(const QString &text, QWidget *parent)
     box.setText(text);
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
+    PrepareEventLoop();
     box.exec();
+    ReturnFromModalLoop(parent);
 }
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)

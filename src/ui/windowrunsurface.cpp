@@ -4,6 +4,7 @@
 #include "ui/messagebox.h"
 #include "ui/statusstrip.h"
 #include "ui/textbox.h"
+#include "ui/webpage.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -16,11 +17,11 @@
 
 #include <utility>
 
-#ifdef Q_OS_WIN
+#if defined(Q_OS_WIN)
 #include <QProcess>
 
 #include <windows.h>
-#else
+#elif !defined(Q_OS_WASM)
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -155,6 +156,7 @@ void WindowRunSurface::setProgressPaintsEnabled(bool enabled)
 void WindowRunSurface::letEventsRun()
 {
     QCoreApplication::processEvents();
+    LetPageRun();
 }
 
 void WindowRunSurface::message(const QString &text)
@@ -197,6 +199,9 @@ bool OpenInTextEditor(const QString &fileName)
         arguments->startupInfo->wShowWindow = SW_SHOWMINIMIZED;
     });
     return process.startDetached();
+#elif defined(Q_OS_WASM)
+    // A page has no editor to start: the file is offered as a download instead.
+    return OfferDownload(fileName);
 #else
     // No notepad here: the desktop opens the file in its default application for it.
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
