@@ -3,8 +3,9 @@
 // program was closed.
 //
 // window.hurmilaPage tells how far the page is: state 'loading', 'running',
-// 'closed' or 'failed', and times (performance.now(), in ms) of the start of the
-// download, of the program's start and of its first window on the screen.
+// 'closed' or 'failed'; times (performance.now(), in ms) of the start of the
+// download, of the program's start and of its first window on the screen; and the
+// windows the program has shown, each with its title and time.
 'use strict';
 
 (function () {
@@ -12,6 +13,7 @@
         state: 'loading',
         times: { loadStart: performance.now() },
         module: null,
+        windows: [],
     };
     window.hurmilaPage = page;
 
@@ -151,9 +153,11 @@
             },
             // The program tells the page when it first shows a window and when its
             // last window has closed.
-            hurmilaWindowShown: function () {
+            hurmilaWindowShown: function (title) {
+                var now = performance.now();
                 if (page.times.firstWindow === undefined)
-                    page.times.firstWindow = performance.now();
+                    page.times.firstWindow = now;
+                page.windows.push({ title: title, time: now });
                 page.state = 'running';
             },
             hurmilaClosed: function () {

@@ -10,8 +10,8 @@ int main(int argc, char *argv[])
     // after it has closed keeps the program running.
 #ifdef Q_OS_WASM
     // The page shows its own screen until the first window is up, and another once
-    // the last one has closed.
-    TellPageOnFirstWindow();
+    // the last one has closed; in between it is told of each window.
+    WatchWindowsOnPage();
     QObject::connect(app.get(), &QGuiApplication::lastWindowClosed, &TellPageClosed);
 #endif
     MainWindow window;

@@ -22,7 +22,6 @@ QString ShowInputBox(const QString &prompt, const QString &title, QWidget *paren
     bool accepted = false;
     PrepareEventLoop();
     const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, QString(), &accepted);
-    ReturnFromModalLoop(parent);
     return accepted ? text : QString();
 }
 

@@ -32,7 +32,6 @@ void ShowMessageBox(const QString &text, QWidget *parent)
     box.setDefaultButton(QMessageBox::Ok);
     PrepareEventLoop();
     box.exec();
-    ReturnFromModalLoop(parent);
 }
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)

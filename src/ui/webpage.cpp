@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
 #include <emscripten.h>
@@ -38,16 +41,6 @@ void PrepareEventLoop()
 #endif
 }
 
-void ReturnFromModalLoop(QWidget *parent)
-{
-#ifdef Q_OS_WASM
-    if (parent && parent->window()->isVisible())
-        parent->window()->activateWindow();
-#else
-    Q_UNUSED(parent);
-#endif
-}
-
 #ifndef Q_OS_WASM
 void LetPageRun()
 {
@@ -68,9 +61,9 @@ EM_JS(void, hurmila_storage_begin, (), {
 EM_JS(void, hurmila_storage_end, (int store), {
     Module['hurmilaStorage'].end([ 'hurmila.ini', 'hurmila.ini.bak' ], store);
 });
-EM_JS(void, hurmila_tell_window_shown, (), {
+EM_JS(void, hurmila_tell_window_shown, (const char *title), {
     if (Module['hurmilaWindowShown'])
-        Module['hurmilaWindowShown']();
+        Module['hurmilaWindowShown'](UTF8ToString(title));
 });
 EM_JS(void, hurmila_tell_closed, (), {
     if (Module['hurmilaClosed'])
@@ -117,7 +110,8 @@ SettingsRecord PageRecord()
     return ParseSettingsBytes(file.readAll()).record;
 }
 
-class FirstWindowWatch : public QObject
+// Follows the program's windows (menus and other pop-ups aside).
+class WindowWatch : public QObject
 {
 public:
     using QObject::QObject;
@@ -125,16 +119,43 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Expose) {
-            const auto *window = qobject_cast<QWindow *>(watched);
-            if (window && window->isExposed()) {
-                hurmila_tell_window_shown();
-                QCoreApplication::instance()->removeEventFilter(this);
-                deleteLater();
-            }
+        auto *window = qobject_cast<QWindow *>(watched);
+        if (!window || !(window->type() == Qt::Window || window->type() == Qt::Dialog || window->type() == Qt::Tool))
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            hurmila_tell_window_shown(window->title().toUtf8().constData());
+            break;
+        case QEvent::FocusIn: // the window was activated
+            m_activated.removeAll(window);
+            m_activated.append(window);
+            break;
+        case QEvent::Hide:
+            // Once the hide is over: the window activated last of those still shown.
+            QTimer::singleShot(0, this, [this] { activateLastActive(); });
+            break;
+        default:
+            break;
         }
         return false;
     }
+
+private:
+    void activateLastActive()
+    {
+        const QWindow *focus = QGuiApplication::focusWindow();
+        if (focus && focus->isVisible())
+            return;
+        m_activated.removeAll(nullptr);
+        for (auto it = m_activated.crbegin(); it != m_activated.crend(); ++it) {
+            if ((*it)->isVisible()) {
+                (*it)->requestActivate();
+                return;
+            }
+        }
+    }
+
+    QList<QPointer<QWindow>> m_activated;
 };
 
 } // namespace
@@ -206,9 +227,9 @@ bool OfferDownload(const QString &fileName)
     return true;
 }
 
-void TellPageOnFirstWindow()
+void WatchWindowsOnPage()
 {
-    QCoreApplication::instance()->installEventFilter(new FirstWindowWatch(QCoreApplication::instance()));
+    QCoreApplication::instance()->installEventFilter(new WindowWatch(QCoreApplication::instance()));
 }
 
 void TellPageClosed()

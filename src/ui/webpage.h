@@ -9,7 +9,7 @@ class QWidget;
 struct CalcState;
 
 // Where the program on a web page (the WebAssembly build) differs from the desktop
-// program. Outside a page the first four do what the desktop program always did;
+// program. Outside a page the first three do what the desktop program always did;
 // the rest exist on a page only.
 
 // Shows a top-level window. A page would otherwise fill itself with the window;
@@ -23,11 +23,6 @@ void ShowTopLevel(QWidget *window);
 // busy for good, the page frozen. Those objects are deleted now instead, as the loop
 // that may deliver them would have done on its next pass.
 void PrepareEventLoop();
-
-// Call right after a modal loop has ended. A page does not give the activation back
-// to the window below a box that closed, so keys would go nowhere: `parent`'s window
-// takes it back.
-void ReturnFromModalLoop(QWidget *parent);
 
 // Lets the browser have the page for a moment during a long task (a run), at most a
 // few times a second, so that the window repaints and clicks and keys come through.
@@ -53,8 +48,10 @@ bool KeepSettingsOnPage(CalcState &state, const std::function<void(const QString
 // its bytes unchanged. False when it cannot be read.
 bool OfferDownload(const QString &fileName);
 
-// Tells the page once when the program's first window is on the screen.
-void TellPageOnFirstWindow();
+// Follows the program's windows from now on: tells the page of each window shown
+// (its title), and when one closes, gives the activation back to the window that had
+// it before. A page does not, so keys would go nowhere.
+void WatchWindowsOnPage();
 // Tells the page that the program's last window has closed: the program has ended.
 void TellPageClosed();
 #endif

@@ -210,6 +210,9 @@ class Page:
     async def setup(self):
         await self.send("Page.enable")
         await self.send("Runtime.enable")
+        # Every tab counts as focused, as the one a user works in is: the clipboard
+        # and the keyboard work in each, whichever was opened last.
+        await self.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
 
     async def goto(self, url, timeout=60):
         self.browser.drop_events("Page.loadEventFired")
@@ -295,6 +298,9 @@ class Page:
                 params.update(button=button, clickCount=1)
             await self.send("Input.dispatchMouseEvent", params)
 
+    async def bring_to_front(self):
+        await self.send("Page.bringToFront")
+
     async def screenshot(self, path):
         data = await self.send("Page.captureScreenshot", {"format": "png"})
         with open(path, "wb") as file:
@@ -307,7 +313,7 @@ class Page:
 
     async def allow_downloads(self, folder):
         await self.browser.send("Browser.setDownloadBehavior", {
-            "behavior": "allow", "downloadPath": folder, "eventsEnabled": True})
+            "behavior": "allowAndName", "downloadPath": folder, "eventsEnabled": True})
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
