@@ -3,7 +3,9 @@
 #
 #   bash scripts/web.sh            set up, build Qt (once), build, test
 #   bash scripts/web.sh --no-test  set up, build
-#   bash scripts/web.sh --serve    set up, build, serve build-web/ on 127.0.0.1
+#   bash scripts/web.sh --serve    set up, build, serve build-web/site on 127.0.0.1
+#                                  (port 8080, or HURMILA_WEB_PORT)
+#   bash scripts/web.sh --qt-only  set up, build Qt (once)
 #
 # 1. Installs emscripten, binaryen, node, Chromium and Python's websockets with apt-get.
 # 2. Builds the Qt that Debian ships (its own source package) for WebAssembly, once,
@@ -12,8 +14,10 @@
 #    one subfolder per Qt version, emscripten version and configure options.
 #    A ready archive of it in ../shared/cache/ (or HURMILA_SHARED_CACHE) is unpacked
 #    instead of building when its name matches.
-# 3. Builds Hurmila and its logic tests into build-web/, the page into build-web/site/.
-# 4. Runs the logic tests under node, then the page in headless Chromium.
+# 3. Builds Hurmila and its logic tests into build-web/, the page into build-web/site/:
+#    a folder any static web server can serve.
+# 4. Runs the logic tests under node, then the page in headless Chromium beside the
+#    Linux build's window (tests/web/test_page.py).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-web"
@@ -26,7 +30,7 @@ for arg in "$@"; do
         --no-test) mode=build ;;
         --serve) mode=serve ;;
         --qt-only) mode=qt ;;
-        *) echo "usage: $0 [--no-test|--serve]" >&2; exit 2 ;;
+        *) echo "usage: $0 [--no-test|--serve|--qt-only]" >&2; exit 2 ;;
     esac
 done
 
@@ -146,6 +150,10 @@ build_qt() {
             -o "Dir::Etc::SourceParts=$apt_dir/parts"
             -o "Dir::State::Lists=$apt_dir/lists"
             -o "Dir::Cache=$apt_dir/cache")
+        # Downloads into a folder of root's own, where apt's sandbox user cannot write.
+        if [ "$(id -u)" -eq 0 ]; then
+            apt_opts+=(-o APT::Sandbox::User=root)
+        fi
         apt-get "${apt_opts[@]}" -qq update
         local part="$srcdir.part" dl="$cachebase/src-$qt_version/download"
         rm -rf "$part" "$dl"
@@ -192,5 +200,30 @@ cmake -S "$root" -B "$build" -G Ninja \
     -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
     -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DHURMILA_EMSDK="$EMSDK" -DHURMILA_NODE_PATH="$NODE_PATH" \
     -DHURMILA_WITH_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel "$jobs"
+echo "$build/site:"
+(cd "$build/site" && for f in *; do printf '  %-20s %9d bytes, %9d gzipped\n' "$f" "$(stat -c %s "$f")" "$(gzip -9 -c "$f" | wc -c)"; done)
+
+case "$mode" in
+    build) exit 0 ;;
+    serve)
+        port=${HURMILA_WEB_PORT:-8080}
+        stage "Serving $build/site on http://127.0.0.1:$port/ (Ctrl+C ends)"
+        exec /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory "$build/site"
+        ;;
+esac
+
+stage "Logic tests under node"
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 900
+
+stage "The Linux build's window, for the browser test to compare with"
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build" --parallel "$jobs" --target hurmila_web_reference
+
+stage "The page in headless Chromium"
+# The system's Python, which has Debian's python3-websockets.
+/usr/bin/python3 "$root/tests/web/test_page.py" "$build/site" \
+    "$root/build/tests/web/hurmila_web_reference" "$build/browser-test"
+stage "Done"
