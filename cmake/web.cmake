@@ -68,6 +68,8 @@ function(hurmila_web_program target)
         list(APPEND builtin_files ${PROJECT_SOURCE_DIR}/data/${list})
     endforeach()
     qt_add_resources(${target} hurmila_builtin PREFIX /hurmila FILES ${builtin_files})
+    # The pictures are PNG and XPM, which Qt reads itself.
+    qt_import_plugins(${target} EXCLUDE_BY_TYPE imageformats)
 
     set(site "${CMAKE_BINARY_DIR}/site")
     set(page_files index.html hurmila-loader.js hurmila.svg)

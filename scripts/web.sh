@@ -5,6 +5,8 @@
 #   bash scripts/web.sh --no-test  set up, build
 #   bash scripts/web.sh --serve    set up, build, serve build-web/site on 127.0.0.1
 #                                  (port 8080, or HURMILA_WEB_PORT)
+#   bash scripts/web.sh --report   set up, build, then the sizes and times
+#                                  (bench/web/report.py)
 #   bash scripts/web.sh --qt-only  set up, build Qt (once)
 #
 # 1. Installs emscripten, binaryen, node, Chromium and Python's websockets with apt-get.
@@ -30,7 +32,8 @@ for arg in "$@"; do
         --no-test) mode=build ;;
         --serve) mode=serve ;;
         --qt-only) mode=qt ;;
-        *) echo "usage: $0 [--no-test|--serve|--qt-only]" >&2; exit 2 ;;
+        --report) mode=report ;;
+        *) echo "usage: $0 [--no-test|--serve|--report|--qt-only]" >&2; exit 2 ;;
     esac
 done
 
@@ -48,17 +51,39 @@ host_cmake_dir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || 
 qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 em_version=$(cat "$emscripten_share/emscripten-version.txt" | tr -d '"[:space:]')
 
-# Everything Hurmila does not use is left out of Qt: smaller downloads, shorter
-# builds. Threads stay off (a page needs special headers for them), SQL too (the
-# Debian source lacks the bundled SQLite).
+# Everything Hurmila does not use is left out of Qt: a smaller download, a shorter
+# build. Threads stay off (a page needs special headers for them), SQL too (the
+# Debian source lacks the bundled SQLite). Of the widgets, the program uses the main
+# window, its menu, buttons, option buttons, a check box, a frame, line and text
+# boxes, labels, scroll bars, the message and the input box; the rest goes, with the
+# style sheets, graphics view, gestures, item views beyond the input box's combo box,
+# the file dialog and the image formats other than PNG and XPM.
 qt_options=(
-    -DCMAKE_BUILD_TYPE=Release
+    -DCMAKE_BUILD_TYPE=Release -DFEATURE_optimize_size=ON
     -DBUILD_SHARED_LIBS=OFF
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
     -DFEATURE_thread=OFF
     -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
     -DFEATURE_icu=OFF -DFEATURE_pkg_config=OFF
+    -DFEATURE_mimetype=OFF -DFEATURE_sessionmanager=OFF -DFEATURE_systemtrayicon=OFF
+    -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_textodfwriter=OFF
+    -DFEATURE_movie=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
+    -DFEATURE_imageformat_bmp=OFF -DFEATURE_imageformat_ppm=OFF -DFEATURE_imageformat_xbm=OFF
+    -DFEATURE_style_stylesheet=OFF -DFEATURE_style_windows=OFF
+    -DFEATURE_graphicsview=OFF -DFEATURE_gestures=OFF -DFEATURE_scroller=OFF -DFEATURE_effects=OFF
+    -DFEATURE_whatsthis=OFF -DFEATURE_syntaxhighlighter=OFF -DFEATURE_textbrowser=OFF
+    -DFEATURE_dockwidget=OFF -DFEATURE_toolbar=OFF -DFEATURE_tabbar=OFF -DFEATURE_tabwidget=OFF
+    -DFEATURE_mdiarea=OFF -DFEATURE_splitter=OFF -DFEATURE_toolbox=OFF -DFEATURE_wizard=OFF
+    -DFEATURE_datetimeedit=OFF -DFEATURE_calendarwidget=OFF -DFEATURE_dial=OFF
+    -DFEATURE_lcdnumber=OFF -DFEATURE_splashscreen=OFF -DFEATURE_keysequenceedit=OFF
+    -DFEATURE_fontcombobox=OFF -DFEATURE_commandlinkbutton=OFF
+    -DFEATURE_undoview=OFF -DFEATURE_undogroup=OFF -DFEATURE_undostack=OFF -DFEATURE_undocommand=OFF
+    -DFEATURE_filedialog=OFF -DFEATURE_fontdialog=OFF -DFEATURE_colordialog=OFF
+    -DFEATURE_errormessage=OFF -DFEATURE_progressdialog=OFF
+    -DFEATURE_treewidget=OFF -DFEATURE_tablewidget=OFF -DFEATURE_listwidget=OFF
+    -DFEATURE_treeview=OFF -DFEATURE_tableview=OFF -DFEATURE_columnview=OFF
+    -DFEATURE_filesystemmodel=OFF -DFEATURE_fscompleter=OFF
 )
 qt_key="qt6-wasm-${qt_version}-emscripten-${em_version}-$(printf '%s\n' "${qt_options[@]}" | sha256sum | cut -c1-10)"
 qtcache="$cachebase/$qt_key"
@@ -214,6 +239,15 @@ case "$mode" in
         exec /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory "$build/site"
         ;;
 esac
+
+if [ "$mode" = report ]; then
+    stage "The Linux build's window, to compare the page's run with"
+    cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$root/build" --parallel "$jobs" --target hurmila_web_reference
+    stage "Sizes and times"
+    exec /usr/bin/python3 "$root/bench/web/report.py" "$build/site" \
+        "$root/build/tests/web/hurmila_web_reference" "$build/report"
+fi
 
 stage "Logic tests under node"
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 900

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
@@ -64,6 +63,22 @@ EM_JS(void, hurmila_storage_end, (int store), {
 EM_JS(void, hurmila_tell_window_shown, (const char *title), {
     if (Module['hurmilaWindowShown'])
         Module['hurmilaWindowShown'](UTF8ToString(title));
+});
+// The bytes as a download of that name: a link to them, clicked. (Qt's
+// QFileDialog::saveFileContent does the same; this way Qt is built without its file
+// dialog and the dialog's views.)
+EM_JS(void, hurmila_offer_download, (const char *name, const char *bytes, int size), {
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([HEAPU8.slice(bytes, bytes + size)],
+                                             { type: 'text/plain;charset=windows-1252' }));
+    link.download = UTF8ToString(name);
+    link.style.display = 'none';
+    document.body.appendChild(link);
+    link.click();
+    setTimeout(function () {
+        URL.revokeObjectURL(link.href);
+        link.remove();
+    }, 60000);
 });
 EM_JS(void, hurmila_tell_closed, (), {
     if (Module['hurmilaClosed'])
@@ -223,7 +238,8 @@ bool OfferDownload(const QString &fileName)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
-    QFileDialog::saveFileContent(bytes, QFileInfo(fileName).fileName());
+    hurmila_offer_download(QFileInfo(fileName).fileName().toUtf8().constData(), bytes.constData(),
+                           int(bytes.size()));
     return true;
 }
 
