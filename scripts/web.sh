@@ -25,7 +25,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-web"
 cachebase=${HURMILA_WEB_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/hurmila}
 sharedcache=${HURMILA_SHARED_CACHE:-$root/../shared/cache}
-jobs=${HURMILA_WEB_JOBS:-8}
+jobs=${HURMILA_WEB_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
 mode=test
 for arg in "$@"; do
     case "$arg" in
