@@ -57,7 +57,9 @@ em_version=$(cat "$emscripten_share/emscripten-version.txt" | tr -d '"[:space:]'
 # window, its menu, buttons, option buttons, a check box, a frame, line and text
 # boxes, labels, scroll bars, the message and the input box; the rest goes, with the
 # style sheets, graphics view, gestures, item views beyond the input box's combo box,
-# the file dialog and the image formats other than PNG and XPM.
+# the file dialog and the image formats other than PNG and XPM. (Qt 6.4 does not
+# build without tool bars, MIME types or the file system model; the linker leaves
+# out what nothing uses of them.)
 qt_options=(
     -DCMAKE_BUILD_TYPE=Release -DFEATURE_optimize_size=ON
     -DBUILD_SHARED_LIBS=OFF
@@ -66,14 +68,14 @@ qt_options=(
     -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
     -DFEATURE_icu=OFF -DFEATURE_pkg_config=OFF
-    -DFEATURE_mimetype=OFF -DFEATURE_sessionmanager=OFF -DFEATURE_systemtrayicon=OFF
+    -DFEATURE_sessionmanager=OFF -DFEATURE_systemtrayicon=OFF
     -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_textodfwriter=OFF
     -DFEATURE_movie=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
     -DFEATURE_imageformat_bmp=OFF -DFEATURE_imageformat_ppm=OFF -DFEATURE_imageformat_xbm=OFF
     -DFEATURE_style_stylesheet=OFF -DFEATURE_style_windows=OFF
     -DFEATURE_graphicsview=OFF -DFEATURE_gestures=OFF -DFEATURE_scroller=OFF -DFEATURE_effects=OFF
     -DFEATURE_whatsthis=OFF -DFEATURE_syntaxhighlighter=OFF -DFEATURE_textbrowser=OFF
-    -DFEATURE_dockwidget=OFF -DFEATURE_toolbar=OFF -DFEATURE_tabbar=OFF -DFEATURE_tabwidget=OFF
+    -DFEATURE_dockwidget=OFF -DFEATURE_tabbar=OFF -DFEATURE_tabwidget=OFF
     -DFEATURE_mdiarea=OFF -DFEATURE_splitter=OFF -DFEATURE_toolbox=OFF -DFEATURE_wizard=OFF
     -DFEATURE_datetimeedit=OFF -DFEATURE_calendarwidget=OFF -DFEATURE_dial=OFF
     -DFEATURE_lcdnumber=OFF -DFEATURE_splashscreen=OFF -DFEATURE_keysequenceedit=OFF
@@ -83,7 +85,6 @@ qt_options=(
     -DFEATURE_errormessage=OFF -DFEATURE_progressdialog=OFF
     -DFEATURE_treewidget=OFF -DFEATURE_tablewidget=OFF -DFEATURE_listwidget=OFF
     -DFEATURE_treeview=OFF -DFEATURE_tableview=OFF -DFEATURE_columnview=OFF
-    -DFEATURE_filesystemmodel=OFF -DFEATURE_fscompleter=OFF
 )
 qt_key="qt6-wasm-${qt_version}-emscripten-${em_version}-$(printf '%s\n' "${qt_options[@]}" | sha256sum | cut -c1-10)"
 qtcache="$cachebase/$qt_key"
