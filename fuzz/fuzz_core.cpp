@@ -190,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (!result)
                 continue;
             ++pairs;
-            CHECK(InsertRanked(state, state.namesA[i] + u" + "_s + state.namesB[j], *result));
+            CHECK(state.rankIndex.insert(state.namesA[i] + u" + "_s + state.namesB[j], *result));
         }
     }
     CHECK(state.rankIndex.size() == pairs);

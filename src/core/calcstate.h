@@ -54,7 +54,7 @@ struct CalcState
     IndexedTable<QChar, 1, keyTableSize> keyLetters;
     IndexedTable<qint16, 1, keyTableSize> letterTally;
 
-    // Ranking of the current run. InsertRanked keeps the order in rankIndex;
+    // Ranking of the current run. The run's insertPair keeps the order in rankIndex;
     // SettleRanking writes it out to rankLabel/rankValue (see ranking.h). The labels
     // refer to the names they join; rankLabel[p] builds the text when it is read.
     IndexedTable<QString, 0, rankTableLast> rankValue;

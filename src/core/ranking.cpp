@@ -77,11 +77,6 @@ void RankIndex::clear()
     m_size = 0;
 }
 
-bool InsertRanked(CalcState &state, const QString &label, const QString &value)
-{
-    return state.rankIndex.insert(label, value);
-}
-
 void SettleRanking(CalcState &state)
 {
     const RankIndex &index = state.rankIndex;

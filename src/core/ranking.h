@@ -94,7 +94,9 @@ public:
     // false, changing nothing, when the table already holds `capacity` results.
     bool insertPair(int nameA, int nameB, const QString &value);
 
-    // The same for a label given as one text.
+    // The same for a label given as one text. The program's run ranks pairs of names
+    // through insertPair; the tests and the fuzz target rank whole labels through this
+    // one, which keeps the same order.
     bool insert(const QString &label, const QString &value);
 
     void clear();
@@ -150,10 +152,6 @@ private:
     friend void EmptyRankValues(CalcState &state);
     int m_settled = 0; // positions of rankValue written by the last SettleRanking
 };
-
-// Inserts a computed pair into the run's ranking. Returns false, changing nothing,
-// when the ranking is full: the 32768th pair of one run has no place.
-bool InsertRanked(CalcState &state, const QString &label, const QString &value);
 
 // Writes the ranking out to rankLabel and rankValue at positions 1 to its size,
 // rank 1 first, so that the tables read as after the same insertions into a plain

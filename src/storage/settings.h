@@ -60,7 +60,9 @@ ParsedSettings ParseSettingsText(QStringView text);
 ParsedSettings ParseSettingsBytes(QByteArrayView bytes);
 
 // The record as a file's text, and as its bytes (Windows-1252, or UTF-8 with a
-// byte-order mark when a character does not fit).
+// byte-order mark when a character does not fit). The save writes the text through
+// WriteTextFile, which encodes it the same way; the bytes are for the tests and the
+// fuzz target, which check that a file reads back as it was written.
 QString FormatSettingsText(const SettingsRecord &record);
 QByteArray FormatSettingsBytes(const SettingsRecord &record);
 
