@@ -10,6 +10,7 @@
 
 #include "core/calcstate.h"
 #include "core/calculator.h"
+#include "core/decimal.h"
 #include "core/nameparser.h"
 #include "core/ranking.h"
 
