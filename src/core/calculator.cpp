@@ -2,6 +2,7 @@
 
 #include "core/calcstate.h"
 #include "core/casing.h"
+#include "core/trim.h"
 
 #include <array>
 #include <limits>
@@ -44,7 +45,7 @@ const QString &TwoDigitResult(int number)
 
 bool PrepareKeyword(CalcState &state, QStringView keywordBoxText)
 {
-    const QString keyword = UpperCase(TrimSpaces(keywordBoxText));
+    const QString keyword = UpperCase(Trimmed(keywordBoxText, Spaces));
     if (keyword.size() > CalcState::keyTableSize)
         return false;
     state.keyword = keyword;

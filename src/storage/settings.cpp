@@ -1,6 +1,7 @@
 #include "storage/settings.h"
 
 #include "core/calcstate.h"
+#include "core/trim.h"
 #include "storage/checkedfilewriter.h"
 #include "storage/textfile.h"
 
@@ -16,31 +17,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool IsBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
-}
-
-QStringView TrimBlanks(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
-}
+// What the fields of a record are trimmed of.
+constexpr QStringView Blanks = u" \t\r\n";
 
 bool AllBlank(QStringView text)
 {
-    return TrimBlanks(text).isEmpty();
+    return Trimmed(text, Blanks).isEmpty();
 }
 
 // A decimal integer with an optional sign that fits 16 bits.
 std::optional<qint16> ParseSwitch(QStringView field)
 {
-    field = TrimBlanks(field);
+    field = Trimmed(field, Blanks);
     bool negative = false;
     if (!field.isEmpty() && (field.front() == u'-' || field.front() == u'+')) {
         negative = field.front() == u'-';
