@@ -1,6 +1,7 @@
 #include "storage/settings.h"
 
 #include "core/calcstate.h"
+#include "core/decimal.h"
 #include "core/trim.h"
 #include "storage/checkedfilewriter.h"
 #include "storage/textfile.h"
@@ -36,15 +37,11 @@ std::optional<qint16> ParseSwitch(QStringView field)
     }
     if (field.isEmpty())
         return std::nullopt;
-    int value = 0;
-    for (const QChar c : field) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-        if (value > std::numeric_limits<qint16>::max() + 1)
-            return std::nullopt;
-    }
-    value = negative ? -value : value;
+    constexpr qint64 largestMagnitude = std::numeric_limits<qint16>::max() + 1;
+    const std::optional<qint64> magnitude = DecimalDigits(field, largestMagnitude);
+    if (!magnitude || *magnitude > largestMagnitude)
+        return std::nullopt;
+    const qint64 value = negative ? -*magnitude : *magnitude;
     if (value > std::numeric_limits<qint16>::max())
         return std::nullopt;
     return qint16(value);

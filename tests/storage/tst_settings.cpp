@@ -150,6 +150,11 @@ void TestSettings::reading_data()
         << QByteArray("kyllä,\"a + b\r\n\"\r\n") << 1 << u"a + b\r\n"_s << false;
     QTest::newRow("switch beyond 16 bits")
         << QByteArray("40000,\"a + b\r\n\"\r\n") << 1 << u"a + b\r\n"_s << false;
+    QTest::newRow("largest switch") << QByteArray("32767,\"\"\r\n") << 32767 << QString() << true;
+    QTest::newRow("switch just beyond") << QByteArray("32768,\"\"\r\n") << 1 << QString() << false;
+    QTest::newRow("smallest switch") << QByteArray("-32768,\"\"\r\n") << -32768 << QString() << true;
+    QTest::newRow("switch just below") << QByteArray("-32769,\"\"\r\n") << 1 << QString() << false;
+    QTest::newRow("plus sign") << QByteArray("+0,\"\"\r\n") << 0 << QString() << true;
     QTest::newRow("empty switch") << QByteArray(",\"\"\r\n") << 1 << QString() << false;
     QTest::newRow("text after the archive")
         << QByteArray("1,\"a + b\r\n\"c + d\r\n\"\r\n") << 1 << u"a + b\r\n"_s << false;
