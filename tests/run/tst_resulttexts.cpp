@@ -2,6 +2,7 @@
 #include "runfixture.h"
 #include "storage/textfile.h"
 #include "support/childprocess.h"
+#include "support/filebytes.h"
 
 #include <QFile>
 #include <QTest>
@@ -11,21 +12,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString SavedMessage = u"Tulosista tallennettu nimellä 'tulokset.txt'"_s;
-
-QByteArray FileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<cannot open>";
-    return file.readAll();
-}
-
-void WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // With the one-letter keyword "Q" every pair is "X", and the ranking lists "X"
 // results newest first: rank p of a run of group A {"a"} with n names in group B is
@@ -172,7 +158,7 @@ void TestResultTexts::boxLimit()
     QFETCH(bool, toFile);
 
     // An earlier, longer results file is overwritten.
-    WriteBytes(u"tulokset.txt"_s, QByteArray(70000, 'z'));
+    QVERIFY(WriteBytes(u"tulokset.txt"_s, QByteArray(70000, 'z')));
 
     const AllX list = ListOfLength(extra);
     RunFixture f;
@@ -264,7 +250,7 @@ void TestResultTexts::fileFailures()
     const QString fileName = u"tulokset.txt"_s;
     RunFixture f;
     if (obstacle == u"read-only") {
-        WriteBytes(fileName, "old\r\n");
+        QVERIFY(WriteBytes(fileName, "old\r\n"));
         // The cleared owner write bit is what counts, so this holds for root too.
         QVERIFY(QFile::setPermissions(fileName, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     } else if (obstacle == u"directory") {
@@ -303,7 +289,7 @@ void TestResultTexts::shortWriteFailsTheRun()
     if (!ChildProcessesSupported())
         QSKIP("needs a forked child process");
     const QString fileName = u"tulokset.txt"_s;
-    WriteBytes(fileName, "old\r\n");
+    QVERIFY(WriteBytes(fileName, "old\r\n"));
     ChildLimits limits;
     limits.fileSizeLimit = 8192;
     const std::optional<bool> failed = RunInChild(

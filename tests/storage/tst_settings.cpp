@@ -1,6 +1,7 @@
 #include "core/calcstate.h"
 #include "storage/settings.h"
 #include "support/childprocess.h"
+#include "support/filebytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,21 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll();
-}
-
-void WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // Collects the message boxes SaveSettings asks for.
 struct Messages
@@ -117,7 +103,7 @@ void TestSettings::roundTrip()
     Messages messages;
     QVERIFY(SaveSettings(saved, QDir(dir.path()), messages.sink()));
     QVERIFY(messages.shown.isEmpty());
-    QCOMPARE(ReadBytes(dir.filePath(u"hurmila.ini"_s)), bytes);
+    QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini"_s)), bytes);
 
     CalcState loaded;
     loaded.archive99Text = u"left from before\r\n"_s;
@@ -213,7 +199,7 @@ void TestSettings::checkMarkFollowsSwitch()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, checked);
     QTemporaryDir dir;
-    WriteBytes(dir.filePath(u"hurmila.ini"_s), bytes);
+    QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini"_s), bytes));
     CalcState state;
     QCOMPARE(LoadSettings(state, QDir(dir.path())), checked);
 }
@@ -235,7 +221,7 @@ void TestSettings::switchedOffSurvivesRestart()
 {
     QTemporaryDir dir;
     const QDir where(dir.path());
-    WriteBytes(dir.filePath(u"hurmila.ini"_s), "1,\"a + b\r\n\"\r\n");
+    QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini"_s), "1,\"a + b\r\n\"\r\n"));
 
     CalcState first;
     const bool checked = LoadSettings(first, where);
@@ -261,7 +247,7 @@ void TestSettings::failedSaveKeepsOldFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(u"hurmila.ini"_s);
     const QByteArray old("1,\"vanha + pari\r\n\"\r\n");
-    WriteBytes(path, old);
+    QVERIFY(WriteBytes(path, old));
     QDir where(dir.path());
     if (readOnlyFile)
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
@@ -274,7 +260,7 @@ void TestSettings::failedSaveKeepsOldFile()
     Messages messages;
     QVERIFY(!SaveSettings(state, where, messages.sink()));
     QCOMPARE(messages.shown, QStringList{u"Asetuksia ei voitu tallentaa tiedostoon 'hurmila.ini'."_s});
-    QCOMPARE(ReadBytes(path), old);
+    QCOMPARE(FileBytes(path), old);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
@@ -296,16 +282,16 @@ void TestSettings::backupOfUnreadableRecord()
     QFETCH(bool, kept);
     QTemporaryDir dir;
     const QDir where(dir.path());
-    WriteBytes(dir.filePath(u"hurmila.ini"_s), old);
-    WriteBytes(dir.filePath(u"hurmila.ini.bak"_s), "older backup");
+    QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini"_s), old));
+    QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini.bak"_s), "older backup"));
 
     CalcState state;
     LoadSettings(state, where);
     state.archive99Text += u"uusi + pari\r\n"_s;
     QVERIFY(SaveSettings(state, where, {}));
 
-    QCOMPARE(ReadBytes(dir.filePath(u"hurmila.ini.bak"_s)), kept ? old : QByteArray("older backup"));
-    const ParsedSettings now = ParseSettingsBytes(ReadBytes(dir.filePath(u"hurmila.ini"_s)));
+    QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini.bak"_s)), kept ? old : QByteArray("older backup"));
+    const ParsedSettings now = ParseSettingsBytes(FileBytes(dir.filePath(u"hurmila.ini"_s)));
     QVERIFY(now.wellFormed);
     QCOMPARE(now.record.archive99Text, state.archive99Text);
 }
@@ -315,7 +301,7 @@ void TestSettings::failedBackupWritesNothing()
     QTemporaryDir dir;
     const QDir where(dir.path());
     const QByteArray old("ei tietuetta\r\n");
-    WriteBytes(dir.filePath(u"hurmila.ini"_s), old);
+    QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini"_s), old));
     QVERIFY(where.mkdir(u"hurmila.ini.bak"_s)); // a folder where the backup should go
 
     CalcState state;
@@ -323,7 +309,7 @@ void TestSettings::failedBackupWritesNothing()
     Messages messages;
     QVERIFY(!SaveSettings(state, where, messages.sink()));
     QCOMPARE(messages.shown, QStringList{u"Asetuksia ei voitu tallentaa tiedostoon 'hurmila.ini.bak'."_s});
-    QCOMPARE(ReadBytes(dir.filePath(u"hurmila.ini"_s)), old);
+    QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini"_s)), old);
 }
 
 void TestSettings::unreadableFileIsNeverReplaced_data()
@@ -349,7 +335,7 @@ void TestSettings::unreadableFileIsNeverReplaced()
     if (folderInTheWay)
         QVERIFY(QDir(dir.path()).mkdir(u"hurmila.ini"_s));
     else
-        WriteBytes(path, stored);
+        QVERIFY(WriteBytes(path, stored));
     OpenFolderToChild(dir.path(), true);
 #ifdef Q_OS_UNIX
     // The child changes the file's permissions itself, so it must own it.
@@ -377,7 +363,7 @@ void TestSettings::unreadableFileIsNeverReplaced()
     QCOMPARE(refused, std::optional<bool>(true));
     if (!folderInTheWay) {
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        QCOMPARE(ReadBytes(path), stored);
+        QCOMPARE(FileBytes(path), stored);
     }
     QVERIFY(!QFile::exists(dir.filePath(u"hurmila.ini.bak"_s)));
 }
@@ -425,7 +411,7 @@ void TestSettings::twoWindowsShareOneArchive()
     QFETCH(bool, firstClosesFirst);
     QTemporaryDir dir;
     const QDir where(dir.path());
-    WriteBytes(dir.filePath(u"hurmila.ini"_s), "1,\"a + b\r\n\"\r\n");
+    QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini"_s), "1,\"a + b\r\n\"\r\n"));
 
     CalcState first;
     CalcState second;
@@ -442,7 +428,7 @@ void TestSettings::twoWindowsShareOneArchive()
 
     const QByteArray archive = firstClosesFirst ? "a + b\r\nMatti + Maija\r\npekka + liisa\r\n"
                                                 : "a + b\r\npekka + liisa\r\nMatti + Maija\r\n";
-    QCOMPARE(ReadBytes(dir.filePath(u"hurmila.ini"_s)),
+    QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini"_s)),
              QByteArray::number(late.greetingEnabled) + ",\"" + archive + "\"\r\n");
     QVERIFY(!QFile::exists(dir.filePath(u"hurmila.ini.lock"_s)));
 }
@@ -456,7 +442,7 @@ void TestSettings::shortWriteKeepsOldFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(u"hurmila.ini"_s);
     const QByteArray old("1,\"vanha + pari\r\n\"\r\n");
-    WriteBytes(path, old);
+    QVERIFY(WriteBytes(path, old));
     ChildLimits limits;
     limits.fileSizeLimit = 8192;
     const std::optional<bool> told = RunInChild(
@@ -470,7 +456,7 @@ void TestSettings::shortWriteKeepsOldFile()
         },
         limits);
     QCOMPARE(told, std::optional<bool>(true));
-    QCOMPARE(ReadBytes(path), old);
+    QCOMPARE(FileBytes(path), old);
 }
 
 void TestSettings::staleLockDoesNotBlock()
@@ -496,7 +482,7 @@ void TestSettings::staleLockDoesNotBlock()
     LoadSettings(state, QDir(dir.path()));
     state.archive99Text += u"a + b\r\n"_s;
     QVERIFY(SaveSettings(state, QDir(dir.path()), {}));
-    QCOMPARE(ReadBytes(dir.filePath(u"hurmila.ini"_s)), QByteArray("1,\"a + b\r\n\"\r\n"));
+    QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini"_s)), QByteArray("1,\"a + b\r\n\"\r\n"));
     // The save took the lock (and let go of it) rather than writing beside it.
     QVERIFY(!QFile::exists(lockPath));
 }
@@ -507,7 +493,7 @@ void TestSettings::folderWithoutLockFile()
         QSKIP("needs a forked child process");
     QTemporaryDir dir(FolderForChildTemplate());
     const QString path = dir.filePath(u"hurmila.ini"_s);
-    WriteBytes(path, "0,\"a + b\r\n\"\r\n");
+    QVERIFY(WriteBytes(path, "0,\"a + b\r\n\"\r\n"));
     OpenFolderToChild(dir.path(), false);
 
     // Neither the lock file nor a temporary file can be made beside the settings
@@ -522,7 +508,7 @@ void TestSettings::folderWithoutLockFile()
         {std::nullopt, true});
     CloseFolder(dir.path());
     QCOMPARE(saved, std::optional<bool>(true));
-    QCOMPARE(ReadBytes(path), QByteArray("0,\"a + b\r\nc + d\r\n\"\r\n"));
+    QCOMPARE(FileBytes(path), QByteArray("0,\"a + b\r\nc + d\r\n\"\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"hurmila.ini"_s});
 }
 

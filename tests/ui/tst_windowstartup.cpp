@@ -5,6 +5,7 @@
 #include "ui/fonts.h"
 #include "ui/inputbox.h"
 #include "ui/mainwindow.h"
+#include "support/filebytes.h"
 #include "ui/messagebox.h"
 
 #include <QAction>
@@ -34,18 +35,6 @@ struct InputBoxCall
     bool parentVisible = false;
     QSize parentSize;
 };
-
-QByteArray FileBytes(const QString &name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString &name, const QByteArray &bytes)
-{
-    QFile file(name);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QStringList ArchiveShownInForm2()
 {
