@@ -413,7 +413,7 @@ void TestPairRunWindow::tooManyLinesChangesNothing()
     const QString counters = c.Label8->text();
     QVERIFY(!top.isEmpty());
 
-    const QString tooMany = QString(u"n\n"_s).repeated(1000);
+    const QString tooMany = u"n\n"_s.repeated(1000);
     c.laatikko2->setPlainText(tooMany);
     c.txtavain->setText(u"  "_s); // a blank keyword stays blank
     ClickRun(window);
