@@ -16,7 +16,7 @@ private slots:
     void order_data();
     void order();
     void fullTableRefusesBeforeChanging();
-    void valuesEmptiedLabelsKept();
+    void valuesEmptiedForTheNextRun();
 };
 
 static QStringList RankedLabels(CalcState &state)
@@ -81,7 +81,10 @@ void TestRanking::fullTableRefusesBeforeChanging()
     QCOMPARE(state.rankValue[RankIndex::capacity], u"X"_s);
 }
 
-void TestRanking::valuesEmptiedLabelsKept()
+// The end of a run empties the values it used: the next run ranks from an empty
+// table, and every value above its count reads empty. (The labels stay behind as
+// leftovers, which nothing reads, so they are not pinned here.)
+void TestRanking::valuesEmptiedForTheNextRun()
 {
     CalcState state;
     QVERIFY(state.rankIndex.insert(u"a"_s, u"10"_s));
@@ -91,16 +94,13 @@ void TestRanking::valuesEmptiedLabelsKept()
     EmptyRankValues(state);
     for (int p = 0; p <= 3; ++p)
         QCOMPARE(state.rankValue[p], QString());
-    QCOMPARE(state.rankLabel[1], u"c"_s);
-    QCOMPARE(state.rankLabel[3], u"a"_s);
     QCOMPARE(state.rankIndex.size(), 0);
 
-    // A shorter next run ranks from an empty table; the leftover label at 3 stays.
+    // A shorter next run.
     QVERIFY(state.rankIndex.insert(u"d"_s, u"05"_s));
     QVERIFY(state.rankIndex.insert(u"e"_s, u"06"_s));
     QCOMPARE(RankedLabels(state), (QStringList{u"e"_s, u"d"_s}));
     QCOMPARE(state.rankValue[3], QString());
-    QCOMPARE(state.rankLabel[3], u"a"_s);
 }
 
 QTEST_APPLESS_MAIN(TestRanking)
