@@ -76,6 +76,11 @@ metainfo="$tree/usr/share/metainfo/fi.mulotech.hurmila.metainfo.xml"
 appstreamcli validate --no-net "$metainfo" >/dev/null || fail "metainfo: $(appstreamcli validate --no-net "$metainfo")"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo has no release $version"
 desktop-file-validate "$tree/usr/share/applications/hurmila.desktop" || fail "desktop entry"
+grep -qxF 'Exec=hurmila --data-folder' "$tree/usr/share/applications/hurmila.desktop" \
+    || fail "desktop entry does not start the program with --data-folder"
+# The packaged program itself answers, without a window system.
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$tree/usr/bin/hurmila" --version)" = "hurmila $version" ] \
+    || fail "usr/bin/hurmila --version does not print 'hurmila $version'"
 zcat "$tree/usr/share/doc/hurmila/changelog.gz" | head -1 | grep -qF "hurmila ($version)" \
     || fail "changelog does not begin with $version"
 zcat "$tree/usr/share/man/man1/hurmila.1.gz" | grep -qF "\"Hurmila $version\"" \
