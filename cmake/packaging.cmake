@@ -58,12 +58,14 @@ shows the ten best and the ten worst, and keeps the couples that score
 99 in an archive.]=])
 # The libraries come from the binary itself (dpkg-shlibdeps). Qt finds no window
 # system without its platform plugins, which the Qt libraries only recommend.
+# qt6-translations-l10n holds Qt's Finnish texts; xdg-utils opens tulokset.txt in
+# the desktop's editor, which a long list needs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-qpa-plugins")
-# xdg-utils opens tulokset.txt in the desktop's editor; qt6-wayland runs the
-# window natively on Wayland; with Liberation as the only fonts, fontconfig gives
-# the message boxes and the menu bar a monospaced face, which DejaVu Sans replaces.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-qpa-plugins, qt6-translations-l10n, xdg-utils")
+# qt6-wayland runs the window natively on Wayland; with Liberation as the only
+# fonts, fontconfig gives the message boxes and the menu bar a monospaced face,
+# which DejaVu Sans replaces.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

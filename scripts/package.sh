@@ -34,10 +34,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
 depends=$(field Depends)
-for needed in fonts-liberation qt6-qpa-plugins libqt6widgets6 libqt6core6 libc6; do
+for needed in fonts-liberation qt6-qpa-plugins qt6-translations-l10n xdg-utils libqt6widgets6 libqt6core6 libc6; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
-grep -Eq '(^|, )xdg-utils(,|$)' <<<"$(field Recommends)" || fail "Recommends lacks xdg-utils"
 
 # The file list: exactly these files, plus the application icon in the hicolor theme
 # (any size, PNG or SVG), and nothing else.
