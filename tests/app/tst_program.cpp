@@ -99,8 +99,11 @@ Finished TestProgram::Run(const QStringList &arguments, const QProcessEnvironmen
     }
     if (process.exitStatus() == QProcess::NormalExit)
         finished.exitCode = process.exitCode();
-    finished.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    finished.errLines = QString::fromLocal8Bit(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    // Windows' C runtime writes a line break as CR LF.
+    finished.out = QString::fromLocal8Bit(process.readAllStandardOutput()).replace(u"\r\n"_s, u"\n"_s);
+    finished.errLines = QString::fromLocal8Bit(process.readAllStandardError())
+                            .replace(u"\r\n"_s, u"\n"_s)
+                            .split(u'\n', Qt::SkipEmptyParts);
     return finished;
 }
 
@@ -179,6 +182,10 @@ void TestProgram::dataFolderStart_data()
 void TestProgram::dataFolderStart()
 {
     QFETCH(bool, dataFolder);
+#ifdef Q_OS_WIN
+    if (dataFolder)
+        QSKIP("Windows names the folder from the user's profile, not from the environment");
+#endif
     const QString home = m_dir->filePath(u"home"_s);
     const QString data = m_dir->filePath(u"xdg/hurmila"_s);
     const QString start = m_dir->filePath(u"start"_s);
