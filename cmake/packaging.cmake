@@ -6,8 +6,13 @@ if(NOT HURMILA_WITH_UI OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
     return()
 endif()
 
-# The program as Debian builds its own: relocations read-only and bound at start.
+# The program as Debian builds its own: relocations read-only and bound at start;
+# in the optimised builds (which _FORTIFY_SOURCE needs) the stack protector and the
+# C library's checked functions, in every library the program is made of.
 target_link_options(hurmila PRIVATE LINKER:-z,relro LINKER:-z,now)
+set(hurmila_optimised $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
+target_compile_options(hurmila_config INTERFACE $<${hurmila_optimised}:-fstack-protector-strong>)
+target_compile_definitions(hurmila_config INTERFACE $<${hurmila_optimised}:_FORTIFY_SOURCE=2>)
 
 set(hurmila_docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/hurmila)
 
