@@ -19,8 +19,8 @@ QString UserDataFolder();
 QStringList EnterDataFolder(const QString &folder, const QString &homeFolder);
 
 // Copies `homeFolder`'s hurmila.ini into `dataFolder` when `dataFolder` holds no
-// hurmila.ini of its own: where a menu start of an earlier version kept its settings
-// and couples. The home folder's file is only read. An existing file in `dataFolder`
+// hurmila.ini of its own: the home folder is where menu starts without the option
+// kept the settings and couples. The home folder's file is only read. An existing file in `dataFolder`
 // is never replaced, also when a window saves into it at the same time. False when a
 // copy was due and could not be made (nothing is then written).
 bool BringInHomeSettings(const QString &dataFolder, const QString &homeFolder);
