@@ -114,7 +114,8 @@ void TestProgram::informationWithoutWindowSystem_data()
     const QString version = u"hurmila %1\n"_s.arg(QStringLiteral(HURMILA_VERSION));
     QTest::newRow("--version") << QStringList{u"--version"_s} << version;
     QTest::newRow("-v") << QStringList{u"-v"_s} << version;
-    QTest::newRow("--help") << QStringList{u"--help"_s} << u"Käyttö: hurmila [valitsimet]\n"_s;
+    QTest::newRow("--help") << QStringList{u"--help"_s}
+                            << u"Käyttö: %1 [valitsimet]\n"_s.arg(QFileInfo(Program).fileName());
     QTest::newRow("-h beside --data-folder") << QStringList{u"--data-folder"_s, u"-h"_s} << u"Käyttö: "_s;
 }
 
