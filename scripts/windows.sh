@@ -124,6 +124,7 @@ while [ ${#queue[@]} -gt 0 ]; do
 done
 x86_64-w64-mingw32-strip "$stage_dir"/*.exe "$stage_dir"/*.dll "$stage_dir"/platforms/*.dll
 cp "$root/data/hurmila1.lst" "$root/data/hurmila2.lst" "$stage_dir/"
+cp -r "$build/translations" "$stage_dir/" # Qt's Finnish texts (src/app/CMakeLists.txt)
 # Notepad reads UTF-8 with a byte-order mark; Windows text files end lines in CR LF.
 { printf '\xef\xbb\xbf'; sed 's/$/\r/' "$root/dist/windows/README.txt"; } >"$stage_dir/README.txt"
 (cd "$build/zip" && rm -f ../hurmila-windows-x64.zip && zip -q -r -X ../hurmila-windows-x64.zip hurmila-windows-x64)

@@ -1,6 +1,7 @@
 // The main window's load and unload on the real window: the greeting before the
 // first show, the settings file kept across a restart, the greeting's menu item, a
 // settings file that cannot be written, the centring, and "&Puluset...".
+#include "startup/datafolder.h"
 #include "ui/coupleswindow.h"
 #include "ui/fonts.h"
 #include "ui/inputbox.h"
@@ -64,6 +65,7 @@ private slots:
     void pulusetTwiceOpensOneWindow();
     void twoWindowsOneFolder_data();
     void twoWindowsOneFolder();
+    void dataFolderKeepsTheFiles();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -314,6 +316,41 @@ void TestWindowStartup::twoWindowsOneFolder()
     QCOMPARE(FileBytes(u"hurmila.ini"_s),
              firstClosesFirst ? QByteArray("0,\"a + b\r\nMatti + Maija\r\npekka + liisa\r\n\"\r\n")
                               : QByteArray("1,\"a + b\r\npekka + liisa\r\nMatti + Maija\r\n\"\r\n"));
+}
+
+// The start of --data-folder from a folder of the launcher's choice: the window reads
+// the couples the home folder's file held, and its close keeps them and the new one
+// in the data folder; the launcher's folder and the home folder's file stay as they
+// were.
+void TestWindowStartup::dataFolderKeepsTheFiles()
+{
+    const QString launcherFolder = QDir::currentPath();
+    const QString home = m_dir->filePath(u"home"_s);
+    const QString data = m_dir->filePath(u"xdg/hurmila"_s);
+    QVERIFY(QDir().mkpath(home));
+    const QByteArray homeRecord("0,\"Matti + Maija\r\n\"\r\n");
+    QVERIFY(WriteBytes(home + u"/hurmila.ini"_s, homeRecord));
+
+    QCOMPARE(EnterDataFolder(data, home), QStringList());
+    {
+        MainWindow window;
+        window.load();
+        QCOMPARE(window.state().archive99Text, u"Matti + Maija\r\n"_s);
+        window.state().archive99Text += u"Romeo + Julia\r\n"_s; // a 99 of this session
+        window.show();
+        window.controls().v_pois->trigger();
+        QVERIFY(!window.isVisible());
+    }
+    QCOMPARE(FileBytes(data + u"/hurmila.ini"_s), QByteArray("0,\"Matti + Maija\r\nRomeo + Julia\r\n\"\r\n"));
+    QCOMPARE(FileBytes(home + u"/hurmila.ini"_s), homeRecord);
+    QVERIFY(!QFileInfo::exists(launcherFolder + u"/hurmila.ini"_s));
+    QVERIFY(m_messages.isEmpty());
+
+    // The next start finds them there.
+    QCOMPARE(EnterDataFolder(data, home), QStringList());
+    MainWindow window;
+    window.load();
+    QCOMPARE(window.state().archive99Text, u"Matti + Maija\r\nRomeo + Julia\r\n"_s);
 }
 
 QTEST_MAIN(TestWindowStartup)
