@@ -19,7 +19,8 @@ qtcache=${HURMILA_WINDOWS_QT_CACHE:-$build/qt}
 jobs=${HURMILA_WINDOWS_JOBS:-8}
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 host_cmake_dir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)/cmake
-suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+# Ready builds of Qt shared between clones of this repository (CI): see windows_qt.
+shared_cache=${HURMILA_SHARED_CACHE:-$root/../shared/cache}
 run_tests=1
 for arg in "$@"; do
     case "$arg" in
@@ -33,31 +34,59 @@ stage() { echo "== $* ($(date -u +%H:%M:%S))"; }
 stage "Set up"
 bash "$root/scripts/setup.sh" windows
 
-stage "Qt for Windows in $qtcache"
-# The very Qt this system has, from the same release's source packages.
-qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-qtprefix="$qtcache/install"
-qtstamp="$qtprefix/.hurmila-qt-$qt_version"
-if [ ! -e "$qtstamp" ]; then
+# The private deb-src list for Qt's source: the system's own apt sources, their
+# mirrors, suites and options as they stand (the one-line lists and the deb822
+# .sources files), each turned into its deb-src twin; disabled entries are left out.
+qt_source_lists() { # qt_source_lists FOLDER [APT_ETC]: writes FOLDER/sources.list and FOLDER/sources.list.d/
+    local dir=$1 etc=${2:-/etc/apt} f
+    rm -rf "$dir/sources.list.d"
+    mkdir -p "$dir/sources.list.d"
+    for f in "$etc/sources.list" "$etc"/sources.list.d/*.list; do
+        [ -f "$f" ] || continue
+        sed -n -E '/cdrom:/d; s/^[[:space:]]*deb(-src)?([[:space:]])/deb-src\2/p' "$f"
+    done | awk '!seen[$0]++' >"$dir/sources.list"
+    for f in "$etc"/sources.list.d/*.sources; do
+        [ -f "$f" ] || continue
+        awk 'BEGIN { RS = "" }
+            {
+                n = split($0, line, "\n"); types = ""; enabled = "yes"
+                for (i = 1; i <= n; i++) {
+                    field = tolower(line[i])
+                    if (field ~ /^types:/) types = " " substr(line[i], 7) " "
+                    if (field ~ /^enabled:/) { enabled = tolower(substr(line[i], 9)); gsub(/[ \t]/, "", enabled) }
+                }
+                if (types !~ /[ \t]deb(-src)?[ \t]/ || enabled == "no") next
+                for (i = 1; i <= n; i++) print (tolower(line[i]) ~ /^types:/ ? "Types: deb-src" : line[i])
+                print ""
+            }' "$f" >"$dir/sources.list.d/$(basename "$f")"
+    done
+    if ! grep -qs '^deb-src' "$dir/sources.list" && ! grep -qsi '^Types: deb-src' "$dir/sources.list.d"/*.sources; then
+        echo "no apt source in $etc/sources.list or $etc/sources.list.d to fetch Qt's source from" >&2
+        return 1
+    fi
+}
+
+# Debian's own source of the Qt installed here, through the private package list
+# so the system's apt sources stay as they are.
+qt_source() {
+    [ -d "$qtcache/src/qtbase" ] && return 0
     mkdir -p "$qtcache/apt/lists/partial" "$qtcache/apt/cache" "$qtcache/src"
-    # Debian's own source of the Qt installed here, through a private package list
-    # so the system's apt sources stay as they are.
-    cat >"$qtcache/apt/sources.list" <<EOF
-deb-src http://deb.debian.org/debian $suite main
-deb-src http://deb.debian.org/debian $suite-updates main
-deb-src http://deb.debian.org/debian-security $suite-security main
-EOF
-    apt_opts=(-o "Dir::Etc::SourceList=$qtcache/apt/sources.list"
-        -o Dir::Etc::SourceParts=/nonexistent
+    qt_source_lists "$qtcache/apt"
+    local apt_opts=(-o "Dir::Etc::SourceList=$qtcache/apt/sources.list"
+        -o "Dir::Etc::SourceParts=$qtcache/apt/sources.list.d"
         -o "Dir::State::Lists=$qtcache/apt/lists"
         -o "Dir::Cache=$qtcache/apt/cache")
-    if [ ! -d "$qtcache/src/qtbase" ]; then
-        apt-get "${apt_opts[@]}" -qq update
-        rm -rf "$qtcache/src/qtbase.part"
-        (cd "$qtcache/src" && apt-get "${apt_opts[@]}" -qq source --download-only "qt6-base=$qt_version" \
-            && dpkg-source -x --no-check "qt6-base_${qt_version#*:}.dsc" qtbase.part >/dev/null \
-            && mv qtbase.part qtbase)
-    fi
+    # A source without source packages (a third-party repository) only warns here;
+    # the source package itself must be found below.
+    apt-get "${apt_opts[@]}" -qq update || echo "warning: not every apt source could be read" >&2
+    rm -rf "$qtcache/src/qtbase.part"
+    (cd "$qtcache/src" && apt-get "${apt_opts[@]}" -qq source --download-only "qt6-base=$qt_version" \
+        && dpkg-source -x --no-check "qt6-base_${qt_version#*:}.dsc" qtbase.part >/dev/null \
+        && mv qtbase.part qtbase)
+}
+
+qt_build() {
+    qt_source
     # Debian's tarball leaves out the tablet header, so tablet events go; the
     # Windows platform plugin of this Qt does not compile with OpenGL off, so it
     # stays on (dynamic OpenGL, unused here). Everything Hurmila does not use is off.
@@ -84,7 +113,41 @@ EOF
     cmake --install "$qtcache/build" >"$qtcache/install.log" 2>&1 \
         || { tail -40 "$qtcache/install.log"; exit 1; }
     touch "$qtstamp"
-fi
+}
+
+# A Qt for Windows that this script built elsewhere, packed as its install folder
+# (stamp file included) in the shared cache folder, is unpacked instead of building
+# Qt, when it is of the very version installed here.
+qt_from_shared_cache() {
+    local archive="$shared_cache/qt6-windows-x64-$qt_version.tar.gz"
+    [ -f "$archive" ] || return 1
+    echo "unpacking $archive"
+    local part="$qtcache/install.part"
+    rm -rf "$part"
+    mkdir -p "$part"
+    if ! tar -xzf "$archive" -C "$part" --no-same-owner --strip-components=1 install/ \
+        || [ ! -e "$part/$(basename "$qtstamp")" ]; then
+        echo "warning: $archive holds no Qt $qt_version; building Qt" >&2
+        rm -rf "$part"
+        return 1
+    fi
+    rm -rf "$qtprefix"
+    mv "$part" "$qtprefix"
+}
+
+# The very Qt this system has, from the same release's source packages: built
+# once into the cache folder, or taken from the shared cache.
+windows_qt() {
+    stage "Qt for Windows in $qtcache"
+    qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+    qtprefix="$qtcache/install"
+    qtstamp="$qtprefix/.hurmila-qt-$qt_version"
+    [ -e "$qtstamp" ] && return 0
+    mkdir -p "$qtcache"
+    qt_from_shared_cache || qt_build
+}
+
+windows_qt
 
 stage "Cross-build Hurmila into $build"
 cmake -S "$root" -B "$build" -G Ninja \
