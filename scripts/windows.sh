@@ -31,9 +31,6 @@ done
 
 stage() { echo "== $* ($(date -u +%H:%M:%S))"; }
 
-stage "Set up"
-bash "$root/scripts/setup.sh" windows
-
 # The private deb-src list for Qt's source: the system's own apt sources, their
 # mirrors, suites and options as they stand (the one-line lists and the deb822
 # .sources files), each turned into its deb-src twin; disabled entries are left out.
@@ -135,6 +132,43 @@ qt_from_shared_cache() {
     mv "$part" "$qtprefix"
 }
 
+# The per-user installer: dist/windows/hurmila.wxs, with the file list that
+# wixl-heat makes from the zip's staged folder, so that the two never differ.
+# wixl finds source files only by relative paths, so it runs in the build folder.
+pack_msi() { # pack_msi VERSION MSI_FILE
+    local version=$1 msi=$2
+    local work="msi/$version" staged=${stage_dir#"$build/"}
+    stage "Pack $(basename "$msi")"
+    (
+        cd "$build"
+        rm -rf "$work"
+        mkdir -p "$work" "$(dirname "$msi")"
+        find "$staged" -type f | LC_ALL=C sort \
+            | wixl-heat -p "$staged/" --directory-ref INSTALLDIR --component-group ProgramFiles \
+                --var var.StageDir --win64 >"$work/files.wxs"
+        wixl -a x64 -D Version="$version" -D StageDir="$staged" -D Win64=yes \
+            -D Icon=src/app/hurmila.ico -o "$work/hurmila.msi" "$root/dist/windows/hurmila.wxs" "$work/files.wxs"
+        # What this wixl leaves out: the newest version of the upgrade range is
+        # included too (IncludeMaximum), and the package's language is Finnish.
+        local upgrade_code
+        upgrade_code=$(msiinfo export "$work/hurmila.msi" Property | sed -n 's/^UpgradeCode\t//p')
+        msibuild "$work/hurmila.msi" \
+            -q "DELETE FROM \`Upgrade\` WHERE \`ActionProperty\` = 'WIX_UPGRADE_DETECTED'" \
+            -q "INSERT INTO \`Upgrade\` (\`UpgradeCode\`, \`VersionMin\`, \`VersionMax\`, \`Attributes\`, \`ActionProperty\`) VALUES ('$upgrade_code', '0.0.0', '$version', 768, 'WIX_UPGRADE_DETECTED')"
+        msibuild "$work/hurmila.msi" -s "Hurmila $version" muLoTech "x64;1035"
+        mv "$work/hurmila.msi" "$msi"
+    )
+    echo "$msi: $(du -h "$msi" | cut -f1)"
+}
+
+# The version of the project (CMake's project()), and the next one for the
+# upgrade test.
+project_version() { sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt"; }
+next_version() { # next_version VERSION: its last number plus one
+    local head=${1%.*} last=${1##*.}
+    echo "$head.$((last + 1))"
+}
+
 # The very Qt this system has, from the same release's source packages: built
 # once into the cache folder, or taken from the shared cache.
 windows_qt() {
@@ -146,6 +180,9 @@ windows_qt() {
     mkdir -p "$qtcache"
     qt_from_shared_cache || qt_build
 }
+
+stage "Set up"
+bash "$root/scripts/setup.sh" windows
 
 windows_qt
 
@@ -193,6 +230,9 @@ cp "$root/data/hurmila1.lst" "$root/data/hurmila2.lst" "$stage_dir/"
 echo "$build/hurmila-windows-x64.zip: $(du -h "$build/hurmila-windows-x64.zip" | cut -f1)"
 (cd "$stage_dir" && find . -type f | sort)
 
+version=$(project_version)
+pack_msi "$version" "$build/hurmila-$version-x64.msi"
+
 if [ "$run_tests" = 0 ]; then
     exit 0
 fi
@@ -211,4 +251,12 @@ stage "hurmila.exe from the zip under Wine on Xvfb, beside the Linux build"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" --parallel "$jobs" --target hurmila >/dev/null
 bash "$root/tests/windows/smoke.sh" "$build/hurmila-windows-x64.zip" "$root/build/src/app/hurmila" "$build/smoke"
+
+# A package of the next version, the same files, for the upgrade and the refused
+# downgrade.
+newer=$(next_version "$version")
+pack_msi "$newer" "$build/msi-test/hurmila-$newer-x64.msi"
+stage "The installer under Wine: install, upgrade, downgrade, uninstall"
+bash "$root/tests/windows/msi.sh" "$build/hurmila-windows-x64.zip" "$build/hurmila-$version-x64.msi" \
+    "$build/msi-test/hurmila-$newer-x64.msi" "$build/msi-test/run"
 stage "Done"
