@@ -1,9 +1,14 @@
+#include "startoptions.h"
 #include "ui/application.h"
 #include "ui/mainwindow.h"
 
 int main(int argc, char *argv[])
 {
+    if (const auto status = AnswerInformationRequests(argc, argv))
+        return *status;
     const auto app = MakeApplication(argc, argv);
+    if (const auto status = ApplyCommandLine())
+        return *status;
 
     // The window lives until the event loop ends: a 99%-couples window still open
     // after it has closed keeps the program running.
