@@ -143,15 +143,22 @@ pack_msi() { # pack_msi VERSION MSI_FILE
         cd "$build"
         rm -rf "$work"
         mkdir -p "$work" "$(dirname "$msi")"
+        # Each file's component also removes its folder on uninstall, once empty:
+        # Wine leaves the installation folder otherwise.
         find "$staged" -type f | LC_ALL=C sort \
             | wixl-heat -p "$staged/" --directory-ref INSTALLDIR --component-group ProgramFiles \
-                --var var.StageDir --win64 >"$work/files.wxs"
+                --var var.StageDir --win64 \
+            | sed -E 's#^( *)<File Id="fil([0-9A-F]+)".*/>$#&\n\1<RemoveFolder Id="rmd\2" On="uninstall"/>#' \
+            >"$work/files.wxs"
         wixl -a x64 -D Version="$version" -D StageDir="$staged" -D Win64=yes \
             -D Icon=src/app/hurmila.ico -o "$work/hurmila.msi" "$root/dist/windows/hurmila.wxs" "$work/files.wxs"
-        # What this wixl leaves out: the newest version of the upgrade range is
-        # included too (IncludeMaximum), and the package's language is Finnish.
+        # What this wixl leaves out: the code page of the package's strings (the
+        # Finnish letters are Windows-1252), the newest version in the upgrade range
+        # (IncludeMaximum), and the package's language in its summary.
+        printf '\r\n\r\n1252\t_ForceCodepage\r\n' >"$work/_ForceCodepage.idt"
+        msibuild "$work/hurmila.msi" -i "$work/_ForceCodepage.idt"
         local upgrade_code
-        upgrade_code=$(msiinfo export "$work/hurmila.msi" Property | sed -n 's/^UpgradeCode\t//p')
+        upgrade_code=$(msiinfo export "$work/hurmila.msi" Property | tr -d '\r' | sed -n 's/^UpgradeCode\t//p')
         msibuild "$work/hurmila.msi" \
             -q "DELETE FROM \`Upgrade\` WHERE \`ActionProperty\` = 'WIX_UPGRADE_DETECTED'" \
             -q "INSERT INTO \`Upgrade\` (\`UpgradeCode\`, \`VersionMin\`, \`VersionMax\`, \`Attributes\`, \`ActionProperty\`) VALUES ('$upgrade_code', '0.0.0', '$version', 768, 'WIX_UPGRADE_DETECTED')"
@@ -252,11 +259,12 @@ cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/d
 cmake --build "$root/build" --parallel "$jobs" --target hurmila >/dev/null
 bash "$root/tests/windows/smoke.sh" "$build/hurmila-windows-x64.zip" "$root/build/src/app/hurmila" "$build/smoke"
 
-# A package of the next version, the same files, for the upgrade and the refused
-# downgrade.
+# Packages of the next version with the same files, twice (two product codes),
+# for the upgrade, the same version's replacement and the refused downgrade.
 newer=$(next_version "$version")
 pack_msi "$newer" "$build/msi-test/hurmila-$newer-x64.msi"
+pack_msi "$newer" "$build/msi-test/hurmila-$newer-x64-rebuilt.msi"
 stage "The installer under Wine: install, upgrade, downgrade, uninstall"
 bash "$root/tests/windows/msi.sh" "$build/hurmila-windows-x64.zip" "$build/hurmila-$version-x64.msi" \
-    "$build/msi-test/hurmila-$newer-x64.msi" "$build/msi-test/run"
+    "$build/msi-test/hurmila-$newer-x64.msi" "$build/msi-test/hurmila-$newer-x64-rebuilt.msi" "$build/msi-test/run"
 stage "Done"

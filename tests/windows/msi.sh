@@ -48,7 +48,7 @@ timeout 300 wine wineboot --init >"$out/wineboot.log" 2>&1 || fail "no Wine pref
 win_folder() { # win_folder VARIABLE: the Linux path of a Windows folder variable
     local path
     path=$(timeout 60 wine cmd /c echo "%$1%" | tr -d '\r')
-    winepath -u "$path" | sed 's:/*$::'
+    realpath -m "$(winepath -u "$path")"
 }
 msi_property() { msiinfo export "$1" Property | tr -d '\r' | sed -n "s/^$2\t//p"; }
 
@@ -158,13 +158,22 @@ case "$key" in
     *) fail "the rebuilt package did not replace the installed one: $key" ;;
 esac
 
-# 4. Downgrade.
-if msiexec downgrade.log /i "$(winepath -w "$msi")"; then
-    fail "the older version installed over the newer one"
-fi
-iconv -f WINDOWS-1252 -t UTF-8 "$out/downgrade.log" \
-    | grep -qF 'Hurmilan uudempi versio on jo asennettu. Vanhempaa versiota ei voi asentaa sen päälle.' \
-    || fail "the downgrade was refused without the message (see $out/downgrade.log)"
+# 4. Downgrade: refused by the launch condition, as a fatal error (1603, of which
+# Wine's exit status keeps the low byte). Windows shows the condition's message;
+# Wine shows and logs none, so the package itself is read for it, and for the
+# code page its Finnish letters are stored in.
+status=0
+msiexec downgrade.log /i "$(winepath -w "$msi")" || status=$?
+[ "$status" = $((1603 % 256)) ] || fail "the older version over the newer one ended with $status, not 1603"
+grep -aq '^Property(S): WIX_DOWNGRADE_DETECTED = {' "$out/downgrade.log" \
+    || fail "the newer version was not detected (see $out/downgrade.log)"
+grep -a '^Action start' "$out/downgrade.log" | tail -n1 | grep -q 'LaunchConditions\.$' \
+    || fail "the downgrade was not stopped by the launch condition (see $out/downgrade.log)"
+msiinfo export "$msi" LaunchCondition | tr -d '\r' \
+    | grep -qxF $'NOT WIX_DOWNGRADE_DETECTED\tHurmilan uudempi versio on jo asennettu. Vanhempaa versiota ei voi asentaa sen päälle.' \
+    || fail "the package has no Finnish message for a downgrade"
+[ "$(msiinfo export "$msi" _ForceCodepage | tr -d '\r\0' | sed -n 's/\t_ForceCodepage$//p')" = 1252 ] \
+    || fail "the package's strings are not in Windows-1252"
 one_entry "$newer_version" >/dev/null
 diff -r "$zip_folder" "$installdir" >/dev/null || fail "the refused downgrade changed the installed files"
 data_snapshot | cmp -s - "$out/data.txt" || fail "the refused downgrade changed the data folder"
