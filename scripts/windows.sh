@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Builds Hurmila for 64-bit Windows on Debian and tests it under Wine.
 #
-#   bash scripts/windows.sh            set up, build Qt (once), build, test, pack
+#   bash scripts/windows.sh            set up, build Qt (once), build, pack, test
 #   bash scripts/windows.sh --no-test  set up, build, pack
 #
-# 1. Installs the MinGW-w64 cross compilers, Wine, Xvfb and icoutils with apt-get.
+# 1. Installs the MinGW-w64 cross compilers, Wine, Xvfb, icoutils, wixl and
+#    msitools with apt-get.
 # 2. Builds the Qt that Debian ships (its own source package) for Windows, once,
 #    into a cache folder that later runs reuse: build-windows/qt, or the folder
-#    named by HURMILA_WINDOWS_QT_CACHE.
+#    named by HURMILA_WINDOWS_QT_CACHE. A ready one of the same version in
+#    ../shared/cache (HURMILA_SHARED_CACHE) is unpacked instead.
 # 3. Cross-builds Hurmila and its tests into build-windows/.
-# 4. Runs the CTest suite under Wine, then a smoke test of the real hurmila.exe
-#    under Wine on Xvfb.
-# 5. Packs build-windows/hurmila-windows-x64.zip.
+# 4. Packs build-windows/hurmila-windows-x64.zip and the per-user installer
+#    build-windows/hurmila-<version>-x64.msi.
+# 5. Runs the CTest suite under Wine, a smoke test of the real hurmila.exe under
+#    Wine on Xvfb, and the installer's install, upgrade, downgrade and uninstall.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-windows"
