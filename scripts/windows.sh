@@ -153,6 +153,7 @@ pack_msi() { # pack_msi VERSION MSI_FILE
                 --var var.StageDir --win64 \
             | sed -E 's#^( *)<File Id="fil([0-9A-F]+)".*/>$#&\n\1<RemoveFolder Id="rmd\2" On="uninstall"/>#' \
             >"$work/files.wxs"
+        grep -q '<RemoveFolder ' "$work/files.wxs" || { echo "wixl-heat wrote an unknown file list" >&2; exit 1; }
         wixl -a x64 -D Version="$version" -D StageDir="$staged" -D Win64=yes \
             -D Icon=src/app/hurmila.ico -o "$work/hurmila.msi" "$root/dist/windows/hurmila.wxs" "$work/files.wxs"
         # What this wixl leaves out: the code page of the package's strings (the
