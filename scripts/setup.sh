@@ -17,7 +17,7 @@ if [ "${1:-}" = windows ]; then
     packages+=(
         g++-mingw-w64-x86-64-posix
         wine wine64 xvfb xauth xdotool xclip
-        icoutils zip unzip
+        icoutils zip unzip wixl msitools
     )
 fi
 
