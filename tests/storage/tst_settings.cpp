@@ -1,14 +1,20 @@
 #include "core/calcstate.h"
 #include "storage/settings.h"
+#include "storage/textfile.h"
 #include "support/childprocess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <vector>
+
 #ifdef Q_OS_UNIX
+#include <cerrno>
+
 #include <signal.h>
 #include <unistd.h>
 #endif
@@ -74,6 +80,8 @@ private slots:
     void shortWriteKeepsOldFile();
     void staleLockDoesNotBlock();
     void folderWithoutLockFile();
+    void concurrentSaves_data();
+    void concurrentSaves();
 };
 
 void TestSettings::roundTrip_data()
@@ -519,6 +527,100 @@ void TestSettings::folderWithoutLockFile()
     QCOMPARE(saved, std::optional<bool>(true));
     QCOMPARE(ReadBytes(path), QByteArray("0,\"a + b\r\nc + d\r\n\"\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"hurmila.ini"_s});
+}
+
+void TestSettings::concurrentSaves_data()
+{
+    QTest::addColumn<int>("processes");
+    QTest::addColumn<bool>("lockFile");
+    for (const int n : {2, 3, 4}) {
+        QTest::addRow("%d processes, lock file", n) << n << true;
+        QTest::addRow("%d processes, no lock file", n) << n << false;
+    }
+}
+
+// Windows closing at the same moment, each in a process of its own: every process
+// loads the same file, adds a couple of its own, and all of them save at once, in a
+// folder that takes the lock file and in one that refuses every new file (the
+// settings file itself may be written). Every couple is kept in every round.
+void TestSettings::concurrentSaves()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(int, processes);
+    QFETCH(bool, lockFile);
+    QTemporaryDir dir(FolderForChildTemplate());
+    const QDir where(dir.path());
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    // An archive of some size, so that one save takes long enough to meet another.
+    QString archive;
+    for (int i = 1; i <= 2000; ++i)
+        archive += u"Vanha%1 + Pari\r\n"_s.arg(i);
+    const QStringList oldLines = SplitLines(archive);
+    const QByteArray initial = FormatSettingsBytes({1, archive});
+    WriteBytes(path, initial);
+    OpenFolderToChild(dir.path(), lockFile);
+
+    constexpr int Rounds = 20;
+    int roundsLost = 0;
+    int couplesLost = 0;
+    for (int round = 1; round <= Rounds; ++round) {
+        WriteBytes(path, initial);
+        int loaded[2];
+        int release[2];
+        QVERIFY(pipe(loaded) == 0 && pipe(release) == 0);
+        std::vector<qint64> children;
+        for (int i = 1; i <= processes; ++i) {
+            children.push_back(StartChild(
+                [&, i] {
+                    ::close(loaded[0]);
+                    ::close(release[1]);
+                    CalcState state;
+                    LoadSettings(state, where);
+                    state.archive99Text += u"Uusi%1 + Kierros%2\r\n"_s.arg(i).arg(round);
+                    // Loaded: tell the test, then wait until it lets every process go.
+                    const char byte = 1;
+                    if (::write(loaded[1], &byte, 1) != 1)
+                        return false;
+                    char got;
+                    while (::read(release[0], &got, 1) < 0 && errno == EINTR) {
+                    }
+                    return SaveSettings(state, where, {});
+                },
+                {std::nullopt, true}));
+        }
+        ::close(loaded[1]);
+        ::close(release[0]);
+        for (int i = 0; i < processes; ++i) {
+            char got;
+            QCOMPARE(::read(loaded[0], &got, 1), ssize_t(1));
+        }
+        ::close(release[1]); // every child wakes at once
+        ::close(loaded[0]);
+        int saved = 0;
+        for (const qint64 child : children)
+            saved += WaitForChild(child) == std::optional<bool>(true);
+        QCOMPARE(saved, processes);
+
+        const ParsedSettings now = ParseSettingsBytes(ReadBytes(path));
+        QVERIFY(now.wellFormed);
+        const QStringList lines = SplitLines(now.record.archive99Text);
+        const QSet<QString> held(lines.cbegin(), lines.cend());
+        QCOMPARE(held.size(), lines.size()); // nothing twice
+        QVERIFY(held.contains(QSet<QString>(oldLines.cbegin(), oldLines.cend())));
+        int lost = 0;
+        for (int i = 1; i <= processes; ++i)
+            lost += !held.contains(u"Uusi%1 + Kierros%2"_s.arg(i).arg(round));
+        QVERIFY(!QFile::exists(dir.filePath(u"hurmila.ini.bak"_s)));
+        couplesLost += lost;
+        roundsLost += lost > 0;
+    }
+    CloseFolder(dir.path());
+    qInfo("%d processes, %s: %d of %d rounds lost a couple, %d of %d couples lost", processes,
+          lockFile ? "lock file" : "no lock file", roundsLost, Rounds, couplesLost, Rounds * processes);
+    QCOMPARE(roundsLost, 0);
+#else
+    QSKIP("needs forked child processes");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestSettings)
