@@ -276,7 +276,7 @@ QByteArray FormatSettingsBytes(const SettingsRecord &record)
     QByteArray bytes = EncodeFileText(text);
     // Windows-1252 bytes that happen to be UTF-8 too ("Ã¤" is the bytes of "ä") would
     // not read back as written: that text goes out as UTF-8 after the byte-order mark.
-    if (!bytes.startsWith(Utf8ByteOrderMark) && ReadsAsUtf8(bytes))
+    if (ReadsAsUtf8(bytes))
         bytes = Utf8ByteOrderMark.toByteArray() + text.toUtf8();
     return bytes;
 }

@@ -177,8 +177,8 @@ QString DecodeFileText(QByteArrayView bytes, bool *clean, FileEncoding *encoding
 
 bool ReadsAsUtf8(QByteArrayView bytes)
 {
-    // Bytes beyond ASCII that are well-formed UTF-8 throughout.
-    return !IsAscii(bytes) && IsWellFormedUtf8(bytes);
+    // Bytes beyond ASCII that are well-formed UTF-8 throughout, without a mark.
+    return !bytes.startsWith(Utf8ByteOrderMark) && !IsAscii(bytes) && IsWellFormedUtf8(bytes);
 }
 
 QStringList SplitLines(QStringView text)

@@ -45,7 +45,7 @@ enum class FileEncoding {
 // which reading was chosen.
 QString DecodeFileText(QByteArrayView bytes, bool *clean = nullptr, FileEncoding *encoding = nullptr);
 
-// Whether bytes without a byte-order mark are read as UTF-8 (see DecodeFileText).
+// Whether the bytes are UTF-8 without a byte-order mark (see DecodeFileText).
 bool ReadsAsUtf8(QByteArrayView bytes);
 
 // The lines of a file's text, without their line breaks. CR LF, CR and LF each end

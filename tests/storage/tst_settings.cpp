@@ -1,12 +1,15 @@
 #include "core/calcstate.h"
+#include "storage/filelock.h"
 #include "storage/settings.h"
 #include "storage/textfile.h"
 #include "support/childprocess.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QSet>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,7 +18,9 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -80,6 +85,12 @@ private slots:
     void shortWriteKeepsOldFile();
     void staleLockDoesNotBlock();
     void folderWithoutLockFile();
+    void lockLeftBehind_data();
+    void lockLeftBehind();
+    void heldLockIsWaitedFor_data();
+    void heldLockIsWaitedFor();
+    void noLockWhileTheMessageShows_data();
+    void noLockWhileTheMessageShows();
     void concurrentSaves_data();
     void concurrentSaves();
 };
@@ -109,6 +120,9 @@ void TestSettings::roundTrip_data()
     QTest::newRow("switch 2 written back") << 2 << u"a + b\r\n"_s << QByteArray("2,\"a + b\r\n\"\r\n");
     QTest::newRow("switch -1 written back") << -1 << QString() << QByteArray("-1,\"\"\r\n");
     QTest::newRow("smallest switch") << -32768 << QString() << QByteArray("-32768,\"\"\r\n");
+    // Its Windows-1252 bytes would read back as "ä + b".
+    QTest::newRow("code page bytes that are UTF-8 too go out as UTF-8")
+        << 1 << u"Ã¤ + b\r\n"_s << QByteArray("\xEF\xBB\xBF" "1,\"\xC3\x83\xC2\xA4 + b\r\n\"\r\n");
 }
 
 void TestSettings::roundTrip()
@@ -170,6 +184,8 @@ void TestSettings::reading_data()
     QTest::newRow("empty file") << QByteArray() << 1 << QString() << false;
     QTest::newRow("UTF-8 that does not decode")
         << QByteArray("\xEF\xBB\xBF" "1,\"Ann\xE4 + Matti\r\n\"\r\n") << 1 << u"Ann\uFFFD + Matti\r\n"_s << false;
+    QTest::newRow("UTF-8 without a mark")
+        << QByteArray("0,\"M\xC3\xA4tti + \xC5\x81ucja\r\n\"\r\n") << 0 << u"Mätti + Łucja\r\n"_s << true;
 }
 
 void TestSettings::reading()
@@ -291,6 +307,10 @@ void TestSettings::backupOfUnreadableRecord_data()
     QTest::newRow("clean record") << QByteArray("1,\"a + b\r\n\"\r\n") << false;
     QTest::newRow("empty file") << QByteArray() << false;
     QTest::newRow("UTF-8 that does not decode") << QByteArray("\xEF\xBB\xBF" "1,\"Ann\xE4 + Matti\r\n\"\r\n") << true;
+    // Saved by an editor on Linux: read as UTF-8, written back in Windows-1252.
+    QTest::newRow("UTF-8 without a mark") << QByteArray("1,\"M\xC3\xA4tti + Maija\r\n\"\r\n") << true;
+    QTest::newRow("Windows-1252 letters") << QByteArray("1,\"M\xE4tti + Maija\r\n\"\r\n") << false;
+    QTest::newRow("UTF-8 after a mark") << QByteArray("\xEF\xBB\xBF" "1,\"\xC5\x81ucja + Maija\r\n\"\r\n") << false;
 }
 
 void TestSettings::backupOfUnreadableRecord()
@@ -308,9 +328,20 @@ void TestSettings::backupOfUnreadableRecord()
     QVERIFY(SaveSettings(state, where, {}));
 
     QCOMPARE(ReadBytes(dir.filePath(u"hurmila.ini.bak"_s)), kept ? old : QByteArray("older backup"));
-    const ParsedSettings now = ParseSettingsBytes(ReadBytes(dir.filePath(u"hurmila.ini"_s)));
+    const QByteArray written = ReadBytes(dir.filePath(u"hurmila.ini"_s));
+    const ParsedSettings now = ParseSettingsBytes(written);
     QVERIFY(now.wellFormed);
+    QVERIFY(!now.bareUtf8);
     QCOMPARE(now.record.archive99Text, state.archive99Text);
+
+    // Only the first save keeps a backup: the next one finds the program's own file.
+    WriteBytes(dir.filePath(u"hurmila.ini.bak"_s), "backup after the first save");
+    CalcState next;
+    LoadSettings(next, where);
+    QCOMPARE(next.archive99Text, state.archive99Text);
+    next.archive99Text += u"toinen + pari\r\n"_s;
+    QVERIFY(SaveSettings(next, where, {}));
+    QCOMPARE(ReadBytes(dir.filePath(u"hurmila.ini.bak"_s)), QByteArray("backup after the first save"));
 }
 
 void TestSettings::failedBackupWritesNothing()
@@ -526,6 +557,150 @@ void TestSettings::folderWithoutLockFile()
     CloseFolder(dir.path());
     QCOMPARE(saved, std::optional<bool>(true));
     QCOMPARE(ReadBytes(path), QByteArray("0,\"a + b\r\nc + d\r\n\"\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"hurmila.ini"_s});
+}
+
+void TestSettings::lockLeftBehind_data()
+{
+    QTest::addColumn<QByteArray>("lockBytes");
+    QTest::newRow("empty lock file") << QByteArray();
+    QTest::newRow("garbage") << QByteArray("\x01\xFFkissa\n\n\n");
+    // What an older build's lock names, with a process that is alive (this one).
+    QTest::newRow("live process named, lock not held")
+        << QByteArray::number(QCoreApplication::applicationPid()) + "\ntst_settings\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+}
+
+// A lock file nobody holds is no lock, whatever it holds and whoever it names: the
+// save neither waits nor says it waits, and removes it.
+void TestSettings::lockLeftBehind()
+{
+    QFETCH(QByteArray, lockBytes);
+    QTemporaryDir dir;
+    const QDir where(dir.path());
+    WriteBytes(dir.filePath(u"hurmila.ini.lock"_s), lockBytes);
+    CalcState state;
+    LoadSettings(state, where);
+    state.archive99Text += u"a + b\r\n"_s;
+    int waits = 0;
+    QVERIFY(SaveSettings(state, where, {}, [&] { ++waits; }));
+    QCOMPARE(waits, 0);
+    QCOMPARE(ReadBytes(dir.filePath(u"hurmila.ini"_s)), QByteArray("1,\"a + b\r\n\"\r\n"));
+    QVERIFY(!QFile::exists(dir.filePath(u"hurmila.ini.lock"_s)));
+}
+
+void TestSettings::heldLockIsWaitedFor_data()
+{
+    QTest::addColumn<QString>("holder");
+    QTest::newRow("lock file") << u"lock file"_s;
+    QTest::newRow("settings file, where no lock file can be made") << u"settings file"_s;
+    QTest::newRow("older build's lock file") << u"QLockFile"_s;
+}
+
+// Another window holds the lock: the save waits, says once that it waits, and goes on
+// as soon as the other lets go, its couple merged with the other's.
+void TestSettings::heldLockIsWaitedFor()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, holder);
+    const bool noLockFile = holder == u"settings file";
+    QTemporaryDir dir(FolderForChildTemplate());
+    const QDir where(dir.path());
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    WriteBytes(path, "0,\"a + b\r\n\"\r\n");
+    CalcState state;
+    LoadSettings(state, where);
+    state.archive99Text += u"c + d\r\n"_s;
+    // What the holder saved meanwhile.
+    WriteBytes(path, "0,\"a + b\r\nx + y\r\n\"\r\n");
+
+    // The system's lock of another open file: another window, as far as the lock
+    // goes. A child inherits the open file and can let go of its lock.
+    QLockFile olderBuild(dir.filePath(u"hurmila.ini.lock"_s));
+    int held = -1;
+    if (holder == u"QLockFile") {
+        QVERIFY(olderBuild.tryLock(0));
+    } else {
+        held = ::open(QFile::encodeName(noLockFile ? path : dir.filePath(u"hurmila.ini.lock"_s)).constData(),
+                      O_RDWR | O_CREAT, 0666);
+        QVERIFY(held >= 0);
+        QVERIFY(::flock(held, LOCK_EX) == 0);
+    }
+    OpenFolderToChild(dir.path(), !noLockFile);
+
+    const auto save = [&] {
+        int waits = 0;
+        const bool saved = SaveSettings(state, where, {}, [&] {
+            ++waits;
+            if (held >= 0)
+                ::flock(held, LOCK_UN);
+            else
+                olderBuild.unlock();
+        });
+        return saved && waits == 1;
+    };
+    // Only a child that is an ordinary user is refused the lock file.
+    const std::optional<bool> savedAfterWaiting =
+        noLockFile ? RunInChild(save, {std::nullopt, true}) : std::optional<bool>(save());
+    CloseFolder(dir.path());
+    if (held >= 0)
+        ::close(held);
+    QCOMPARE(savedAfterWaiting, std::optional<bool>(true));
+    QCOMPARE(ReadBytes(path), QByteArray("0,\"a + b\r\nx + y\r\nc + d\r\n\"\r\n"));
+    if (!noLockFile)
+        QVERIFY(!QFile::exists(dir.filePath(u"hurmila.ini.lock"_s)));
+#else
+    QSKIP("holds the lock through Unix calls");
+#endif
+}
+
+void TestSettings::noLockWhileTheMessageShows_data()
+{
+    QTest::addColumn<bool>("lockFile");
+    QTest::newRow("lock file") << true;
+    QTest::newRow("no lock file") << false;
+}
+
+// A save that fails shows its message only once it has let go of the lock: a second
+// window closing while the message is open saves without waiting.
+void TestSettings::noLockWhileTheMessageShows()
+{
+    QFETCH(bool, lockFile);
+    if (!ChildProcessesSupported())
+        QSKIP("needs a forked child process");
+    QTemporaryDir dir(FolderForChildTemplate());
+    const QDir where(dir.path());
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    const QByteArray stored("0,\"a + b\r\n\"\r\n");
+    WriteBytes(path, stored);
+    OpenFolderToChild(dir.path(), lockFile);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    const std::optional<bool> letGo = RunInChild(
+        [&] {
+            CalcState first;
+            LoadSettings(first, where);
+            first.archive99Text += u"c + d\r\n"_s;
+            bool free = false;
+            int secondWaits = -1;
+            const bool saved = SaveSettings(first, where, [&](const QString &) {
+                FileLock lockFile;
+                FileLock settingsFile;
+                free = lockFile.tryLock(dir.filePath(u"hurmila.ini.lock"_s), FileLock::Open::LockFile)
+                           != FileLock::Attempt::Busy
+                    && settingsFile.tryLock(path, FileLock::Open::File) == FileLock::Attempt::Locked;
+                lockFile.unlockAndRemove();
+                settingsFile.unlock();
+                CalcState second;
+                LoadSettings(second, where);
+                secondWaits = 0;
+                SaveSettings(second, where, {}, [&] { ++secondWaits; });
+            });
+            return !saved && free && secondWaits == 0;
+        },
+        {std::nullopt, true});
+    CloseFolder(dir.path());
+    QCOMPARE(letGo, std::optional<bool>(true));
+    QCOMPARE(ReadBytes(path), stored);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"hurmila.ini"_s});
 }
 
