@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QThread>
 
 #include <utility>
 
@@ -143,9 +144,11 @@ void SessionEnd::step()
     }
     // The window has closed (now, or later once its run has ended and a step comes
     // again): the program ends, a 99%-couples window with it. exit, not quit: quit
-    // would ask every window again.
+    // would ask every window again. Only a running loop is ended: without one, exit
+    // would still keep every later processEvents from doing anything.
     if (m_unloaded) {
         m_steps.stop();
-        QCoreApplication::exit(0);
+        if (QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::exit(0);
     }
 }
