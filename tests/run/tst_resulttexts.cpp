@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QTest>
 
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -35,12 +37,11 @@ void WriteBytes(const QString &path, const QByteArray &bytes)
 // A second name for a file.
 bool HardLink(const QString &target, const QString &link)
 {
-#ifdef Q_OS_UNIX
-    return ::link(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
+#ifdef Q_OS_WIN
+    return CreateHardLinkW(reinterpret_cast<const wchar_t *>(link.utf16()),
+                           reinterpret_cast<const wchar_t *>(target.utf16()), nullptr);
 #else
-    Q_UNUSED(target);
-    Q_UNUSED(link);
-    return false;
+    return ::link(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
 #endif
 }
 
@@ -290,14 +291,15 @@ void TestResultTexts::fileFailures()
     const QByteArray linkedBytes("1,\"Matti + Maija\r\n\"\r\n");
     RunFixture f;
     if (!linked.isEmpty()) {
-#ifndef Q_OS_UNIX
-        QSKIP("links as Unix makes them");
-#endif
         WriteBytes(linked, linkedBytes);
-        if (obstacle.startsWith(u"symlink:"))
+        if (obstacle.startsWith(u"symlink:")) {
+#ifndef Q_OS_UNIX
+            QSKIP("QFile::link makes a shortcut here");
+#endif
             QVERIFY(QFile::link(linked, fileName));
-        else if (!HardLink(linked, fileName))
+        } else if (!HardLink(linked, fileName)) {
             QSKIP("no hard links here");
+        }
     } else if (obstacle == u"read-only") {
         WriteBytes(fileName, "old\r\n");
         // The cleared owner write bit is what counts, so this holds for root too.

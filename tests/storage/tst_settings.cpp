@@ -18,9 +18,7 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -600,57 +598,49 @@ void TestSettings::heldLockIsWaitedFor_data()
 // as soon as the other lets go, its couple merged with the other's.
 void TestSettings::heldLockIsWaitedFor()
 {
-#ifdef Q_OS_UNIX
     QFETCH(QString, holder);
     const bool noLockFile = holder == u"settings file";
+    // Only a child that is an ordinary user is refused the lock file.
+    if (noLockFile && !ChildProcessesSupported())
+        QSKIP("needs a forked child process");
     QTemporaryDir dir(FolderForChildTemplate());
     const QDir where(dir.path());
     const QString path = dir.filePath(u"hurmila.ini"_s);
+    const QString lockPath = dir.filePath(u"hurmila.ini.lock"_s);
     WriteBytes(path, "0,\"a + b\r\n\"\r\n");
     CalcState state;
     LoadSettings(state, where);
     state.archive99Text += u"c + d\r\n"_s;
     // What the holder saved meanwhile.
     WriteBytes(path, "0,\"a + b\r\nx + y\r\n\"\r\n");
-
-    // The system's lock of another open file: another window, as far as the lock
-    // goes. A child inherits the open file and can let go of its lock.
-    QLockFile olderBuild(dir.filePath(u"hurmila.ini.lock"_s));
-    int held = -1;
-    if (holder == u"QLockFile") {
-        QVERIFY(olderBuild.tryLock(0));
-    } else {
-        held = ::open(QFile::encodeName(noLockFile ? path : dir.filePath(u"hurmila.ini.lock"_s)).constData(),
-                      O_RDWR | O_CREAT, 0666);
-        QVERIFY(held >= 0);
-        QVERIFY(::flock(held, LOCK_EX) == 0);
-    }
     OpenFolderToChild(dir.path(), !noLockFile);
 
+    // The holder is a lock of another open file, which is another window as far as
+    // the system's locks go.
     const auto save = [&] {
+        QLockFile olderBuild(lockPath);
+        FileLock other;
+        if (holder == u"QLockFile") {
+            if (!olderBuild.tryLock(0))
+                return false;
+        } else if (other.tryLock(noLockFile ? path : lockPath, noLockFile ? FileLock::Open::File : FileLock::Open::LockFile)
+                   != FileLock::Attempt::Locked) {
+            return false;
+        }
         int waits = 0;
         const bool saved = SaveSettings(state, where, {}, [&] {
             ++waits;
-            if (held >= 0)
-                ::flock(held, LOCK_UN);
-            else
-                olderBuild.unlock();
+            olderBuild.unlock();
+            other.unlockAndRemove();
         });
         return saved && waits == 1;
     };
-    // Only a child that is an ordinary user is refused the lock file.
     const std::optional<bool> savedAfterWaiting =
         noLockFile ? RunInChild(save, {std::nullopt, true}) : std::optional<bool>(save());
     CloseFolder(dir.path());
-    if (held >= 0)
-        ::close(held);
     QCOMPARE(savedAfterWaiting, std::optional<bool>(true));
     QCOMPARE(ReadBytes(path), QByteArray("0,\"a + b\r\nx + y\r\nc + d\r\n\"\r\n"));
-    if (!noLockFile)
-        QVERIFY(!QFile::exists(dir.filePath(u"hurmila.ini.lock"_s)));
-#else
-    QSKIP("holds the lock through Unix calls");
-#endif
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"hurmila.ini"_s});
 }
 
 void TestSettings::noLockWhileTheMessageShows_data()
@@ -683,13 +673,13 @@ void TestSettings::noLockWhileTheMessageShows()
             bool free = false;
             int secondWaits = -1;
             const bool saved = SaveSettings(first, where, [&](const QString &) {
-                FileLock lockFile;
-                FileLock settingsFile;
-                free = lockFile.tryLock(dir.filePath(u"hurmila.ini.lock"_s), FileLock::Open::LockFile)
+                FileLock onLockFile;
+                FileLock onSettingsFile;
+                free = onLockFile.tryLock(dir.filePath(u"hurmila.ini.lock"_s), FileLock::Open::LockFile)
                            != FileLock::Attempt::Busy
-                    && settingsFile.tryLock(path, FileLock::Open::File) == FileLock::Attempt::Locked;
-                lockFile.unlockAndRemove();
-                settingsFile.unlock();
+                    && onSettingsFile.tryLock(path, FileLock::Open::File) == FileLock::Attempt::Locked;
+                onLockFile.unlockAndRemove();
+                onSettingsFile.unlock();
                 CalcState second;
                 LoadSettings(second, where);
                 secondWaits = 0;
