@@ -151,6 +151,8 @@ private slots:
 
     void sessionEndSaves_data();
     void sessionEndSaves();
+    void windowsEndTogether_data();
+    void windowsEndTogether();
     void unreadableAtStartIsNeverReplaced();
     void commitDataSaves_data();
     void commitDataSaves();
@@ -228,6 +230,55 @@ void TestWindowProcess::sessionEndSaves()
         const int pairs = unloads.first().section(u' ', 1, 1).toInt();
         QVERIFY2(pairs > 0 && pairs < 999 * 999, qPrintable(unloads.first()));
     }
+}
+
+void TestWindowProcess::windowsEndTogether_data()
+{
+    QTest::addColumn<bool>("lockFile");
+    QTest::newRow("lock file") << true;
+    QTest::newRow("no lock file, the settings file's own lock") << false;
+}
+
+// A logout ends every window at once: two windows in one folder, each with a couple
+// of its own and a large archive, so that their saves meet, get SIGTERM together, in
+// a folder that takes the lock file and in one that refuses every new file (where
+// the windows run as an ordinary user). Both couples are kept, every round.
+void TestWindowProcess::windowsEndTogether()
+{
+    QFETCH(bool, lockFile);
+    QTemporaryDir dir(FolderForChildTemplate());
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    QString archive;
+    for (int i = 1; i <= 250000; ++i) // about 5 MB
+        archive += u"Vanha%1 + Pari\r\n"_s.arg(i);
+    const QByteArray initial = FormatSettingsBytes({0, archive});
+    WriteBytes(path, initial);
+    OpenFolderToChild(dir.path(), lockFile);
+
+    constexpr int Rounds = 3;
+    for (int round = 1; round <= Rounds; ++round) {
+        WriteBytes(path, initial);
+        WindowProcess first;
+        WindowProcess second;
+        QVERIFY(first.start(dir.path(), {}, true) && second.start(dir.path(), {}, true));
+        QVERIFY(first.waitFor(u"ready"_s) && second.waitFor(u"ready"_s));
+        // Kalle + Ville is 99 as well.
+        first.send("couple Ville Kalle");
+        second.send("couple Kalle Ville");
+        QVERIFY(first.waitFor(u"ran"_s) && second.waitFor(u"ran"_s));
+        QVERIFY(first.signal(SIGTERM) && second.signal(SIGTERM));
+        QVERIFY2(first.exitedWithZero(), qPrintable(first.lines().join(u'|')));
+        QVERIFY2(second.exitedWithZero(), qPrintable(second.lines().join(u'|')));
+
+        const ParsedSettings saved = ParseSettingsBytes(ReadBytes(path));
+        QVERIFY(saved.wellFormed);
+        const QStringList lines = SplitLines(saved.record.archive99Text);
+        QCOMPARE(lines.size(), 250000 + 2);
+        QCOMPARE(lines.mid(250000).count(u"Ville + Kalle"_s), 1);
+        QCOMPARE(lines.mid(250000).count(u"Kalle + Ville"_s), 1);
+        QVERIFY(!QFile::exists(dir.filePath(u"hurmila.ini.bak"_s)));
+    }
+    CloseFolder(dir.path());
 }
 
 // The load-time refusal through the real window, run as an ordinary user: a settings

@@ -7,7 +7,8 @@
 //
 // Prints "asking" when a box first waits for an answer, "ready" once the window
 // shows, and then takes commands on standard input, one a line:
-//   couple   a run of Ville with Kalle (99 %) in pairing mode B; prints "ran"
+//   couple [A B]  a run of A with B in pairing mode B, Ville with Kalle (99 %) when
+//            no names are given; prints "ran"
 //   longrun  a run of 999 x 999 names whose first pair is Ville + Kalle; prints
 //            "running" once the run has passed that pair
 //   box      shows a message box; prints "box" once it is open
@@ -127,8 +128,11 @@ int main(int argc, char *argv[])
         for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
             const QByteArray command = pending.left(end).trimmed();
             pending.remove(0, end + 1);
-            if (command == "couple") {
-                Run(window, u"Ville"_s, u"Kalle"_s);
+            const QList<QByteArray> words = command.split(' ');
+            if (words.first() == "couple") {
+                const bool named = words.size() == 3;
+                Run(window, named ? QString::fromUtf8(words[1]) : u"Ville"_s,
+                    named ? QString::fromUtf8(words[2]) : u"Kalle"_s);
                 Say(u"ran"_s);
             } else if (command == "longrun") {
                 running.start();
