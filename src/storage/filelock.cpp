@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #if defined(Q_OS_WIN)
 #include <windows.h>
@@ -15,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -38,31 +41,57 @@ namespace {
 // writing the file.
 constexpr DWORD LockedByteHigh = 0x40000000;
 
+// The session's named mutex that stands for the lock on the file at `path`: named
+// after its folder's volume and file index and its own name, so that every spelling
+// of the path meets the same one, whether the file is there yet or not.
+HANDLE OpenFileMutex(const QString &path)
+{
+    const QFileInfo info(path);
+    const std::optional<FileIdentity> folder = IdentityOfFile(info.absolutePath());
+    if (!folder)
+        return nullptr;
+    const QString name = u"Local\\hurmila-%1-%2-%3"_s.arg(folder->device, 0, 16).arg(folder->file, 0, 16)
+                             .arg(info.fileName().toLower());
+    return CreateMutexW(nullptr, FALSE, name.toStdWString().c_str());
+}
+
 } // namespace
 
 FileLock::Attempt FileLock::tryLock(const QString &path, Open how)
 {
     unlock();
     m_path = path;
+    m_made = false;
+    if (how != Open::LockFile) {
+        // The settings file itself is never held open for its lock: Windows cannot
+        // put a new file in the place of one that is open.
+        const HANDLE mutex = OpenFileMutex(path);
+        if (!mutex)
+            return Attempt::Unavailable;
+        switch (WaitForSingleObject(mutex, 0)) {
+        case WAIT_OBJECT_0:
+        case WAIT_ABANDONED: // its last holder ended without letting go
+            m_handle = mutex;
+            m_mutex = true;
+            return Attempt::Locked;
+        case WAIT_TIMEOUT:
+            CloseHandle(mutex);
+            return Attempt::Busy;
+        default:
+            CloseHandle(mutex);
+            return Attempt::Unavailable;
+        }
+    }
+
     const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
-    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     for (int attempt = 0; attempt < ReplacedRetries; ++attempt) {
-        DWORD access = GENERIC_READ | GENERIC_WRITE;
-        DWORD flags = FILE_ATTRIBUTE_NORMAL;
-        if (how == Open::LockFile) {
-            // The lock file goes when its last user lets go, a process that ends
-            // included.
-            access |= DELETE;
-            flags |= FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT;
-        }
-        const DWORD disposition = how == Open::File ? OPEN_EXISTING : OPEN_ALWAYS;
-        HANDLE handle = CreateFileW(name.c_str(), access, share, nullptr, disposition, flags, nullptr);
+        // The lock file goes when its last user lets go, a process that ends
+        // included; a symbolic link in its place is opened as the link.
+        const HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
+                                          nullptr);
         DWORD error = GetLastError();
-        if (handle == INVALID_HANDLE_VALUE && error == ERROR_ACCESS_DENIED && how != Open::LockFile) {
-            // A file that may only be read takes a lock all the same.
-            handle = CreateFileW(name.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-            error = GetLastError();
-        }
         if (handle == INVALID_HANDLE_VALUE) {
             // Held open without sharing (a lock of an older build), or being removed
             // by its last user: both are a lock that is about to go.
@@ -73,7 +102,7 @@ FileLock::Attempt FileLock::tryLock(const QString &path, Open how)
                 return Attempt::Busy;
             return Attempt::Unavailable;
         }
-        const bool made = disposition == OPEN_ALWAYS && error != ERROR_ALREADY_EXISTS;
+        const bool made = error != ERROR_ALREADY_EXISTS;
         BY_HANDLE_FILE_INFORMATION info;
         if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info)
             || (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
@@ -105,11 +134,14 @@ bool FileLock::isLocked() const
 
 void FileLock::unlock()
 {
-    if (m_handle) {
-        // Closing lets go of the lock (and removes a lock file nobody else holds open).
-        CloseHandle(m_handle);
-        m_handle = nullptr;
-    }
+    if (!m_handle)
+        return;
+    if (m_mutex)
+        ReleaseMutex(m_handle);
+    // Closing lets go of the lock (and removes a lock file nobody else holds open).
+    CloseHandle(m_handle);
+    m_handle = nullptr;
+    m_mutex = false;
 }
 
 void FileLock::unlockAndRemove()

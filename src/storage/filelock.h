@@ -2,14 +2,19 @@
 
 #include <QString>
 
-// An exclusive lock on one file, the system's own (flock on Unix, LockFileEx on
-// Windows): held from a successful tryLock() until unlock() or the object's end, and
-// let go of by the system when the process ends in any way, so a lock is never left
-// behind. Windows of the program that save into one folder take turns with it. It is
-// advisory: it keeps nobody from reading or writing the file.
+// An exclusive lock on one file, the system's own: held from a successful tryLock()
+// until unlock() or the object's end, and let go of by the system when the process
+// ends in any way, so a lock is never left behind. Windows of the program that save
+// into one folder take turns with it. It is advisory: it keeps nobody from reading or
+// writing the file.
 //
-// Where a page runs single-threaded and alone (WebAssembly), locking always succeeds
-// and does nothing.
+// On Unix it is flock on the file. On Windows a lock file is locked with LockFileEx;
+// any other file is not held open for its lock (Windows cannot put a new file in the
+// place of one that is open), so its lock is a named mutex of the session, named
+// after the file's folder and name. Such a lock is held by a thread, and the same
+// thread taking it again gets it: the program saves on one thread, one save at a
+// time. Where a page runs single-threaded and alone (WebAssembly), locking always
+// succeeds and does nothing.
 class FileLock
 {
 public:
@@ -28,7 +33,7 @@ public:
     enum class Open {
         LockFile,          // made when missing, never through a symbolic link; removed by unlockAndRemove
         File,              // an existing file, links followed
-        FileMadeIfMissing, // the same, made empty when missing
+        FileMadeIfMissing, // the same, made empty when missing (on Unix: on Windows nothing is made)
     };
 
     // One attempt, without waiting: opens the file at `path` as `how` says and takes
@@ -53,7 +58,8 @@ public:
 private:
     QString m_path;
 #if defined(Q_OS_WIN)
-    void *m_handle = nullptr;
+    void *m_handle = nullptr; // the lock file, or the mutex
+    bool m_mutex = false;
 #elif !defined(Q_OS_WASM)
     int m_fd = -1;
 #else

@@ -94,9 +94,9 @@ SettingsFile ReadSettingsFile(const QString &path)
 // The lock of one save, held from construction to the end: the lock file's and,
 // where it is there to lock, the settings file's own. Windows that can make the lock
 // file and windows that cannot (another user's, in a folder only its owner may write)
-// then still take turns over the settings file. On Windows only one is taken: a
-// handle held open on the settings file could stand in the way of putting the new
-// file in its place.
+// then still take turns over the settings file. On Windows, where the settings file's
+// own lock is one of the session (see FileLock), the lock file's is enough when it
+// can be made.
 class SettingsLock
 {
 public:

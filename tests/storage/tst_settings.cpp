@@ -7,12 +7,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSet>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <future>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -561,11 +565,17 @@ void TestSettings::folderWithoutLockFile()
 void TestSettings::lockLeftBehind_data()
 {
     QTest::addColumn<QByteArray>("lockBytes");
-    QTest::newRow("empty lock file") << QByteArray();
-    QTest::newRow("garbage") << QByteArray("\x01\xFFkissa\n\n\n");
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("empty lock file") << QByteArray() << false;
+    QTest::newRow("garbage") << QByteArray("\x01\xFFkissa\n\n\n") << false;
     // What an older build's lock names, with a process that is alive (this one).
     QTest::newRow("live process named, lock not held")
-        << QByteArray::number(QCoreApplication::applicationPid()) + "\ntst_settings\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+        << QByteArray::number(QCoreApplication::applicationPid()) + "\ntst_settings\n"
+               + QSysInfo::machineHostName().toUtf8() + "\n"
+        << false;
+    // No lock file can be made there: the settings file's own lock is taken, made
+    // for it when there is none yet.
+    QTest::newRow("folder in the lock file's place") << QByteArray() << true;
 }
 
 // A lock file nobody holds is no lock, whatever it holds and whoever it names: the
@@ -573,17 +583,27 @@ void TestSettings::lockLeftBehind_data()
 void TestSettings::lockLeftBehind()
 {
     QFETCH(QByteArray, lockBytes);
+    QFETCH(bool, folder);
     QTemporaryDir dir;
     const QDir where(dir.path());
-    WriteBytes(dir.filePath(u"hurmila.ini.lock"_s), lockBytes);
-    CalcState state;
-    LoadSettings(state, where);
-    state.archive99Text += u"a + b\r\n"_s;
-    int waits = 0;
-    QVERIFY(SaveSettings(state, where, {}, [&] { ++waits; }));
-    QCOMPARE(waits, 0);
-    QCOMPARE(ReadBytes(dir.filePath(u"hurmila.ini"_s)), QByteArray("1,\"a + b\r\n\"\r\n"));
-    QVERIFY(!QFile::exists(dir.filePath(u"hurmila.ini.lock"_s)));
+    if (folder)
+        QVERIFY(where.mkdir(u"hurmila.ini.lock"_s));
+    else
+        WriteBytes(dir.filePath(u"hurmila.ini.lock"_s), lockBytes);
+    // Twice: the first save makes hurmila.ini, the second replaces it.
+    const std::pair<QString, QByteArray> saves[] = {{u"a + b\r\n"_s, "1,\"a + b\r\n\"\r\n"},
+                                                    {u"c + d\r\n"_s, "1,\"a + b\r\nc + d\r\n\"\r\n"}};
+    for (const auto &[added, bytes] : saves) {
+        CalcState state;
+        LoadSettings(state, where);
+        state.archive99Text += added;
+        int waits = 0;
+        QVERIFY(SaveSettings(state, where, {}, [&] { ++waits; }));
+        QCOMPARE(waits, 0);
+        QCOMPARE(ReadBytes(dir.filePath(u"hurmila.ini"_s)), bytes);
+    }
+    QCOMPARE(QFileInfo(dir.filePath(u"hurmila.ini.lock"_s)).isDir(), folder);
+    QCOMPARE(QFileInfo::exists(dir.filePath(u"hurmila.ini.lock"_s)), folder);
 }
 
 void TestSettings::heldLockIsWaitedFor_data()
@@ -595,52 +615,62 @@ void TestSettings::heldLockIsWaitedFor_data()
 }
 
 // Another window holds the lock: the save waits, says once that it waits, and goes on
-// as soon as the other lets go, its couple merged with the other's.
+// as soon as the other lets go, its couple merged with the other's. The other window
+// is a lock taken on a thread of its own (the system's locks tell open files apart,
+// and Windows' session lock threads); a folder in the lock file's place leaves only
+// the settings file's own lock.
 void TestSettings::heldLockIsWaitedFor()
 {
     QFETCH(QString, holder);
     const bool noLockFile = holder == u"settings file";
-    // Only a child that is an ordinary user is refused the lock file.
-    if (noLockFile && !ChildProcessesSupported())
-        QSKIP("needs a forked child process");
-    QTemporaryDir dir(FolderForChildTemplate());
+    QTemporaryDir dir;
     const QDir where(dir.path());
     const QString path = dir.filePath(u"hurmila.ini"_s);
     const QString lockPath = dir.filePath(u"hurmila.ini.lock"_s);
+    if (noLockFile)
+        QVERIFY(where.mkdir(u"hurmila.ini.lock"_s));
     WriteBytes(path, "0,\"a + b\r\n\"\r\n");
     CalcState state;
     LoadSettings(state, where);
     state.archive99Text += u"c + d\r\n"_s;
-    // What the holder saved meanwhile.
-    WriteBytes(path, "0,\"a + b\r\nx + y\r\n\"\r\n");
-    OpenFolderToChild(dir.path(), !noLockFile);
 
-    // The holder is a lock of another open file, which is another window as far as
-    // the system's locks go.
-    const auto save = [&] {
+    std::promise<bool> taken;
+    std::promise<void> letGo;
+    std::promise<void> gone;
+    std::thread other([&] {
         QLockFile olderBuild(lockPath);
-        FileLock other;
-        if (holder == u"QLockFile") {
-            if (!olderBuild.tryLock(0))
-                return false;
-        } else if (other.tryLock(noLockFile ? path : lockPath, noLockFile ? FileLock::Open::File : FileLock::Open::LockFile)
-                   != FileLock::Attempt::Locked) {
-            return false;
-        }
-        int waits = 0;
-        const bool saved = SaveSettings(state, where, {}, [&] {
-            ++waits;
-            olderBuild.unlock();
-            other.unlockAndRemove();
-        });
-        return saved && waits == 1;
-    };
-    const std::optional<bool> savedAfterWaiting =
-        noLockFile ? RunInChild(save, {std::nullopt, true}) : std::optional<bool>(save());
-    CloseFolder(dir.path());
-    QCOMPARE(savedAfterWaiting, std::optional<bool>(true));
+        FileLock lock;
+        taken.set_value(holder == u"QLockFile" ? olderBuild.tryLock(0)
+                                               : lock.tryLock(noLockFile ? path : lockPath,
+                                                              noLockFile ? FileLock::Open::File : FileLock::Open::LockFile)
+                                                     == FileLock::Attempt::Locked);
+        // What the other window saved under its lock.
+        WriteBytes(path, "0,\"a + b\r\nx + y\r\n\"\r\n");
+        letGo.get_future().wait();
+        olderBuild.unlock();
+        if (noLockFile)
+            lock.unlock();
+        else
+            lock.unlockAndRemove(); // as a save removes its lock file
+        gone.set_value();
+    });
+    std::future<void> goneFuture = gone.get_future();
+    const bool held = taken.get_future().get();
+    int waits = 0;
+    const bool saved = held && SaveSettings(state, where, {}, [&] {
+        ++waits;
+        letGo.set_value();
+        goneFuture.wait();
+    });
+    if (waits == 0)
+        letGo.set_value();
+    other.join();
+
+    QVERIFY(held);
+    QVERIFY(saved);
+    QCOMPARE(waits, 1);
     QCOMPARE(ReadBytes(path), QByteArray("0,\"a + b\r\nx + y\r\nc + d\r\n\"\r\n"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"hurmila.ini"_s});
+    QCOMPARE(QFileInfo::exists(lockPath), noLockFile);
 }
 
 void TestSettings::noLockWhileTheMessageShows_data()
