@@ -19,6 +19,7 @@
 
 using namespace Qt::StringLiterals;
 
+#ifndef Q_OS_WASM
 namespace {
 
 // How often one attempt starts again when the file it locked has just been replaced
@@ -26,6 +27,7 @@ namespace {
 constexpr int ReplacedRetries = 16;
 
 } // namespace
+#endif
 
 FileLock::~FileLock()
 {
