@@ -157,6 +157,7 @@ FileLock::Attempt FileLock::tryLock(const QString &path, Open how)
 {
     unlock();
     m_path = path;
+    m_made = false;
     const QByteArray name = QFile::encodeName(path);
     // Non-blocking, so that a FIFO in the file's place cannot hold the open up.
     int flags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;

@@ -62,8 +62,10 @@ class WindowProcess
 {
 public:
     // Starts the child in `folder`; as an ordinary user when the tests run as root
-    // and `unprivileged` is set.
-    bool start(const QString &folder, const QStringList &arguments, bool unprivileged = false)
+    // and `unprivileged` is set; with SIGHUP ignored, as nohup starts it, when
+    // `ignoringHangUp` is set.
+    bool start(const QString &folder, const QStringList &arguments, bool unprivileged = false,
+               bool ignoringHangUp = false)
     {
         m_process.setWorkingDirectory(folder);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -71,12 +73,13 @@ public:
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        if (ChildRunsAsOtherUser({std::nullopt, unprivileged})) {
-            m_process.setChildProcessModifier([] {
-                if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
-                    _exit(3);
-            });
-        }
+        const bool otherUser = ChildRunsAsOtherUser({std::nullopt, unprivileged});
+        m_process.setChildProcessModifier([otherUser, ignoringHangUp] {
+            if (ignoringHangUp)
+                ::signal(SIGHUP, SIG_IGN);
+            if (otherUser && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(3);
+        });
         m_process.start(QStringLiteral(HURMILA_WINDOW_CHILD), arguments);
         return m_process.waitForStarted(Timeout);
     }
@@ -151,6 +154,7 @@ private slots:
 
     void sessionEndSaves_data();
     void sessionEndSaves();
+    void ignoredHangUpStaysIgnored();
     void windowsEndTogether_data();
     void windowsEndTogether();
     void unreadableAtStartIsNeverReplaced();
@@ -230,6 +234,29 @@ void TestWindowProcess::sessionEndSaves()
         const int pairs = unloads.first().section(u' ', 1, 1).toInt();
         QVERIFY2(pairs > 0 && pairs < 999 * 999, qPrintable(unloads.first()));
     }
+}
+
+// Started with SIGHUP ignored (nohup), the window outlives its terminal: SIGHUP
+// changes nothing, and the window goes on taking commands until it is closed.
+void TestWindowProcess::ignoredHangUpStaysIgnored()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    WriteBytes(path, "0,\"a + b\r\n\"\r\n");
+    WindowProcess window;
+    QVERIFY(window.start(dir.path(), {}, false, true));
+    QVERIFY(window.waitFor(u"ready"_s));
+    QVERIFY(window.signal(SIGHUP));
+    // The signal was there before these commands: had it been taken, the window
+    // would have closed before the second one.
+    window.send("couple");
+    QVERIFY(window.waitFor(u"ran"_s));
+    window.send("couple");
+    QVERIFY2(window.waitFor(u"ran"_s), qPrintable(window.lines().join(u'|')));
+    QVERIFY(window.lines().filter(u"unloaded"_s).isEmpty());
+    window.send("quit");
+    QVERIFY(window.exitedWithZero());
+    QCOMPARE(ArchiveLines(path), (QStringList{u"a + b"_s, u"Ville + Kalle"_s}));
 }
 
 void TestWindowProcess::windowsEndTogether_data()
