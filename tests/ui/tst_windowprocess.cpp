@@ -57,6 +57,25 @@ QStringList ArchiveLines(const QString &path)
     return SplitLines(ParseSettingsBytes(ReadBytes(path)).record.archive99Text);
 }
 
+// The child program as a user can start it: the build's own, or, for another user
+// than the test's, a copy in a folder everybody may enter (the build may lie under a
+// home folder only its owner may enter). The program needs no file of the build.
+QString ChildProgram(bool otherUser)
+{
+    if (!otherUser)
+        return QStringLiteral(HURMILA_WINDOW_CHILD);
+    static QTemporaryDir folder(FolderForChildTemplate());
+    const QString copy = folder.filePath(u"hurmila_window_child"_s);
+    if (!QFile::exists(copy)) {
+        QFile::copy(QStringLiteral(HURMILA_WINDOW_CHILD), copy);
+        const auto readRun = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther | QFile::ExeOwner
+                           | QFile::ExeGroup | QFile::ExeOther;
+        QFile::setPermissions(copy, readRun | QFile::WriteOwner);
+        QFile::setPermissions(folder.path(), readRun | QFile::WriteOwner);
+    }
+    return copy;
+}
+
 // The window's process, its output read line by line.
 class WindowProcess
 {
@@ -80,7 +99,7 @@ public:
             if (otherUser && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
                 _exit(3);
         });
-        m_process.start(QStringLiteral(HURMILA_WINDOW_CHILD), arguments);
+        m_process.start(ChildProgram(otherUser), arguments);
         return m_process.waitForStarted(Timeout);
     }
 
