@@ -45,7 +45,8 @@ enum class FileEncoding {
 // which reading was chosen.
 QString DecodeFileText(QByteArrayView bytes, bool *clean = nullptr, FileEncoding *encoding = nullptr);
 
-// Whether the bytes are UTF-8 without a byte-order mark (see DecodeFileText).
+// Whether DecodeFileText reads the bytes as UTF-8 without a byte-order mark: bytes
+// beyond ASCII, well-formed UTF-8 throughout.
 bool ReadsAsUtf8(QByteArrayView bytes);
 
 // The lines of a file's text, without their line breaks. CR LF, CR and LF each end

@@ -1,6 +1,7 @@
 // The main window's load and unload on the real window: the greeting before the
 // first show, the settings file kept across a restart, the greeting's menu item, a
-// settings file that cannot be written, the centring, and "&Puluset...".
+// settings file that cannot be written, the centring, "&Puluset...", and the busy
+// cursor while another window's save holds the lock.
 #include "storage/filelock.h"
 #include "ui/coupleswindow.h"
 #include "ui/fonts.h"
