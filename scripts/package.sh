@@ -77,7 +77,8 @@ grep -qxF '../share/hurmila' <(strings -e l "$tree/usr/bin/hurmila") \
 # checked, so it is read from the commands that compiled the program's sources; it
 # needs an optimised build. hardening-check (devscripts), where installed, looks at
 # the rest (control-flow protection is no default of Debian 12).
-nm -D --undefined-only "$tree/usr/bin/hurmila" | grep -qw '__stack_chk_fail' \
+imports=$(nm -D --undefined-only "$tree/usr/bin/hurmila")
+grep -qw '__stack_chk_fail' <<<"$imports" \
     || fail "usr/bin/hurmila is built without the stack protector"
 commands=$(grep -F '"command":' "$build/compile_commands.json" | grep -F -- "-c $root/src/" || true)
 [ -n "$commands" ] || fail "no commands for src/ in $build/compile_commands.json"
@@ -100,9 +101,9 @@ grep -qxF 'Exec=hurmila --data-folder' "$tree/usr/share/applications/hurmila.des
 # The packaged program itself answers, without a window system.
 [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$tree/usr/bin/hurmila" --version)" = "hurmila $version" ] \
     || fail "usr/bin/hurmila --version does not print 'hurmila $version'"
-zcat "$tree/usr/share/doc/hurmila/changelog.gz" | head -1 | grep -qF "hurmila ($version)" \
+grep -qF "hurmila ($version)" <<<"$(zcat "$tree/usr/share/doc/hurmila/changelog.gz" | sed -n 1p)" \
     || fail "changelog does not begin with $version"
-zcat "$tree/usr/share/man/man1/hurmila.1.gz" | grep -qF "\"Hurmila $version\"" \
+grep -qF "\"Hurmila $version\"" <<<"$(zcat "$tree/usr/share/man/man1/hurmila.1.gz")" \
     || fail "manual page is not for $version"
 
 # lintian: no errors and no warnings (it warns about running as root, which is no
