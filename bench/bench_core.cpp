@@ -2,9 +2,11 @@
 // pairs. Three measurements, each over the whole run per iteration:
 //   Calculation     ComputeLovePercentage for every pair (keyword "LOVES",
 //                   pass limit 100), the pair texts formed beforehand;
-//   Ranking         the 32 761 results through InsertRanked, then SettleRanking
-//                   and EmptyRankValues, as the end of a run does;
-//   LiteralRanking  the same results through the plain-array reference.
+//   Ranking         the 32 761 results ranked as the run ranks them: both groups'
+//                   names added once, every pair through insertPair, then
+//                   SettleRanking and EmptyRankValues, as the end of a run does;
+//   LiteralRanking  the same results, with their whole labels, through the
+//                   plain-array reference.
 // After the runs the two ratios are printed with their targets: the ranking at
 // most 2× the calculation, and the reference at least 100× the ranking.
 
@@ -33,6 +35,7 @@ namespace {
 
 struct RunData
 {
+    QStringList names;     // group A and group B alike; pairs are A-major
     QStringList pairTexts; // name A immediately followed by name B
     QStringList labels;    // "A + B"
     QStringList values;    // the result of each pair, in the order of the run
@@ -42,11 +45,11 @@ const RunData &Data()
 {
     static const RunData data = [] {
         RunData d;
-        const QStringList names = FinnishNames();
+        d.names = FinnishNames();
         CalcState state;
         PrepareKeyword(state, u"LOVES");
-        for (const QString &a : names) {
-            for (const QString &b : names) {
+        for (const QString &a : d.names) {
+            for (const QString &b : d.names) {
                 d.pairTexts << a + b;
                 d.labels << a + u" + "_s + b;
                 d.values << ComputeLovePercentage(state, d.pairTexts.last(), RunPassLimit).value();
@@ -75,9 +78,17 @@ void Ranking(benchmark::State &bench)
 {
     const RunData &data = Data();
     auto state = std::make_unique<CalcState>();
+    const int groupSize = int(data.names.size());
     for (auto _ : bench) {
+        RankIndex &index = state->rankIndex;
+        const int firstA = index.nameCount();
+        for (const QString &name : data.names)
+            index.addName(name);
+        const int firstB = index.nameCount();
+        for (const QString &name : data.names)
+            index.addName(name);
         for (qsizetype i = 0; i < data.values.size(); ++i)
-            InsertRanked(*state, data.labels[i], data.values[i]);
+            index.insertPair(firstA + int(i) / groupSize, firstB + int(i) % groupSize, data.values[i]);
         SettleRanking(*state);
         benchmark::DoNotOptimize(state->rankValue[1]);
         EmptyRankValues(*state);

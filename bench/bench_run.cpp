@@ -127,7 +127,7 @@ void FullRun(benchmark::State &bench)
     for (auto _ : bench)
         c.Command1->click();
 
-    const qsizetype pairs = qsizetype(Names().size()) * Names().size();
+    const qsizetype pairs = Names().size() * Names().size();
     const QFileInfo results(TheBench->dir.filePath(u"tulokset.txt"_s));
     if (window.state().pairCount != pairs || results.size() <= 64000
         || !c.txttulokset->toPlainText().isEmpty() || !results.exists()

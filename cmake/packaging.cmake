@@ -6,8 +6,13 @@ if(NOT HURMILA_WITH_UI OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
     return()
 endif()
 
-# The program as Debian builds its own: relocations read-only and bound at start.
+# The program as Debian builds its own: relocations read-only and bound at start;
+# in the optimised builds (which _FORTIFY_SOURCE needs) the stack protector and the
+# C library's checked functions, in every library the program is made of.
 target_link_options(hurmila PRIVATE LINKER:-z,relro LINKER:-z,now)
+set(hurmila_optimised $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
+target_compile_options(hurmila_config INTERFACE $<${hurmila_optimised}:-fstack-protector-strong>)
+target_compile_definitions(hurmila_config INTERFACE $<${hurmila_optimised}:_FORTIFY_SOURCE=2>)
 
 set(hurmila_docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/hurmila)
 
@@ -58,12 +63,14 @@ shows the ten best and the ten worst, and keeps the couples that score
 99 in an archive.]=])
 # The libraries come from the binary itself (dpkg-shlibdeps). Qt finds no window
 # system without its platform plugins, which the Qt libraries only recommend.
+# qt6-translations-l10n holds Qt's Finnish texts; xdg-utils opens tulokset.txt in
+# the desktop's editor, which a long list needs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-qpa-plugins")
-# xdg-utils opens tulokset.txt in the desktop's editor; qt6-wayland runs the
-# window natively on Wayland; with Liberation as the only fonts, fontconfig gives
-# the message boxes and the menu bar a monospaced face, which DejaVu Sans replaces.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-qpa-plugins, qt6-translations-l10n, xdg-utils")
+# qt6-wayland runs the window natively on Wayland; with Liberation as the only
+# fonts, fontconfig gives the message boxes and the menu bar a monospaced face,
+# which DejaVu Sans replaces.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -10,6 +10,7 @@
 
 #include "core/calcstate.h"
 #include "core/calculator.h"
+#include "core/decimal.h"
 #include "core/nameparser.h"
 #include "core/ranking.h"
 
@@ -190,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (!result)
                 continue;
             ++pairs;
-            CHECK(InsertRanked(state, state.namesA[i] + u" + "_s + state.namesB[j], *result));
+            CHECK(state.rankIndex.insert(state.namesA[i] + u" + "_s + state.namesB[j], *result));
         }
     }
     CHECK(state.rankIndex.size() == pairs);

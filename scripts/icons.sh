@@ -22,8 +22,16 @@ if [ "${1:-}" = --check ]; then
     mkdir -p "$out/icons"
 fi
 
+# The sizes are those the build compiles in and installs.
+sizes=$(sed -n 's/^set(hurmila_icon_sizes \(.*\))$/\1/p' "$root/src/ui/CMakeLists.txt")
+if [ -z "$sizes" ]; then
+    echo "src/ui/CMakeLists.txt names no hurmila_icon_sizes" >&2
+    exit 1
+fi
+
 renderings=()
-for size in 16 22 24 48 64 128 256; do
+for size in $sizes; do
+    [ "$size" != 32 ] || continue # the hand-drawn one
     rsvg-convert --width "$size" --height "$size" \
         --output "$out/icons/hurmila-$size.png" "$resources/hurmila.svg"
     renderings+=("icons/hurmila-$size.png")

@@ -34,10 +34,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
 depends=$(field Depends)
-for needed in fonts-liberation qt6-qpa-plugins libqt6widgets6 libqt6core6 libc6; do
+for needed in fonts-liberation qt6-qpa-plugins qt6-translations-l10n xdg-utils libqt6widgets6 libqt6core6 libc6; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
-grep -Eq '(^|, )xdg-utils(,|$)' <<<"$(field Recommends)" || fail "Recommends lacks xdg-utils"
 
 # The file list: exactly these files, plus the application icon in the hicolor theme
 # (any size, PNG or SVG), and nothing else.
@@ -72,13 +71,39 @@ trap 'rm -rf "$tree"' EXIT
 dpkg-deb -x "$deb" "$tree"
 grep -qxF '../share/hurmila' <(strings -e l "$tree/usr/bin/hurmila") \
     || fail "usr/bin/hurmila does not look for its lists in ../share/hurmila"
+# Debian's default hardening: the stack protector and the C library's checked
+# (fortified) functions, besides PIE, RELRO and BIND_NOW. The stack protector shows
+# in what the program imports. _FORTIFY_SOURCE shows there only where a call can be
+# checked, so it is read from the commands that compiled the program's sources; it
+# needs an optimised build. hardening-check (devscripts), where installed, looks at
+# the rest (control-flow protection is no default of Debian 12).
+imports=$(nm -D --undefined-only "$tree/usr/bin/hurmila")
+grep -qw '__stack_chk_fail' <<<"$imports" \
+    || fail "usr/bin/hurmila is built without the stack protector"
+commands=$(grep -F '"command":' "$build/compile_commands.json" | grep -F -- "-c $root/src/" || true)
+[ -n "$commands" ] || fail "no commands for src/ in $build/compile_commands.json"
+while read -r command; do
+    [ -z "$command" ] && continue
+    grep -q -e '-D_FORTIFY_SOURCE=2 ' <<<"$command" && grep -Eq -e ' -O[1-3s] ' <<<"$command" \
+        && grep -q -e ' -fstack-protector-strong ' <<<"$command" && continue
+    fail "compiled without -O, -D_FORTIFY_SOURCE=2 or -fstack-protector-strong: $(grep -o -- "-c [^\"]*" <<<"$command")"
+    break
+done <<<"$commands"
+if command -v hardening-check >/dev/null; then
+    hardening-check --quiet --nofortify --nocfprotection "$tree/usr/bin/hurmila" >&2 || fail "hardening-check"
+fi
 metainfo="$tree/usr/share/metainfo/fi.mulotech.hurmila.metainfo.xml"
 appstreamcli validate --no-net "$metainfo" >/dev/null || fail "metainfo: $(appstreamcli validate --no-net "$metainfo")"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo has no release $version"
 desktop-file-validate "$tree/usr/share/applications/hurmila.desktop" || fail "desktop entry"
-zcat "$tree/usr/share/doc/hurmila/changelog.gz" | head -1 | grep -qF "hurmila ($version)" \
+grep -qxF 'Exec=hurmila --data-folder' "$tree/usr/share/applications/hurmila.desktop" \
+    || fail "desktop entry does not start the program with --data-folder"
+# The packaged program itself answers, without a window system.
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$tree/usr/bin/hurmila" --version)" = "hurmila $version" ] \
+    || fail "usr/bin/hurmila --version does not print 'hurmila $version'"
+grep -qF "hurmila ($version)" <<<"$(zcat "$tree/usr/share/doc/hurmila/changelog.gz" | sed -n 1p)" \
     || fail "changelog does not begin with $version"
-zcat "$tree/usr/share/man/man1/hurmila.1.gz" | grep -qF "\"Hurmila $version\"" \
+grep -qF "\"Hurmila $version\"" <<<"$(zcat "$tree/usr/share/man/man1/hurmila.1.gz")" \
     || fail "manual page is not for $version"
 
 # lintian: no errors and no warnings (it warns about running as root, which is no

@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
     fonts-liberation fonts-dejavu-core
     libbenchmark-dev
     clang libclang-rt-dev
@@ -18,7 +18,7 @@ if [ "${1:-}" = windows ]; then
     packages+=(
         g++-mingw-w64-x86-64-posix
         wine wine64 xvfb xauth xdotool xclip
-        icoutils zip unzip
+        icoutils zip unzip wixl msitools
     )
 fi
 if [ "${1:-}" = web ]; then

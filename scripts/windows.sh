@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Builds Hurmila for 64-bit Windows on Debian and tests it under Wine.
 #
-#   bash scripts/windows.sh            set up, build Qt (once), build, test, pack
+#   bash scripts/windows.sh            set up, build Qt (once), build, pack, test
 #   bash scripts/windows.sh --no-test  set up, build, pack
 #
-# 1. Installs the MinGW-w64 cross compilers, Wine, Xvfb and icoutils with apt-get.
+# 1. Installs the MinGW-w64 cross compilers, Wine, Xvfb, icoutils, wixl and
+#    msitools with apt-get.
 # 2. Builds the Qt that Debian ships (its own source package) for Windows, once,
 #    into a cache folder that later runs reuse: build-windows/qt, or the folder
-#    named by HURMILA_WINDOWS_QT_CACHE.
+#    named by HURMILA_WINDOWS_QT_CACHE. A ready one of the same version in
+#    ../shared/cache (HURMILA_SHARED_CACHE) is unpacked instead.
 # 3. Cross-builds Hurmila and its tests into build-windows/.
-# 4. Runs the CTest suite under Wine, then a smoke test of the real hurmila.exe
-#    under Wine on Xvfb.
-# 5. Packs build-windows/hurmila-windows-x64.zip.
+# 4. Packs build-windows/hurmila-windows-x64.zip and the per-user installer
+#    build-windows/hurmila-<version>-x64.msi.
+# 5. Runs the CTest suite under Wine, a smoke test of the real hurmila.exe under
+#    Wine on Xvfb, and the installer's install, upgrade, downgrade and uninstall.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-windows"
@@ -19,7 +22,8 @@ qtcache=${HURMILA_WINDOWS_QT_CACHE:-$build/qt}
 jobs=${HURMILA_WINDOWS_JOBS:-8}
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 host_cmake_dir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)/cmake
-suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+# Ready builds of Qt shared between clones of this repository (CI): see windows_qt.
+shared_cache=${HURMILA_SHARED_CACHE:-$root/../shared/cache}
 run_tests=1
 for arg in "$@"; do
     case "$arg" in
@@ -30,34 +34,59 @@ done
 
 stage() { echo "== $* ($(date -u +%H:%M:%S))"; }
 
-stage "Set up"
-bash "$root/scripts/setup.sh" windows
+# The private deb-src list for Qt's source: the system's own apt sources, their
+# mirrors, suites and options as they stand (the one-line lists and the deb822
+# .sources files), each turned into its deb-src twin; disabled entries are left out.
+qt_source_lists() { # qt_source_lists FOLDER [APT_ETC]: writes FOLDER/sources.list and FOLDER/sources.list.d/
+    local dir=$1 etc=${2:-/etc/apt} f
+    rm -rf "$dir/sources.list.d"
+    mkdir -p "$dir/sources.list.d"
+    for f in "$etc/sources.list" "$etc"/sources.list.d/*.list; do
+        [ -f "$f" ] || continue
+        sed -n -E '/cdrom:/d; s/^[[:space:]]*deb(-src)?([[:space:]])/deb-src\2/p' "$f"
+    done | awk '!seen[$0]++' >"$dir/sources.list"
+    for f in "$etc"/sources.list.d/*.sources; do
+        [ -f "$f" ] || continue
+        awk 'BEGIN { RS = "" }
+            {
+                n = split($0, line, "\n"); types = ""; enabled = "yes"
+                for (i = 1; i <= n; i++) {
+                    field = tolower(line[i])
+                    if (field ~ /^types:/) types = " " substr(line[i], 7) " "
+                    if (field ~ /^enabled:/) { enabled = tolower(substr(line[i], 9)); gsub(/[ \t]/, "", enabled) }
+                }
+                if (types !~ /[ \t]deb(-src)?[ \t]/ || enabled == "no") next
+                for (i = 1; i <= n; i++) print (tolower(line[i]) ~ /^types:/ ? "Types: deb-src" : line[i])
+                print ""
+            }' "$f" >"$dir/sources.list.d/$(basename "$f")"
+    done
+    if ! grep -qs '^deb-src' "$dir/sources.list" && ! grep -qsi '^Types: deb-src' "$dir/sources.list.d"/*.sources; then
+        echo "no apt source in $etc/sources.list or $etc/sources.list.d to fetch Qt's source from" >&2
+        return 1
+    fi
+}
 
-stage "Qt for Windows in $qtcache"
-# The very Qt this system has, from the same release's source packages.
-qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-qtprefix="$qtcache/install"
-qtstamp="$qtprefix/.hurmila-qt-$qt_version"
-if [ ! -e "$qtstamp" ]; then
+# Debian's own source of the Qt installed here, through the private package list
+# so the system's apt sources stay as they are.
+qt_source() {
+    [ -d "$qtcache/src/qtbase" ] && return 0
     mkdir -p "$qtcache/apt/lists/partial" "$qtcache/apt/cache" "$qtcache/src"
-    # Debian's own source of the Qt installed here, through a private package list
-    # so the system's apt sources stay as they are.
-    cat >"$qtcache/apt/sources.list" <<EOF
-deb-src http://deb.debian.org/debian $suite main
-deb-src http://deb.debian.org/debian $suite-updates main
-deb-src http://deb.debian.org/debian-security $suite-security main
-EOF
-    apt_opts=(-o "Dir::Etc::SourceList=$qtcache/apt/sources.list"
-        -o Dir::Etc::SourceParts=/nonexistent
+    qt_source_lists "$qtcache/apt"
+    local apt_opts=(-o "Dir::Etc::SourceList=$qtcache/apt/sources.list"
+        -o "Dir::Etc::SourceParts=$qtcache/apt/sources.list.d"
         -o "Dir::State::Lists=$qtcache/apt/lists"
         -o "Dir::Cache=$qtcache/apt/cache")
-    if [ ! -d "$qtcache/src/qtbase" ]; then
-        apt-get "${apt_opts[@]}" -qq update
-        rm -rf "$qtcache/src/qtbase.part"
-        (cd "$qtcache/src" && apt-get "${apt_opts[@]}" -qq source --download-only "qt6-base=$qt_version" \
-            && dpkg-source -x --no-check "qt6-base_${qt_version#*:}.dsc" qtbase.part >/dev/null \
-            && mv qtbase.part qtbase)
-    fi
+    # A source without source packages (a third-party repository) only warns here;
+    # the source package itself must be found below.
+    apt-get "${apt_opts[@]}" -qq update || echo "warning: not every apt source could be read" >&2
+    rm -rf "$qtcache/src/qtbase.part"
+    (cd "$qtcache/src" && apt-get "${apt_opts[@]}" -qq source --download-only "qt6-base=$qt_version" \
+        && dpkg-source -x --no-check "qt6-base_${qt_version#*:}.dsc" qtbase.part >/dev/null \
+        && mv qtbase.part qtbase)
+}
+
+qt_build() {
+    qt_source
     # Debian's tarball leaves out the tablet header, so tablet events go; the
     # Windows platform plugin of this Qt does not compile with OpenGL off, so it
     # stays on (dynamic OpenGL, unused here). Everything Hurmila does not use is off.
@@ -84,7 +113,89 @@ EOF
     cmake --install "$qtcache/build" >"$qtcache/install.log" 2>&1 \
         || { tail -40 "$qtcache/install.log"; exit 1; }
     touch "$qtstamp"
-fi
+}
+
+# A Qt for Windows that this script built elsewhere, packed as its install folder
+# (stamp file included) in the shared cache folder, is unpacked instead of building
+# Qt, when it is of the very version installed here.
+qt_from_shared_cache() {
+    local archive="$shared_cache/qt6-windows-x64-$qt_version.tar.gz"
+    [ -f "$archive" ] || return 1
+    echo "unpacking $archive"
+    local part="$qtcache/install.part"
+    rm -rf "$part"
+    mkdir -p "$part"
+    if ! tar -xzf "$archive" -C "$part" --no-same-owner --strip-components=1 install/ \
+        || [ ! -e "$part/$(basename "$qtstamp")" ]; then
+        echo "warning: $archive holds no Qt $qt_version; building Qt" >&2
+        rm -rf "$part"
+        return 1
+    fi
+    rm -rf "$qtprefix"
+    mv "$part" "$qtprefix"
+}
+
+# The per-user installer: dist/windows/hurmila.wxs, with the file list that
+# wixl-heat makes from the zip's staged folder, so that the two never differ.
+# wixl finds source files only by relative paths, so it runs in the build folder.
+pack_msi() { # pack_msi VERSION MSI_FILE
+    local version=$1 msi=$2
+    local work="msi/$version" staged=${stage_dir#"$build/"}
+    stage "Pack $(basename "$msi")"
+    (
+        cd "$build"
+        rm -rf "$work"
+        mkdir -p "$work" "$(dirname "$msi")"
+        # Each file's component also removes its folder on uninstall, once empty:
+        # Wine leaves the installation folder otherwise.
+        find "$staged" -type f | LC_ALL=C sort \
+            | wixl-heat -p "$staged/" --directory-ref INSTALLDIR --component-group ProgramFiles \
+                --var var.StageDir --win64 \
+            | sed -E 's#^( *)<File Id="fil([0-9A-F]+)".*/>$#&\n\1<RemoveFolder Id="rmd\2" On="uninstall"/>#' \
+            >"$work/files.wxs"
+        grep -q '<RemoveFolder ' "$work/files.wxs" || { echo "wixl-heat wrote an unknown file list" >&2; exit 1; }
+        wixl -a x64 -D Version="$version" -D StageDir="$staged" -D Win64=yes \
+            -D Icon=src/app/hurmila.ico -o "$work/hurmila.msi" "$root/dist/windows/hurmila.wxs" "$work/files.wxs"
+        # What this wixl leaves out: the code page of the package's strings (the
+        # Finnish letters are Windows-1252), the newest version in the upgrade range
+        # (IncludeMaximum), and the package's language in its summary.
+        printf '\r\n\r\n1252\t_ForceCodepage\r\n' >"$work/_ForceCodepage.idt"
+        msibuild "$work/hurmila.msi" -i "$work/_ForceCodepage.idt"
+        local upgrade_code
+        upgrade_code=$(msiinfo export "$work/hurmila.msi" Property | tr -d '\r' | sed -n 's/^UpgradeCode\t//p')
+        msibuild "$work/hurmila.msi" \
+            -q "DELETE FROM \`Upgrade\` WHERE \`ActionProperty\` = 'WIX_UPGRADE_DETECTED'" \
+            -q "INSERT INTO \`Upgrade\` (\`UpgradeCode\`, \`VersionMin\`, \`VersionMax\`, \`Attributes\`, \`ActionProperty\`) VALUES ('$upgrade_code', '0.0.0', '$version', 768, 'WIX_UPGRADE_DETECTED')"
+        msibuild "$work/hurmila.msi" -s "Hurmila $version" muLoTech "x64;1035"
+        mv "$work/hurmila.msi" "$msi"
+    )
+    echo "$msi: $(du -h "$msi" | cut -f1)"
+}
+
+# The version of the project (CMake's project()), and the next one for the
+# upgrade test.
+project_version() { sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt"; }
+next_version() { # next_version VERSION: its last number plus one
+    local head=${1%.*} last=${1##*.}
+    echo "$head.$((last + 1))"
+}
+
+# The very Qt this system has, from the same release's source packages: built
+# once into the cache folder, or taken from the shared cache.
+windows_qt() {
+    stage "Qt for Windows in $qtcache"
+    qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+    qtprefix="$qtcache/install"
+    qtstamp="$qtprefix/.hurmila-qt-$qt_version"
+    [ -e "$qtstamp" ] && return 0
+    mkdir -p "$qtcache"
+    qt_from_shared_cache || qt_build
+}
+
+stage "Set up"
+bash "$root/scripts/setup.sh" windows
+
+windows_qt
 
 stage "Cross-build Hurmila into $build"
 cmake -S "$root" -B "$build" -G Ninja \
@@ -124,11 +235,15 @@ while [ ${#queue[@]} -gt 0 ]; do
 done
 x86_64-w64-mingw32-strip "$stage_dir"/*.exe "$stage_dir"/*.dll "$stage_dir"/platforms/*.dll
 cp "$root/data/hurmila1.lst" "$root/data/hurmila2.lst" "$stage_dir/"
+cp -r "$build/translations" "$stage_dir/" # Qt's Finnish texts (src/app/CMakeLists.txt)
 # Notepad reads UTF-8 with a byte-order mark; Windows text files end lines in CR LF.
 { printf '\xef\xbb\xbf'; sed 's/$/\r/' "$root/dist/windows/README.txt"; } >"$stage_dir/README.txt"
 (cd "$build/zip" && rm -f ../hurmila-windows-x64.zip && zip -q -r -X ../hurmila-windows-x64.zip hurmila-windows-x64)
 echo "$build/hurmila-windows-x64.zip: $(du -h "$build/hurmila-windows-x64.zip" | cut -f1)"
 (cd "$stage_dir" && find . -type f | sort)
+
+version=$(project_version)
+pack_msi "$version" "$build/hurmila-$version-x64.msi"
 
 if [ "$run_tests" = 0 ]; then
     exit 0
@@ -148,4 +263,13 @@ stage "hurmila.exe from the zip under Wine on Xvfb, beside the Linux build"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" --parallel "$jobs" --target hurmila >/dev/null
 bash "$root/tests/windows/smoke.sh" "$build/hurmila-windows-x64.zip" "$root/build/src/app/hurmila" "$build/smoke"
+
+# Packages of the next version with the same files, twice (two product codes),
+# for the upgrade, the same version's replacement and the refused downgrade.
+newer=$(next_version "$version")
+pack_msi "$newer" "$build/msi-test/hurmila-$newer-x64.msi"
+pack_msi "$newer" "$build/msi-test/hurmila-$newer-x64-rebuilt.msi"
+stage "The installer under Wine: install, upgrade, downgrade, uninstall"
+bash "$root/tests/windows/msi.sh" "$build/hurmila-windows-x64.zip" "$build/hurmila-$version-x64.msi" \
+    "$build/msi-test/hurmila-$newer-x64.msi" "$build/msi-test/hurmila-$newer-x64-rebuilt.msi" "$build/msi-test/run"
 stage "Done"

@@ -1,20 +1,27 @@
+#include "startoptions.h"
 #include "ui/application.h"
 #include "ui/mainwindow.h"
+#include "ui/sessionend.h"
 #include "ui/webpage.h"
 
 int main(int argc, char *argv[])
 {
+    if (const auto status = AnswerInformationRequests(argc, argv))
+        return *status;
     const auto app = MakeApplication(argc, argv);
+    if (const auto status = ApplyCommandLine())
+        return *status;
 
-    // The window lives until the event loop ends: a 99%-couples window still open
-    // after it has closed keeps the program running.
 #ifdef Q_OS_WASM
     // The page shows its own screen until the first window is up, and another once
     // the last one has closed; in between it is told of each window.
     WatchWindowsOnPage();
     QObject::connect(app.get(), &QGuiApplication::lastWindowClosed, &TellPageClosed);
 #endif
+    // The window lives until the event loop ends: a 99%-couples window still open
+    // after it has closed keeps the program running.
     MainWindow window;
+    const SessionEnd sessionEnd(window); // a logout, a shutdown or a signal closes it as "&Pois" does
     window.load(); // settings, centring and the greeting, before the window appears
     ShowTopLevel(&window);
     PrepareEventLoop();

@@ -1,37 +1,14 @@
 #pragma once
 
+#include "core/indexedtable.h"
 #include "core/ranking.h"
 
+#include <QChar>
 #include <QString>
 #include <QtGlobal>
 
 #include <utility>
 #include <vector>
-
-// A table whose entries are addressed First..Last, as the program's tables are
-// (names from 1, ranks from 0). Entries start as value-initialised: empty texts
-// and zero numbers. An index outside the range is a programming error.
-template <typename T, int First, int Last>
-class IndexedTable
-{
-public:
-    static constexpr int first = First;
-    static constexpr int last = Last;
-
-    T &operator[](int index)
-    {
-        Q_ASSERT(index >= First && index <= Last);
-        return m_items[static_cast<std::size_t>(index - First)];
-    }
-    const T &operator[](int index) const
-    {
-        Q_ASSERT(index >= First && index <= Last);
-        return m_items[static_cast<std::size_t>(index - First)];
-    }
-
-private:
-    std::vector<T> m_items = std::vector<T>(static_cast<std::size_t>(Last - First + 1));
-};
 
 // The one record of everything the program computes and remembers. It belongs to
 // the main window and lives as long as the process; the routines work on its
@@ -40,7 +17,7 @@ struct CalcState
 {
     static constexpr int nameTableSize = 1000;
     static constexpr int keyTableSize = 12;
-    static constexpr int rankTableLast = 32767;
+    static constexpr int rankTableLast = RankValueTable::last;
 
     // Name groups, filled by ParseNameLists.
     IndexedTable<QString, 1, nameTableSize> namesA;
@@ -54,10 +31,10 @@ struct CalcState
     IndexedTable<QChar, 1, keyTableSize> keyLetters;
     IndexedTable<qint16, 1, keyTableSize> letterTally;
 
-    // Ranking of the current run. InsertRanked keeps the order in rankIndex;
+    // Ranking of the current run. The run's insertPair keeps the order in rankIndex;
     // SettleRanking writes it out to rankLabel/rankValue (see ranking.h). The labels
     // refer to the names they join; rankLabel[p] builds the text when it is read.
-    IndexedTable<QString, 0, rankTableLast> rankValue;
+    RankValueTable rankValue;
     RankLabelTable rankLabel;
     RankIndex rankIndex;
 
@@ -87,3 +64,14 @@ struct CalcState
     qint32 charPos = 0;
     qint16 writeIndex = 0;
 };
+
+// The ranking's steps at the end of a run, on the state's own tables (see
+// RankIndex::settle and RankIndex::emptyValues).
+inline void SettleRanking(CalcState &state)
+{
+    state.rankIndex.settle(state.rankLabel, state.rankValue);
+}
+inline void EmptyRankValues(CalcState &state)
+{
+    state.rankIndex.emptyValues(state.rankValue);
+}

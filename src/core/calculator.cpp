@@ -2,6 +2,7 @@
 
 #include "core/calcstate.h"
 #include "core/casing.h"
+#include "core/trim.h"
 
 #include <array>
 #include <limits>
@@ -44,7 +45,7 @@ const QString &TwoDigitResult(int number)
 
 bool PrepareKeyword(CalcState &state, QStringView keywordBoxText)
 {
-    const QString keyword = UpperCase(TrimSpaces(keywordBoxText));
+    const QString keyword = UpperCase(Trimmed(keywordBoxText, Spaces));
     if (keyword.size() > CalcState::keyTableSize)
         return false;
     state.keyword = keyword;
@@ -143,17 +144,4 @@ std::optional<QString> ComputeLovePercentage(CalcState &state, const KeyLetterCo
     for (int i = 0; i < rowLength; ++i)
         result[i] = QChar(u'0' + row[std::size_t(i)]);
     return result;
-}
-
-qint64 ResultNumber(QStringView value)
-{
-    qint64 number = 0;
-    for (const QChar c : value) {
-        if (c < u'0' || c > u'9')
-            return 0;
-        number = number * 10 + (c.unicode() - u'0');
-        if (number > std::numeric_limits<qint64>::max() / 10)
-            break;
-    }
-    return number;
 }

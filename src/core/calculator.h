@@ -43,7 +43,3 @@ KeyLetterCounts CountKeyLetters(const CalcState &state, QStringView text);
 // counts each name once and computes every pair from the counts.
 std::optional<QString> ComputeLovePercentage(CalcState &state, const KeyLetterCounts &nameA,
                                              const KeyLetterCounts &nameB, qint16 passLimit);
-
-// The number a result value spells in decimal ("07" is 7); "X" and the empty text
-// are 0. A result value has at most 10 digits (two counts of at most 5 digits).
-qint64 ResultNumber(QStringView value);

@@ -38,14 +38,3 @@ QString LowerCase(QStringView text)
     std::transform(text.begin(), text.end(), result.begin(), LowerChar);
     return result;
 }
-
-QString TrimSpaces(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
-    return text.sliced(begin, end - begin).toString();
-}

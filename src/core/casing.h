@@ -9,6 +9,3 @@
 QChar UpperChar(QChar c);
 QString UpperCase(QStringView text);
 QString LowerCase(QStringView text);
-
-// Removes leading and trailing space characters (U+0020 only; tabs stay).
-QString TrimSpaces(QStringView text);

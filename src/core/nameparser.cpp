@@ -1,7 +1,7 @@
 #include "core/nameparser.h"
 
 #include "core/calcstate.h"
-#include "core/casing.h"
+#include "core/trim.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ qint16 SplitGroup(CalcState &state, NameTable &names, QStringView boxText)
         ++state.charPos;
         lastChar = scanText[state.charPos - 1];
         if (lastChar == u'\r' || lastChar == NameListEndMarker) {
-            names[state.nameIndex] = TrimSpaces(QStringView(scanText).sliced(rawStart, state.charPos - rawStart));
+            names[state.nameIndex] =
+                Trimmed(QStringView(scanText).sliced(rawStart, state.charPos - rawStart), Spaces).toString();
             rawStart = state.charPos;
             ++state.nameIndex;
             names[state.nameIndex].clear();

@@ -1,7 +1,8 @@
 #include "core/ranking.h"
 
-#include "core/calcstate.h"
-#include "core/calculator.h"
+#include "core/decimal.h"
+
+#include <algorithm>
 
 QString PairLabel::text() const
 {
@@ -77,27 +78,21 @@ void RankIndex::clear()
     m_size = 0;
 }
 
-bool InsertRanked(CalcState &state, const QString &label, const QString &value)
+void RankIndex::settle(RankLabelTable &labels, RankValueTable &values)
 {
-    return state.rankIndex.insert(label, value);
-}
-
-void SettleRanking(CalcState &state)
-{
-    const RankIndex &index = state.rankIndex;
     int position = 0;
-    index.forEachInRankOrder([&](const RankIndex::Entry &entry) {
+    forEachInRankOrder([&](const Entry &entry) {
         ++position;
-        state.rankLabel.set(position, index.label(entry));
-        state.rankValue[position] = entry.value;
+        labels.set(position, label(entry));
+        values[position] = entry.value;
     });
-    state.rankIndex.m_settled = std::max(state.rankIndex.m_settled, position);
+    m_settled = std::max(m_settled, position);
 }
 
-void EmptyRankValues(CalcState &state)
+void RankIndex::emptyValues(RankValueTable &values)
 {
-    for (int p = 1; p <= state.rankIndex.m_settled; ++p)
-        state.rankValue[p].clear();
-    state.rankIndex.m_settled = 0;
-    state.rankIndex.clear();
+    for (int p = 1; p <= m_settled; ++p)
+        values[p].clear();
+    m_settled = 0;
+    clear();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/indexedtable.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -7,8 +9,6 @@
 #include <functional>
 #include <map>
 #include <vector>
-
-struct CalcState;
 
 // A pair label held by reference: the two names it joins, sharing their characters
 // with the name groups (a QString copy shares, it does not copy), or a label given
@@ -68,6 +68,10 @@ private:
     std::vector<PairLabel> m_items = std::vector<PairLabel>(last + 1);
 };
 
+// rankValue: the values of the ranking by position, 0 to 32767; a position never
+// written, or emptied at the end of a run, holds the empty text.
+using RankValueTable = IndexedTable<QString, 0, RankLabelTable::last>;
+
 // The ranked results of one run, held by comparison value so that an insertion
 // costs a look-up instead of shifting half the table. The order it keeps is the
 // program's ranking order:
@@ -94,8 +98,19 @@ public:
     // false, changing nothing, when the table already holds `capacity` results.
     bool insertPair(int nameA, int nameB, const QString &value);
 
-    // The same for a label given as one text.
+    // The same for a label given as one text. The program's run ranks pairs of names
+    // through insertPair; the tests and the fuzz target rank whole labels through this
+    // one, which keeps the same order.
     bool insert(const QString &label, const QString &value);
+
+    // Writes the ranking out to labels and values at positions 1 to its size, rank 1
+    // first, so that the tables read as after the same insertions into a plain
+    // array. The result texts read them from there.
+    void settle(RankLabelTable &labels, RankValueTable &values);
+
+    // Empties values at the positions the last settle wrote and starts an empty
+    // ranking. Labels stay as leftovers, which nothing reads.
+    void emptyValues(RankValueTable &values);
 
     void clear();
 
@@ -145,21 +160,5 @@ private:
     Bucket &bucket(qint64 number);
     void insertEntry(Entry entry);
     int m_size = 0;
-
-    friend void SettleRanking(CalcState &state);
-    friend void EmptyRankValues(CalcState &state);
-    int m_settled = 0; // positions of rankValue written by the last SettleRanking
+    int m_settled = 0; // positions of the values written by the last settle
 };
-
-// Inserts a computed pair into the run's ranking. Returns false, changing nothing,
-// when the ranking is full: the 32768th pair of one run has no place.
-bool InsertRanked(CalcState &state, const QString &label, const QString &value);
-
-// Writes the ranking out to rankLabel and rankValue at positions 1 to its size,
-// rank 1 first, so that the tables read as after the same insertions into a plain
-// array. The result texts read them from there.
-void SettleRanking(CalcState &state);
-
-// Empties rankValue at the positions the last SettleRanking wrote and starts an
-// empty ranking. Labels stay as leftovers, which nothing reads.
-void EmptyRankValues(CalcState &state);

@@ -1,8 +1,8 @@
 #include "run/pairrun.h"
 
 #include "core/calcstate.h"
-#include "core/casing.h"
 #include "core/nameparser.h"
+#include "core/trim.h"
 #include "run/runallpairs.h"
 #include "run/runsurface.h"
 
@@ -55,7 +55,7 @@ void PairRun::start()
     if (!ParseNameLists(m_state, m_surface.groupAText(), m_surface.groupBText(), m_surface.pairsWithinGroupA())) {
         m_surface.message(u"Liikaa nimiä: yhdessä laatikossa voi olla enintään 999 riviä."_s);
     } else {
-        if (TrimSpaces(m_surface.keywordText()).isEmpty())
+        if (Trimmed(m_surface.keywordText(), Spaces).isEmpty())
             m_surface.setKeywordText(u"LOVES"_s);
         ResetResults(m_state, m_surface);
         RunAllPairs(m_state, m_surface);

@@ -3,6 +3,7 @@
 #include "core/calcstate.h"
 #include "core/calculator.h"
 #include "core/casing.h"
+#include "core/decimal.h"
 #include "core/ranking.h"
 #include "run/progress.h"
 #include "run/resulttexts.h"

@@ -1,5 +1,6 @@
 #include "startup/startupsequence.h"
 
+#include "buildconfig.h"
 #include "core/calcstate.h"
 #include "core/nameparser.h"
 #include "startup/centering.h"

@@ -26,8 +26,6 @@ public:
     // failed since open().
     bool commit();
 
-    QString errorString() const { return m_file.errorString(); }
-
 private:
     void put(QByteArrayView bytes);
     void flush();

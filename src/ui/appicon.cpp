@@ -5,6 +5,15 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The sizes, in pixels, of the program's icon set: the PNG renderings compiled in and
+// installed in the desktop's icon theme. The build passes its list of them
+// (hurmila_icon_sizes in src/ui/CMakeLists.txt).
+constexpr int HurmilaIconSizes[] = {HURMILA_ICON_SIZES};
+
+} // namespace
+
 QIcon HurmilaIcon()
 {
     // Only PNGs: Qt's SVG icon engine keeps one added picture per mode, so it would

@@ -2,6 +2,7 @@
 
 #include "ui/appicon.h"
 #include "ui/fonts.h"
+#include "ui/qttranslation.h"
 
 #include <QIcon>
 #include <QStyleFactory>
@@ -27,5 +28,6 @@ std::unique_ptr<QApplication> MakeApplication(int &argc, char **argv)
     QGuiApplication::setDesktopFileName(u"hurmila"_s);
     QApplication::setWindowIcon(HurmilaIcon());
     RegisterFontSubstitutes();
+    InstallQtTranslation();
     return app;
 }

@@ -173,12 +173,15 @@ void CouplesWindow::BuildControls(const QString &archive99Text)
                 [this, action = action] { m_vscroll1->triggerAction(action); });
     }
 
-    auto *command1 = Place(new QPushButton(u"&Sulje"_s, this), u"Command1"_s, 5520, 3120, 1695, 375);
-    command1->setFont(DesignFont(u"MS Sans Serif"_s, 8.25, FontStyle::Bold));
-    QPalette buttonPalette = command1->palette();
+    m_command1 = Place(new QPushButton(u"&Sulje"_s, this), u"Command1"_s, 5520, 3120, 1695, 375);
+    m_command1->setFont(DesignFont(u"MS Sans Serif"_s, 8.25, FontStyle::Bold));
+    QPalette buttonPalette = m_command1->palette();
     buttonPalette.setColor(QPalette::Button, SystemWindowColour());
-    command1->setPalette(buttonPalette);
-    connect(command1, &QPushButton::clicked, this, &QWidget::close);
+    m_command1->setPalette(buttonPalette);
+    connect(m_command1, &QPushButton::clicked, this, &QWidget::close);
+    // The keys go to "&Sulje" when the window opens; Escape closes the window as it does.
+    m_command1->setFocus();
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
 
     // The picture sizes the box to itself: 63 x 65 pixels.
     auto *picture5 = new PictureBox(Doves(), DovesTwice(), this);
@@ -209,17 +212,17 @@ void CouplesWindow::BuildControls(const QString &archive99Text)
 double CouplesWindow::SurfaceHeightTwips(const QString &archive99Text, const QFont &font)
 {
     const double lineSpacing = QFontMetricsF(font).lineSpacing();
-    return PixelsToTwips(double(SplitLines(archive99Text).size()) * lineSpacing) + SurfaceAllowance;
+    const double height = PixelsToTwips(double(SplitLines(archive99Text).size()) * lineSpacing) + SurfaceAllowance;
+    // No widget is taller than QWIDGETSIZE_MAX pixels: about a million couples.
+    return std::min(height, PixelsToTwips(QWIDGETSIZE_MAX));
 }
 
 int CouplesWindow::ScrollMaximum(double surfaceHeightTwips)
 {
     if (surfaceHeightTwips <= Picture1Height)
         return 1;
-    // The scroll bar's range is 16 bits wide; a longer archive scrolls as far as it
-    // reaches.
     const qint64 difference = qRound64(surfaceHeightTwips - Picture1Height);
-    return int(std::min<qint64>(difference, std::numeric_limits<qint16>::max()));
+    return int(std::min<qint64>(difference, std::numeric_limits<int>::max()));
 }
 
 void CouplesWindow::CenterOnScreen()
@@ -242,18 +245,26 @@ void CouplesWindow::Load()
     if (frameGeometry().size() != unframed)
         CenterOnScreen();
 
-    // Measured in the window's font, drawn in the surface's larger one.
-    const double height = SurfaceHeightTwips(m_archive99Text, font());
+    BringToFront();
+
+    // Measured in the font the text is drawn in, so the last couple lies on the
+    // surface and the scroll bar reaches it.
+    const double height = SurfaceHeightTwips(m_archive99Text, m_picture2->font());
     m_picture2->resize(m_picture2->width(), Twips(height));
     m_vscroll1->setMaximum(ScrollMaximum(height));
+}
+
+void CouplesWindow::BringToFront()
+{
+    ShowTopLevel(this);
+    raise();
+    activateWindow();
 }
 
 CouplesWindow *OpenCouplesWindow(const QString &archive99Text)
 {
     if (g_loaded) {
-        ShowTopLevel(g_loaded);
-        g_loaded->raise();
-        g_loaded->activateWindow();
+        g_loaded->BringToFront();
         return g_loaded;
     }
     g_loaded = new CouplesWindow(archive99Text);

@@ -4,6 +4,7 @@
 #include "ui/backcolour.h"
 #include "ui/clicklabel.h"
 #include "ui/colours.h"
+#include "ui/focusmarkstyle.h"
 #include "ui/fonts.h"
 #include "ui/framebox.h"
 #include "ui/statusstrip.h"
@@ -186,6 +187,12 @@ Form1Controls BuildForm1(QMainWindow *form)
     SetBackColour(c.Shape1, Colours::LightYellow);
     c.Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
     c.Picture1->setBar(c.Shape1);
+
+    // A focus mark that shows on the magenta frame.
+    auto *focusMarkStyle = new FocusMarkStyle(form);
+    for (QWidget *control : {static_cast<QWidget *>(c.Option1), static_cast<QWidget *>(c.Option2),
+                             static_cast<QWidget *>(c.Check1)})
+        control->setStyle(focusMarkStyle);
 
     // Colours and first states.
     SetTextColour(c.Check1, QColor(Colours::Black));

@@ -7,6 +7,8 @@
 
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 InputBoxHook &Hook()
 {
@@ -19,10 +21,17 @@ QString ShowInputBox(const QString &prompt, const QString &title, QWidget *paren
 {
     if (Hook())
         return Hook()(prompt, title, parent);
-    bool accepted = false;
+    QInputDialog box(parent);
+    box.setWindowTitle(title);
+    box.setLabelText(prompt);
+    box.setInputMode(QInputDialog::TextInput);
+    box.setTextEchoMode(QLineEdit::Normal);
+    // The buttons as a Finnish system's own input box names them; Qt's Finnish
+    // translation would say "Peru".
+    box.setOkButtonText(u"OK"_s);
+    box.setCancelButtonText(u"Peruuta"_s);
     PrepareEventLoop();
-    const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, QString(), &accepted);
-    return accepted ? text : QString();
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 
 InputBoxHook SetInputBoxHook(InputBoxHook hook)

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 class TestCalculator : public QObject
@@ -16,7 +18,8 @@ private slots:
     void prepareKeyword();
     void keywordTooLong();
     void tallyOverflow();
-    void countsAreRewrittenOnlyUpToKeywordLength();
+    void shorterKeywordAfterLongerOne_data();
+    void shorterKeywordAfterLongerOne();
 };
 
 // A text with the given counts of the letters L, O, V, E and S.
@@ -137,17 +140,32 @@ void TestCalculator::tallyOverflow()
     QVERIFY(ComputeLovePercentage(state, QString(100000, u'x'), 100).has_value());
 }
 
-void TestCalculator::countsAreRewrittenOnlyUpToKeywordLength()
+void TestCalculator::shorterKeywordAfterLongerOne_data()
 {
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("expected");
+    // "LLLOS": L 3, O 1, V 0.
+    QTest::newRow("two characters: the counts side by side") << u"LO"_s << u"31"_s;
+    QTest::newRow("three characters: 310 folds to 41") << u"LOV"_s << u"41"_s;
+}
+
+// A keyword shorter than the one before it leaves that one's letters and counts in
+// the tables above its length. Nothing reads them: the result is the one a fresh
+// state gives.
+void TestCalculator::shorterKeywordAfterLongerOne()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, expected);
+
     CalcState state;
     QVERIFY(PrepareKeyword(state, u"LOVES"));
-    QVERIFY(ComputeLovePercentage(state, u"LOVES", 100));
-    QVERIFY(PrepareKeyword(state, u"LO"));
-    QVERIFY(ComputeLovePercentage(state, u"LLL", 100));
-    QCOMPARE(state.letterTally[1], 3);
-    QCOMPARE(state.letterTally[2], 0);
-    QCOMPARE(state.letterTally[5], 1); // left from the longer keyword
-    QCOMPARE(state.keyLetters[5], QChar(u'S'));
+    QVERIFY(ComputeLovePercentage(state, u"LOVES LOVES", 100));
+    QVERIFY(PrepareKeyword(state, keyword));
+    QCOMPARE(ComputeLovePercentage(state, u"LLLOS", 100), std::optional<QString>(expected));
+
+    CalcState fresh;
+    QVERIFY(PrepareKeyword(fresh, keyword));
+    QCOMPARE(ComputeLovePercentage(fresh, u"LLLOS", 100), std::optional<QString>(expected));
 }
 
 QTEST_APPLESS_MAIN(TestCalculator)

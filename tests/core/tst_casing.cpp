@@ -1,5 +1,6 @@
 #include "core/casing.h"
 #include "core/linebreaks.h"
+#include "core/trim.h"
 
 #include <QTest>
 
@@ -42,9 +43,9 @@ void TestCasing::oneToOne()
 
 void TestCasing::trimSpacesOnly()
 {
-    QCOMPARE(TrimSpaces(u"  a b  "), u"a b"_s);
-    QCOMPARE(TrimSpaces(u"\t a \t"), u"\t a \t"_s);
-    QCOMPARE(TrimSpaces(u"    "), QString());
+    QCOMPARE(Trimmed(u"  a b  ", Spaces).toString(), u"a b"_s);
+    QCOMPARE(Trimmed(u"\t a \t", Spaces).toString(), u"\t a \t"_s);
+    QCOMPARE(Trimmed(u"    ", Spaces).toString(), QString());
 }
 
 void TestCasing::lineBreaks()

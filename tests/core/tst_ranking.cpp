@@ -16,7 +16,7 @@ private slots:
     void order_data();
     void order();
     void fullTableRefusesBeforeChanging();
-    void valuesEmptiedLabelsKept();
+    void valuesEmptiedForTheNextRun();
 };
 
 static QStringList RankedLabels(CalcState &state)
@@ -63,7 +63,7 @@ void TestRanking::order()
 
     CalcState state;
     for (const auto &[label, value] : inserted)
-        QVERIFY(InsertRanked(state, label, value));
+        QVERIFY(state.rankIndex.insert(label, value));
     QCOMPARE(RankedLabels(state), ranked);
 }
 
@@ -71,8 +71,8 @@ void TestRanking::fullTableRefusesBeforeChanging()
 {
     CalcState state;
     for (int i = 1; i <= RankIndex::capacity; ++i)
-        QVERIFY(InsertRanked(state, QString::number(i), i % 2 ? u"50"_s : u"X"_s));
-    QVERIFY(!InsertRanked(state, u"last"_s, u"99"_s));
+        QVERIFY(state.rankIndex.insert(QString::number(i), i % 2 ? u"50"_s : u"X"_s));
+    QVERIFY(!state.rankIndex.insert(u"last"_s, u"99"_s));
     QCOMPARE(state.rankIndex.size(), RankIndex::capacity);
     SettleRanking(state);
     QCOMPARE(state.rankLabel[1], u"32767"_s);
@@ -81,26 +81,26 @@ void TestRanking::fullTableRefusesBeforeChanging()
     QCOMPARE(state.rankValue[RankIndex::capacity], u"X"_s);
 }
 
-void TestRanking::valuesEmptiedLabelsKept()
+// The end of a run empties the values it used: the next run ranks from an empty
+// table, and every value above its count reads empty. (The labels stay behind as
+// leftovers, which nothing reads, so they are not pinned here.)
+void TestRanking::valuesEmptiedForTheNextRun()
 {
     CalcState state;
-    QVERIFY(InsertRanked(state, u"a"_s, u"10"_s));
-    QVERIFY(InsertRanked(state, u"b"_s, u"20"_s));
-    QVERIFY(InsertRanked(state, u"c"_s, u"30"_s));
+    QVERIFY(state.rankIndex.insert(u"a"_s, u"10"_s));
+    QVERIFY(state.rankIndex.insert(u"b"_s, u"20"_s));
+    QVERIFY(state.rankIndex.insert(u"c"_s, u"30"_s));
     SettleRanking(state);
     EmptyRankValues(state);
     for (int p = 0; p <= 3; ++p)
         QCOMPARE(state.rankValue[p], QString());
-    QCOMPARE(state.rankLabel[1], u"c"_s);
-    QCOMPARE(state.rankLabel[3], u"a"_s);
     QCOMPARE(state.rankIndex.size(), 0);
 
-    // A shorter next run ranks from an empty table; the leftover label at 3 stays.
-    QVERIFY(InsertRanked(state, u"d"_s, u"05"_s));
-    QVERIFY(InsertRanked(state, u"e"_s, u"06"_s));
+    // A shorter next run.
+    QVERIFY(state.rankIndex.insert(u"d"_s, u"05"_s));
+    QVERIFY(state.rankIndex.insert(u"e"_s, u"06"_s));
     QCOMPARE(RankedLabels(state), (QStringList{u"e"_s, u"d"_s}));
     QCOMPARE(state.rankValue[3], QString());
-    QCOMPARE(state.rankLabel[3], u"a"_s);
 }
 
 QTEST_APPLESS_MAIN(TestRanking)

@@ -133,7 +133,7 @@ void TestRankingDifferential::afterEveryInsertion()
             const QString label = u"r%1p%2"_s.arg(run).arg(i);
             const QString value = RandomValue(random, mix);
             QVERIFY(literal.insert(label, value));
-            QVERIFY(InsertRanked(state, label, value));
+            QVERIFY(state.rankIndex.insert(label, value));
             SettleRanking(state);
             QCOMPARE(state.rankIndex.size(), literal.pairCount);
             const QString difference = FirstDifference(state, literal, 1, i + 1);
@@ -195,7 +195,7 @@ void TestRankingDifferential::longRuns()
             } else {
                 const QString label = u"p%1"_s.arg(i);
                 QVERIFY(literal.insert(label, value));
-                QVERIFY(InsertRanked(state, label, value));
+                QVERIFY(state.rankIndex.insert(label, value));
             }
         }
         SettleRanking(state);
@@ -220,7 +220,7 @@ void TestRankingDifferential::fullTable()
         const QString label = u"p%1"_s.arg(i);
         const QString value = RandomValue(random, Mix::AllKinds);
         QVERIFY(literal.insert(label, value));
-        QVERIFY(InsertRanked(state, label, value));
+        QVERIFY(state.rankIndex.insert(label, value));
     }
     SettleRanking(state);
     QString difference = FirstDifference(state, literal, 0, LiteralRanking::last);
@@ -229,7 +229,7 @@ void TestRankingDifferential::fullTable()
     const LiteralRanking before = literal;
     for (const QString &value : {u"99"_s, u"00"_s, u"X"_s}) {
         QVERIFY(!literal.insert(u"p32768"_s, value));
-        QVERIFY(!InsertRanked(state, u"p32768"_s, value));
+        QVERIFY(!state.rankIndex.insert(u"p32768"_s, value));
     }
     QCOMPARE(literal.pairCount, LiteralRanking::last);
     QVERIFY(literal.rankLabel == before.rankLabel);

@@ -246,7 +246,7 @@ void TestPairRun::lateAbortDoesNotStopTheNextRun()
 {
     RunFixture f;
     f.surface.onMessage = [&](const QString &) { f.run.click(); };
-    f.runWithGroupB({QString(u"n\r\n"_s).repeated(1000)}, {u"Maija"_s});
+    f.runWithGroupB({u"n\r\n"_s.repeated(1000)}, {u"Maija"_s});
     QCOMPARE(f.surface.messages.size(), 1);
     QCOMPARE(f.state->abortRequested, qint16(0));
 
@@ -377,8 +377,8 @@ void TestPairRun::tooManyLines_data()
     QTest::addColumn<QString>("groupB");
     QTest::addColumn<bool>("refused");
 
-    const QString lines999 = QString(u"n\r\n"_s).repeated(998) + u"n"_s;
-    const QString lines1000 = QString(u"n\r\n"_s).repeated(999) + u"n"_s;
+    const QString lines999 = u"n\r\n"_s.repeated(998) + u"n"_s;
+    const QString lines1000 = u"n\r\n"_s.repeated(999) + u"n"_s;
     QTest::newRow("group A of 1000 lines") << lines1000 << u"Maija"_s << true;
     QTest::newRow("group B of 1000 lines") << u"Matti"_s << lines1000 << true;
     QTest::newRow("999 lines and a final line break") << lines999 + u"\r\n"_s << u"Maija"_s << true;

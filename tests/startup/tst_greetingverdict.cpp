@@ -38,12 +38,16 @@ void TestGreetingVerdict::message_data()
     QTest::newRow("29") << u"29"_s << u"Sinä ja Maija olisitte verrattain toivoton tapaus (29%)"_s;
     QTest::newRow("30") << u"30"_s
         << u"Sinä, Maija ja yksi romanttinen ilta. Kunhan ette vaan yhdessä ole. (30%)"_s;
+    QTest::newRow("39") << u"39"_s
+        << u"Sinä, Maija ja yksi romanttinen ilta. Kunhan ette vaan yhdessä ole. (39%)"_s;
     QTest::newRow("40") << u"40"_s << u"Kyllähän Sinä ja Maija juttuun tulisitte. (40%)"_s;
     QTest::newRow("49") << u"49"_s << u"Kyllähän Sinä ja Maija juttuun tulisitte. (49%)"_s;
     QTest::newRow("50") << u"50"_s
         << u"Eipä voisi paljon keskinkertaisempaa pari olla kuin Sinä ja Maija(50%)"_s;
     QTest::newRow("55 has no space before the parenthesis") << u"55"_s
         << u"Eipä voisi paljon keskinkertaisempaa pari olla kuin Sinä ja Maija(55%)"_s;
+    QTest::newRow("59") << u"59"_s
+        << u"Eipä voisi paljon keskinkertaisempaa pari olla kuin Sinä ja Maija(59%)"_s;
     QTest::newRow("60") << u"60"_s
         << u"No ei tällä vielä ihan varsinaisesti kehuskella. Sinä + Maija = 60%"_s;
     QTest::newRow("68") << u"68"_s

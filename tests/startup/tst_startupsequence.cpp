@@ -1,8 +1,8 @@
 #include "core/calcstate.h"
 #include "startup/centering.h"
 #include "startup/startupsequence.h"
+#include "support/filebytes.h"
 
-#include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,13 +74,6 @@ private:
     QRandomGenerator m_generator{20240601};
 };
 
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 using OptionalBytes = std::optional<QByteArray>;
 
 } // namespace
@@ -127,8 +120,8 @@ void TestStartupSequence::centeredTopLeft()
 void TestStartupSequence::greetingInOrder()
 {
     QTemporaryDir dir;
-    WriteFile(dir.filePath(u"hurmila1.lst"_s), "Maija\r\nLiisa\r\nSanna\r\n");
-    WriteFile(dir.filePath(u"hurmila2.lst"_s), "Pekka\r\n");
+    QVERIFY(WriteBytes(dir.filePath(u"hurmila1.lst"_s), "Maija\r\nLiisa\r\nSanna\r\n"));
+    QVERIFY(WriteBytes(dir.filePath(u"hurmila2.lst"_s), "Pekka\r\n"));
     FakeSurface surface;
     surface.option1 = false;
     surface.box2 = u"Olli\r\nEsa"_s;
@@ -166,8 +159,8 @@ void TestStartupSequence::noGreeting()
     QFETCH(QByteArray, settings);
     QFETCH(QString, checkMark);
     QTemporaryDir dir;
-    WriteFile(dir.filePath(u"hurmila.ini"_s), settings);
-    WriteFile(dir.filePath(u"hurmila1.lst"_s), "Maija\r\n");
+    QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini"_s), settings));
+    QVERIFY(WriteBytes(dir.filePath(u"hurmila1.lst"_s), "Maija\r\n"));
     FakeSurface surface;
     ScriptedRandom random({});
     CalcState state;
@@ -179,7 +172,7 @@ void TestStartupSequence::noGreeting()
 void TestStartupSequence::emptyAnswerEndsQuietly()
 {
     QTemporaryDir dir;
-    WriteFile(dir.filePath(u"hurmila1.lst"_s), "Maija\r\n");
+    QVERIFY(WriteBytes(dir.filePath(u"hurmila1.lst"_s), "Maija\r\n"));
     FakeSurface surface;
     surface.answer.clear(); // OK on an empty field, or Cancel
     ScriptedRandom random({0.1, 0.1});
@@ -214,6 +207,8 @@ void TestStartupSequence::drawnLine_data()
         << 0.5 << 0.5 << u"Matti\r\nOlli"_s << u"Olli"_s;
     QTest::newRow("Windows-1252 names") << u"Matti"_s << OptionalBytes("P\xE4ivi\r\n\xC5sa\r\n") << two << none
         << 0.1 << 0.2 << u"Matti\r\nPäivi"_s << u"Päivi"_s;
+    QTest::newRow("UTF-8 names saved without a mark") << u"Matti"_s << OptionalBytes("P\xC3\xA4ivi\r\n\xC3\x85sa\r\n")
+        << two << none << 0.1 << 0.2 << u"Matti\r\nPäivi"_s << u"Päivi"_s;
     QTest::newRow("missing list falls back to the other") << u"Matti"_s << none << two << none
         << 0.1 << 0.6 << u"Matti\r\nOlli"_s << u"Olli"_s;
     QTest::newRow("empty list falls back to the other") << u"Matti"_s << OptionalBytes("") << two << none
@@ -244,11 +239,11 @@ void TestStartupSequence::drawnLine()
     QTemporaryDir dir;
     QTemporaryDir installDir;
     if (list1)
-        WriteFile(dir.filePath(u"hurmila1.lst"_s), *list1);
+        QVERIFY(WriteBytes(dir.filePath(u"hurmila1.lst"_s), *list1));
     if (list2)
-        WriteFile(dir.filePath(u"hurmila2.lst"_s), *list2);
+        QVERIFY(WriteBytes(dir.filePath(u"hurmila2.lst"_s), *list2));
     if (installed1)
-        WriteFile(installDir.filePath(u"hurmila1.lst"_s), *installed1);
+        QVERIFY(WriteBytes(installDir.filePath(u"hurmila1.lst"_s), *installed1));
 
     FakeSurface surface;
     surface.answer = answer;
@@ -266,7 +261,7 @@ void TestStartupSequence::drawnLine()
 void TestStartupSequence::neitherListEndsQuietly()
 {
     QTemporaryDir dir;
-    WriteFile(dir.filePath(u"hurmila2.lst"_s), "");
+    QVERIFY(WriteBytes(dir.filePath(u"hurmila2.lst"_s), ""));
     FakeSurface surface;
     ScriptedRandom random({0.7, 0.5});
     CalcState state;
@@ -279,8 +274,8 @@ void TestStartupSequence::neitherListEndsQuietly()
 void TestStartupSequence::greetingSeesLoadedArchive()
 {
     QTemporaryDir dir;
-    WriteFile(dir.filePath(u"hurmila.ini"_s), "1,\"p\xE4ivi + ville\r\n\"\r\n");
-    WriteFile(dir.filePath(u"hurmila2.lst"_s), "P\xE4ivi\r\n");
+    QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini"_s), "1,\"p\xE4ivi + ville\r\n\"\r\n"));
+    QVERIFY(WriteBytes(dir.filePath(u"hurmila2.lst"_s), "P\xE4ivi\r\n"));
     FakeSurface surface;
     surface.answer = u"Ville"_s;
     ScriptedRandom random({0.9, 0.0});
@@ -294,9 +289,9 @@ void TestStartupSequence::greetingSeesLoadedArchive()
 void TestStartupSequence::drawsAreEven()
 {
     QTemporaryDir dir;
-    WriteFile(dir.filePath(u"hurmila1.lst"_s), "A1\r\nA2\r\nA3\r\nA4\r\nA5\r\n");
-    WriteFile(dir.filePath(u"hurmila2.lst"_s), "B1\r\nB2\r\nB3\r\nB4\r\nB5");
-    WriteFile(dir.filePath(u"hurmila.ini"_s), "1,\"\"\r\n");
+    QVERIFY(WriteBytes(dir.filePath(u"hurmila1.lst"_s), "A1\r\nA2\r\nA3\r\nA4\r\nA5\r\n"));
+    QVERIFY(WriteBytes(dir.filePath(u"hurmila2.lst"_s), "B1\r\nB2\r\nB3\r\nB4\r\nB5"));
+    QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini"_s), "1,\"\"\r\n"));
     SeededRandom random;
     const StartupEnvironment environment{random, QDir(dir.path()), QString()};
 

@@ -3,9 +3,9 @@
 // write given up half way. The faults are made for real in a child process.
 #include "storage/checkedfilewriter.h"
 #include "support/childprocess.h"
+#include "support/filebytes.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,20 +14,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr qint64 SizeLimit = 8192;
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll();
-}
-
-bool WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 QByteArray Content(char fill, qsizetype size)
 {
@@ -85,7 +71,7 @@ void TestCheckedFileWriter::shortWriteKeepsOldFile()
                                                    {SizeLimit, !folderWritable});
     CloseFolder(dir.path());
     QCOMPARE(refused, std::optional<bool>(true));
-    QCOMPARE(ReadBytes(path), old);
+    QCOMPARE(FileBytes(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"hurmila.ini"_s});
 }
 
@@ -115,7 +101,7 @@ void TestCheckedFileWriter::folderRefusesTemporaryFile()
     const std::optional<bool> result = RunInChild([&] { return WriteFileBytes(path, bytes); }, limits);
     CloseFolder(dir.path());
     QCOMPARE(result, std::optional<bool>(written));
-    QCOMPARE(ReadBytes(path), written ? bytes : (old.isEmpty() ? QByteArray("<missing>") : old));
+    QCOMPARE(FileBytes(path), written ? bytes : (old.isEmpty() ? QByteArray("<missing>") : old));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), old.isEmpty() ? 0 : 1);
 }
 
@@ -131,7 +117,7 @@ void TestCheckedFileWriter::piecesAndCancel()
         QVERIFY(writer.write("1. a + b = 99\r\n"));
         // Given up without a commit: nothing changes.
     }
-    QCOMPARE(ReadBytes(path), QByteArray("vanha\r\n"));
+    QCOMPARE(FileBytes(path), QByteArray("vanha\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"tulokset.txt"_s});
 
     CheckedFileWriter writer(path);
@@ -140,7 +126,7 @@ void TestCheckedFileWriter::piecesAndCancel()
     QVERIFY(writer.write("2. c + d = 07\r\n"));
     QVERIFY(writer.write("\r\n"));
     QVERIFY(writer.commit());
-    QCOMPARE(ReadBytes(path), QByteArray("1. a + b = 99\r\n2. c + d = 07\r\n\r\n"));
+    QCOMPARE(FileBytes(path), QByteArray("1. a + b = 99\r\n2. c + d = 07\r\n\r\n"));
     QVERIFY(!writer.commit()); // one commit per open
 }
 

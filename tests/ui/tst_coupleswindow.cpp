@@ -44,13 +44,6 @@ T *Control(QWidget *window, const QString &name)
     return control;
 }
 
-// The surface's height in twips for an archive of `lines` lines, as measured in the
-// window's font (Arial 8.25 bold) plus the allowance of 1000.
-double ExpectedHeight(QWidget *window, int lines)
-{
-    return lines * QFontMetricsF(window->font()).lineSpacing() * TwipsPerPixel + 1000;
-}
-
 } // namespace
 
 class TestCouplesWindow : public QObject
@@ -64,11 +57,13 @@ private slots:
     void looks();
     void centredOnScreen();
     void emptyArchiveKeepsDesignRange();
-    void longArchive_data();
-    void longArchive();
+    void lastCoupleScrollsIntoView_data();
+    void lastCoupleScrollsIntoView();
     void scrollingMovesSurface();
     void scrollingFromKeyboard();
     void openTwiceDoesNotRefresh();
+    void takesTheKeyboardFocus();
+    void escapeCloses();
     void closeButtonUnloads();
     void outlivesMainWindow();
 };
@@ -167,25 +162,43 @@ void TestCouplesWindow::emptyArchiveKeepsDesignRange()
     QCOMPARE(Control(window, u"Picture2"_s)->height(), Twips(1000));
 }
 
-void TestCouplesWindow::longArchive_data()
+void TestCouplesWindow::lastCoupleScrollsIntoView_data()
 {
     QTest::addColumn<int>("lines");
-    QTest::addColumn<bool>("capped");
-    QTest::newRow("a few lines still fit") << 5 << false;
-    QTest::newRow("30 lines") << 30 << false;
-    QTest::newRow("3000 lines reach the 16-bit cap") << 3000 << true;
+    QTest::newRow("a few, all in the frame") << 5;
+    QTest::newRow("40") << 40;
+    QTest::newRow("200") << 200;
+    QTest::newRow("2000, beyond a 16-bit range") << 2000;
 }
 
-void TestCouplesWindow::longArchive()
+// The last couple lies on the surface, and at the scroll bar's end it lies inside the
+// frame's visible area, drawn in the surface's own font.
+void TestCouplesWindow::lastCoupleScrollsIntoView()
 {
     QFETCH(int, lines);
-    QFETCH(bool, capped);
     CouplesWindow *window = OpenCouplesWindow(Archive(lines));
-    const double height = ExpectedHeight(window, lines);
-    QCOMPARE(Control(window, u"Picture2"_s)->height(), Twips(height));
-    const int expected = height <= 3255 ? 1 : capped ? 32767 : int(qRound64(height - 3255));
-    QVERIFY(!capped || qRound64(height - 3255) > 32767);
-    QCOMPARE(Control<QScrollBar>(window, u"VScroll1"_s)->maximum(), expected);
+    auto *scroll = Control<QScrollBar>(window, u"VScroll1"_s);
+    auto *surface = Control<ArchiveSurface>(window, u"Picture2"_s);
+    QWidget *frameInside = Control(window, u"Picture1Inside"_s);
+    QCOMPARE(surface->lines().size(), lines);
+    QCOMPARE(surface->lines().last(), u"Pari %1 + Puoliso %1"_s.arg(lines));
+
+    const QFontMetricsF metrics(surface->font());
+    const QRectF lastLine(0, (lines - 1) * metrics.lineSpacing(), metrics.horizontalAdvance(surface->lines().last()),
+                          metrics.height());
+    QVERIFY2(QRectF(surface->rect()).contains(lastLine), qPrintable(u"surface %1 px tall"_s.arg(surface->height())));
+    // The allowance below the text stays.
+    QVERIFY(surface->height() >= Twips(PixelsToTwips(lines * metrics.lineSpacing()) + 1000));
+
+    // The range is the surface's height less the frame's, in twips, with no cap.
+    const int expected = surface->height() * TwipsPerPixel <= 3255 ? 1 : int(qRound64(PixelsToTwips(surface->height()) - 3255));
+    QVERIFY(qAbs(scroll->maximum() - expected) <= int(TwipsPerPixel));
+
+    scroll->triggerAction(QAbstractSlider::SliderToMaximum);
+    const QRectF shown = lastLine.translated(surface->mapTo(frameInside, QPoint(0, 0)));
+    QVERIFY2(QRectF(frameInside->rect()).contains(QRectF(0, shown.top(), 1, shown.height())),
+             qPrintable(u"last line at %1..%2, frame 0..%3"_s.arg(shown.top()).arg(shown.bottom()).arg(frameInside->height())));
+    QVERIFY(!surface->grab(lastLine.toAlignedRect()).isNull());
 }
 
 void TestCouplesWindow::scrollingMovesSurface()
@@ -249,6 +262,41 @@ void TestCouplesWindow::openTwiceDoesNotRefresh()
     Unload();
     CouplesWindow *reloaded = OpenCouplesWindow(u"a + b\r\nc + d\r\n"_s);
     QCOMPARE(Control<ArchiveSurface>(reloaded, u"Picture2"_s)->lines(), (QStringList{u"a + b"_s, u"c + d"_s}));
+}
+
+// Opened, and brought to the front again after the main window took the keys, the
+// window has the keyboard focus, on "&Sulje".
+void TestCouplesWindow::takesTheKeyboardFocus()
+{
+    QWidget mainWindow;
+    mainWindow.show();
+    mainWindow.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+
+    CouplesWindow *window = OpenCouplesWindow(Archive(60));
+    QWidget *close = Control(window, u"Command1"_s);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(QApplication::activeWindow(), window);
+    QCOMPARE(QApplication::focusWidget(), close);
+
+    mainWindow.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+    QCOMPARE(OpenCouplesWindow(Archive(60)), window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(QApplication::focusWidget(), close);
+
+    // Keys reach it now: Down scrolls the list.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(Control<QScrollBar>(window, u"VScroll1"_s)->value(), 100);
+}
+
+void TestCouplesWindow::escapeCloses()
+{
+    QPointer<CouplesWindow> window = OpenCouplesWindow(Archive(3));
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(window.isNull());
+    QCOMPARE(LoadedCouplesWindow(), nullptr);
 }
 
 void TestCouplesWindow::closeButtonUnloads()

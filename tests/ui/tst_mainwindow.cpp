@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -45,6 +47,8 @@ private slots:
     void viewLabelsFromKeyboard_data();
     void viewLabelsFromKeyboard();
     void focusMarkOnlyWithKeyboardFocus();
+    void optionFocusMark_data();
+    void optionFocusMark();
     void icon();
     void iconSizes_data();
     void iconSizes();
@@ -456,6 +460,67 @@ void TestMainWindow::focusMarkOnlyWithKeyboardFocus()
     QTest::keyClick(c.Label1, Qt::Key_Tab);
     QVERIFY(!c.Label1->hasFocus());
     QCOMPARE(c.Label1->grab().toImage(), unfocused);
+}
+
+void TestMainWindow::optionFocusMark_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Option1") << u"Option1"_s;
+    QTest::newRow("Option2") << u"Option2"_s;
+    QTest::newRow("Check1") << u"Check1"_s;
+}
+
+// The option buttons and the check box show the keyboard focus by a frame in the
+// window's text colour round their caption, where the style puts its focus frame;
+// after a mouse click there is none.
+void TestMainWindow::optionFocusMark()
+{
+    QFETCH(QString, name);
+    MainWindow window;
+    QVERIFY(ShowAndWait(window));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const Form1Controls &c = window.controls();
+    c.Option1->click(); // pairing mode A, so that Check1 is enabled
+    auto *control = qobject_cast<QAbstractButton *>(Control(window, name));
+    QVERIFY(control && control->isEnabled());
+
+    // The pixels of the window's text colour on the outline of the focus frame.
+    const auto markPixels = [control] {
+        QStyleOptionButton option;
+        option.initFrom(control);
+        option.text = control->text();
+        const bool radio = qobject_cast<QRadioButton *>(control) != nullptr;
+        const QRect frame = control->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonFocusRect : QStyle::SE_CheckBoxFocusRect, &option, control);
+        const QImage image = control->grab().toImage();
+        const QRgb text = Colours::WindowText().rgb();
+        const double scale = image.devicePixelRatio();
+        int marked = 0;
+        int outline = 0;
+        const QRect r = frame.adjusted(0, 0, -1, -1);
+        for (int x = r.left(); x <= r.right(); ++x) {
+            for (const int y : {r.top(), r.bottom()}) {
+                ++outline;
+                marked += image.pixel(QPoint(int(x * scale), int(y * scale))) == text;
+            }
+        }
+        return std::pair(marked, outline);
+    };
+
+    c.laatikko1->setFocus(Qt::MouseFocusReason);
+    const int unfocused = markPixels().first;
+    QTest::mouseClick(control, Qt::LeftButton);
+    QVERIFY(control->hasFocus());
+    QCOMPARE(markPixels().first, unfocused);
+
+    // Tab from the first list, as a keyboard user gets there.
+    c.laatikko1->setFocus(Qt::MouseFocusReason);
+    for (int i = 0; i < 8 && !control->hasFocus(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(control->hasFocus());
+    const auto [marked, outline] = markPixels();
+    QVERIFY2(marked >= unfocused + outline / 8, qPrintable(u"%1 of %2, %3 before"_s.arg(marked).arg(outline).arg(unfocused)));
 }
 
 // The icon at one device pixel per pixel is the window's own 32 x 32 icon, drawn in at

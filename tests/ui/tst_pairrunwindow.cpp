@@ -98,6 +98,17 @@ QString NameBox(const QString &stem, int count)
     return names.join(u'\n');
 }
 
+// A run long enough to be clicked or closed in the middle of, and whose full list
+// (over 64000 characters) goes to the file: pairing mode B with LongGroup names in
+// each group.
+constexpr int LongGroup = 40;
+void FillLongRun(const Form1Controls &c)
+{
+    c.Option2->click();
+    c.laatikko1->setPlainText(NameBox(u"Ville Virtanen"_s, LongGroup));
+    c.laatikko2->setPlainText(NameBox(u"Maija Mattila"_s, LongGroup));
+}
+
 // Types a text one key at a time, each key giving its character, as a keyboard
 // that has those keys does (Latin-1 keys share their character's number).
 void Type(QWidget *widget, const QString &text)
@@ -240,9 +251,7 @@ void TestPairRunWindow::clickDuringRunAborts()
     MainWindow window;
     QVERIFY(ShowAndWait(window));
     const Form1Controls &c = window.controls();
-    c.Option2->click();
-    c.laatikko1->setPlainText(NameBox(u"Ville Virtanen"_s, 40));
-    c.laatikko2->setPlainText(NameBox(u"Maija Mattila"_s, 40));
+    FillLongRun(c);
 
     int pairsAtClick = -1;
     connect(c.Command1, &QPushButton::clicked, &window, [&] {
@@ -264,11 +273,11 @@ void TestPairRunWindow::clickDuringRunAborts()
     ClickRun(window);
 
     QVERIFY(pairsAtClick >= 100);
-    QVERIFY(pairsAtClick < 40 * 40);
+    QVERIFY(pairsAtClick < LongGroup * LongGroup);
     QCOMPARE(window.state().pairCount, pairsAtClick);
     QCOMPARE(c.txttulokset->toPlainText().count(u'\n'), pairsAtClick);
-    const int namesDone = pairsAtClick / 40;
-    QCOMPARE(c.Label8->text(), QString::number(namesDone) + u" henkilö(ä), "_s + QString::number(namesDone * 40)
+    const int namesDone = pairsAtClick / LongGroup;
+    QCOMPARE(c.Label8->text(), QString::number(namesDone) + u" henkilö(ä), "_s + QString::number(namesDone * LongGroup)
                                    + u" pari(a), 0 99%-tulos(ta), 0 laskukelvoton(ta)"_s);
     QCOMPARE(c.Command1->text(), u"&Laske!"_s);
     QCOMPARE(c.Label7->text(), u"Hurmila!"_s);
@@ -276,7 +285,7 @@ void TestPairRunWindow::clickDuringRunAborts()
 
     // The next click starts a whole new run.
     ClickRun(window);
-    QCOMPARE(window.state().pairCount, 40 * 40);
+    QCOMPARE(window.state().pairCount, LongGroup * LongGroup);
 }
 
 void TestPairRunWindow::closeDuringRun_data()
@@ -295,9 +304,7 @@ void TestPairRunWindow::closeDuringRun()
     MainWindow window;
     QVERIFY(ShowAndWait(window));
     const Form1Controls &c = window.controls();
-    c.Option2->click();
-    c.laatikko1->setPlainText(NameBox(u"Ville Virtanen"_s, 40));
-    c.laatikko2->setPlainText(NameBox(u"Maija Mattila"_s, 40));
+    FillLongRun(c);
 
     QSignalSpy unloaded(&window, &MainWindow::unloaded);
     int pairsAtClose = -1;
@@ -341,9 +348,7 @@ void TestPairRunWindow::longListGoesToFile()
     MainWindow window;
     QVERIFY(ShowAndWait(window));
     const Form1Controls &c = window.controls();
-    c.Option2->click();
-    c.laatikko1->setPlainText(NameBox(u"Ville Virtanen"_s, 40));
-    c.laatikko2->setPlainText(NameBox(u"Maija Mattila"_s, 40));
+    FillLongRun(c);
 
     const QString path = QDir(m_dir->path()).absoluteFilePath(u"tulokset.txt"_s);
     QStringList order;
@@ -374,14 +379,15 @@ void TestPairRunWindow::longListGoesToFile()
     QVERIFY(list.size() > 64000 + 2);
     QVERIFY(list.startsWith(u"1. "_s));
     QVERIFY(list.endsWith(u"\r\n\r\n"_s));
+    const int pairs = LongGroup * LongGroup;
     QStringList lines = list.split(u"\r\n"_s);
-    QCOMPARE(lines.size(), 1600 + 2);
-    lines.resize(1600);
+    QCOMPARE(lines.size(), pairs + 2);
+    lines.resize(pairs);
     QCOMPARE(lines.first(10).join(u'\n') + u'\n', c.txttop10->toPlainText());
     QStringList bottom = lines.last(10);
     std::reverse(bottom.begin(), bottom.end());
     QCOMPARE(bottom.join(u'\n') + u'\n', c.txtbot10->toPlainText());
-    for (int p = 1; p <= 1600; ++p)
+    for (int p = 1; p <= pairs; ++p)
         QVERIFY2(lines[p - 1].startsWith(u"%1. Ville Virtanen"_s.arg(p)), qPrintable(lines[p - 1]));
     QVERIFY(window.state().allResultsText.isEmpty());
 
@@ -407,7 +413,7 @@ void TestPairRunWindow::tooManyLinesChangesNothing()
     const QString counters = c.Label8->text();
     QVERIFY(!top.isEmpty());
 
-    const QString tooMany = QString(u"n\n"_s).repeated(1000);
+    const QString tooMany = u"n\n"_s.repeated(1000);
     c.laatikko2->setPlainText(tooMany);
     c.txtavain->setText(u"  "_s); // a blank keyword stays blank
     ClickRun(window);

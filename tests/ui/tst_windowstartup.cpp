@@ -1,10 +1,14 @@
 // The main window's load and unload on the real window: the greeting before the
 // first show, the settings file kept across a restart, the greeting's menu item, a
-// settings file that cannot be written, the centring, and "&Puluset...".
+// settings file that cannot be written, the centring, "&Puluset...", and the busy
+// cursor while another window's save holds the lock.
+#include "startup/datafolder.h"
+#include "storage/filelock.h"
 #include "ui/coupleswindow.h"
 #include "ui/fonts.h"
 #include "ui/inputbox.h"
 #include "ui/mainwindow.h"
+#include "support/filebytes.h"
 #include "ui/messagebox.h"
 
 #include <QAction>
@@ -12,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -34,18 +39,6 @@ struct InputBoxCall
     bool parentVisible = false;
     QSize parentSize;
 };
-
-QByteArray FileBytes(const QString &name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString &name, const QByteArray &bytes)
-{
-    QFile file(name);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QStringList ArchiveShownInForm2()
 {
@@ -75,6 +68,9 @@ private slots:
     void pulusetTwiceOpensOneWindow();
     void twoWindowsOneFolder_data();
     void twoWindowsOneFolder();
+    void dataFolderKeepsTheFiles();
+    void closeWaitsWithBusyCursor_data();
+    void closeWaitsWithBusyCursor();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -325,6 +321,82 @@ void TestWindowStartup::twoWindowsOneFolder()
     QCOMPARE(FileBytes(u"hurmila.ini"_s),
              firstClosesFirst ? QByteArray("0,\"a + b\r\nMatti + Maija\r\npekka + liisa\r\n\"\r\n")
                               : QByteArray("1,\"a + b\r\npekka + liisa\r\nMatti + Maija\r\n\"\r\n"));
+}
+
+// The start of --data-folder from a folder of the launcher's choice: the window reads
+// the couples the home folder's file held, and its close keeps them and the new one
+// in the data folder; the launcher's folder and the home folder's file stay as they
+// were.
+void TestWindowStartup::dataFolderKeepsTheFiles()
+{
+    const QString launcherFolder = QDir::currentPath();
+    const QString home = m_dir->filePath(u"home"_s);
+    const QString data = m_dir->filePath(u"xdg/hurmila"_s);
+    QVERIFY(QDir().mkpath(home));
+    const QByteArray homeRecord("0,\"Matti + Maija\r\n\"\r\n");
+    QVERIFY(WriteBytes(home + u"/hurmila.ini"_s, homeRecord));
+
+    QCOMPARE(EnterDataFolder(data, home), QStringList());
+    {
+        MainWindow window;
+        window.load();
+        QCOMPARE(window.state().archive99Text, u"Matti + Maija\r\n"_s);
+        window.state().archive99Text += u"Romeo + Julia\r\n"_s; // a 99 of this session
+        window.show();
+        window.controls().v_pois->trigger();
+        QVERIFY(!window.isVisible());
+    }
+    QCOMPARE(FileBytes(data + u"/hurmila.ini"_s), QByteArray("0,\"Matti + Maija\r\nRomeo + Julia\r\n\"\r\n"));
+    QCOMPARE(FileBytes(home + u"/hurmila.ini"_s), homeRecord);
+    QVERIFY(!QFileInfo::exists(launcherFolder + u"/hurmila.ini"_s));
+    QVERIFY(m_messages.isEmpty());
+
+    // The next start finds them there.
+    QCOMPARE(EnterDataFolder(data, home), QStringList());
+    MainWindow window;
+    window.load();
+    QCOMPARE(window.state().archive99Text, u"Matti + Maija\r\nRomeo + Julia\r\n"_s);
+}
+
+void TestWindowStartup::closeWaitsWithBusyCursor_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::newRow("another window's save holds the lock") << true;
+    QTest::newRow("lock free") << false;
+}
+
+// While another window's save holds the lock, the closing window waits with the busy
+// cursor, and saves (merging the other's couple) as soon as the lock is let go; with
+// the lock free nothing waits.
+void TestWindowStartup::closeWaitsWithBusyCursor()
+{
+    QFETCH(bool, held);
+    QVERIFY(WriteBytes(u"hurmila.ini"_s, "0,\"a + b\r\n\"\r\n"));
+    MainWindow window;
+    window.load();
+    window.show();
+    window.state().archive99Text += u"c + d\r\n"_s;
+
+    // The other window: its lock, and what it saved under it.
+    FileLock other;
+    if (held) {
+        QCOMPARE(other.tryLock(u"hurmila.ini.lock"_s, FileLock::Open::LockFile), FileLock::Attempt::Locked);
+        QVERIFY(WriteBytes(u"hurmila.ini"_s, "0,\"a + b\r\nx + y\r\n\"\r\n"));
+    }
+    QList<int> cursorsWhileWaiting;
+    connect(&window, &MainWindow::waitingForSettings, &window, [&] {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        cursorsWhileWaiting << (cursor ? int(cursor->shape()) : -1);
+        other.unlockAndRemove();
+    });
+    window.close();
+
+    QCOMPARE(cursorsWhileWaiting, held ? QList<int>{int(Qt::WaitCursor)} : QList<int>{});
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(FileBytes(u"hurmila.ini"_s), held ? QByteArray("0,\"a + b\r\nx + y\r\nc + d\r\n\"\r\n")
+                                               : QByteArray("0,\"a + b\r\nc + d\r\n\"\r\n"));
+    QVERIFY(!QFile::exists(u"hurmila.ini.lock"_s));
 }
 
 QTEST_MAIN(TestWindowStartup)

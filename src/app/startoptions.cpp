@@ -1,0 +1,66 @@
+#include "startoptions.h"
+
+#include "startup/commandline.h"
+#include "startup/datafolder.h"
+#include "ui/messagebox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+void Print(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+// What the program does with a line that asks for information or holds an error.
+std::optional<int> Answer(const CommandLine &line, const QString &programName)
+{
+    switch (line.action) {
+    case CommandLine::Action::Help:
+        Print(stdout, CommandLineHelp(programName, UserDataFolder()));
+        return 0;
+    case CommandLine::Action::Version:
+        Print(stdout, CommandLineVersion());
+        return 0;
+    case CommandLine::Action::Error:
+        Print(stderr, line.error + u'\n');
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> AnswerInformationRequests(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine line = ParseCommandLine(arguments);
+    // Errors wait for the application: the argument may be one of Qt's own.
+    if (line.action == CommandLine::Action::Error)
+        return std::nullopt;
+    return Answer(line, arguments.value(0));
+}
+
+std::optional<int> ApplyCommandLine()
+{
+    const QStringList arguments = QCoreApplication::arguments();
+    const CommandLine line = ParseCommandLine(arguments);
+    if (const std::optional<int> status = Answer(line, arguments.value(0)))
+        return status;
+    if (line.dataFolder) {
+        const QStringList problems = EnterDataFolder(UserDataFolder(), QDir::homePath());
+        for (const QString &problem : problems)
+            ShowMessageBox(problem);
+    }
+    return std::nullopt;
+}
