@@ -52,8 +52,9 @@ function(hurmila_web_program target)
         -Oz)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${hurmila_web_dir}/storage.js")
 
-    # What a desktop finds on the system is built in: the greeting's name lists and
-    # the faces that stand in for the design's fonts (those the windows use).
+    # What a desktop finds on the system is built in: the greeting's name lists, the
+    # faces that stand in for the design's fonts (those the windows use) and Qt's
+    # Finnish texts.
     set(fonts LiberationSans-Regular LiberationSans-Bold LiberationSans-BoldItalic
         LiberationMono-Regular LiberationSerif-BoldItalic)
     set(builtin_files)
@@ -67,6 +68,10 @@ function(hurmila_web_program target)
         set_source_files_properties(${PROJECT_SOURCE_DIR}/data/${list} PROPERTIES QT_RESOURCE_ALIAS lists/${list})
         list(APPEND builtin_files ${PROJECT_SOURCE_DIR}/data/${list})
     endforeach()
+    find_file(HURMILA_QT_FINNISH qtbase_fi.qm
+        PATHS /usr/share/qt6/translations NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    set_source_files_properties(${HURMILA_QT_FINNISH} PROPERTIES QT_RESOURCE_ALIAS translations/qtbase_fi.qm)
+    list(APPEND builtin_files ${HURMILA_QT_FINNISH})
     qt_add_resources(${target} hurmila_builtin PREFIX /hurmila FILES ${builtin_files})
     # The pictures are PNG and XPM, which Qt reads itself.
     qt_import_plugins(${target} EXCLUDE_BY_TYPE imageformats)
