@@ -220,7 +220,13 @@ fi
 [ "$mode" = qt ] && exit 0
 
 stage "Build Hurmila for the web into $build"
-cmake -S "$root" -B "$build" -G Ninja \
+# A build made against another Qt (other options, another version) starts afresh:
+# CMake keeps the Qt it found first.
+fresh=()
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qF "Qt6_DIR:PATH=$qtprefix/" "$build/CMakeCache.txt"; then
+    fresh=(--fresh)
+fi
+cmake "${fresh[@]}" -S "$root" -B "$build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$qtprefix/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$emscripten_toolchain" \
     -DQT_HOST_PATH=/usr \
