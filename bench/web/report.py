@@ -9,8 +9,9 @@ fails on a figure).
 - Start: in headless Chromium with a fresh profile, from the start of the page's
   load to the program's first window (the greeting's input box), ROUNDS loads.
 - A full 181 x 181 run (32761 pairs, the list offered as tulokset.txt): from the
-  run button's key to the message box, in the page, against the same run of the
-  Linux build's window (hurmila_web_reference), ROUNDS runs each.
+  run button's press to its message box in the page, against the same run (the
+  button's click to its return) of the Linux build's window (hurmila_web_reference),
+  ROUNDS runs each.
 """
 
 import asyncio
@@ -25,7 +26,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 
 import cdp  # noqa: E402
-from hurmilapage import HurmilaPage, run_reference  # noqa: E402
+from hurmilapage import MESSAGE_TITLE, HurmilaPage, run_reference  # noqa: E402
 
 LONG_A = "\n".join(f"Nimi{i:03}ä" for i in range(1, 182))
 LONG_B = "\n".join(f"Öljy{i:03}" for i in range(1, 182))
@@ -45,6 +46,21 @@ def summary(values, unit, digits):
             f"(min {min(values):.{digits}f}, max {max(values):.{digits}f}, {len(values)} rounds)")
 
 
+async def timed_run(tab):
+    """Seconds from the run button's press to the run's message box. The button is
+    pressed with Space (it clicks as the key comes up), not with its access key,
+    which clicks only after showing the button pressed for a moment."""
+    shown = len(await tab.windows())
+    await tab.keys(*["Tab"] * 4)  # from group A's box to Command1
+    await tab.page.send("Input.dispatchKeyEvent", {"type": "keyDown", "key": " ", "code": "Space",
+                                                   "windowsVirtualKeyCode": 32, "text": " "})
+    started = await tab.page.evaluate("performance.now()")
+    await tab.page.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": " ", "code": "Space",
+                                                   "windowsVirtualKeyCode": 32})
+    index = await tab.wait_window(MESSAGE_TITLE, shown, 300)
+    return ((await tab.windows())[index]["time"] - started) / 1000
+
+
 async def page_figures(site, output, rounds):
     downloads = os.path.join(output, "downloads")
     os.makedirs(downloads, exist_ok=True)
@@ -60,7 +76,7 @@ async def page_figures(site, output, rounds):
                 await tab.keys("Escape")
                 await tab.wait_window("//muLoTech Hurmila!")
                 await tab.names(LONG_A, LONG_B)
-                runs.append((await tab.run(expect_message=True))["seconds"])
+                runs.append(await timed_run(tab))
             finally:
                 await browser.close()
     return starts, runs
