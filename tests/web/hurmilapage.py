@@ -249,10 +249,11 @@ class HurmilaPage:
         await self.keys("Tab")
         return results
 
-    async def run(self, expect_message=False, timeout=300):
+    async def run(self, expect_message=False, download=True, timeout=300):
         """Presses "&Laske!" and waits for the run's end: its message box (closed with
-        Enter; the download it offers taken) or the ten best shown. Returns the
-        results, the run's time in the page and the downloaded results file."""
+        Enter; the download it then offers taken, when `download`) or the ten best
+        shown. Returns the results, the run's time in the page and the downloaded
+        results file."""
         self.browser.drop_events("Browser.downloadWillBegin")
         self.browser.drop_events("Browser.downloadProgress")
         shown = len(await self.windows())
@@ -263,6 +264,7 @@ class HurmilaPage:
             index = await self.wait_window(MESSAGE_TITLE, shown, timeout)
             outcome["seconds"] = ((await self.windows())[index]["time"] - started) / 1000
             await self.keys("Enter")
+        if expect_message and download:
             begin = await self.browser.wait_event("Browser.downloadWillBegin", timeout=60)
             done = await self.browser.wait_event(
                 "Browser.downloadProgress",

@@ -11,7 +11,8 @@ The steps: the first visit greets (an answer that no list name makes a 99% coupl
 with); a run in pairing mode B adds a 99% couple, which the page saves at once; the
 greeting is switched off; a reload shows no greeting and the same hurmila.ini; 181 x
 181 names make a list too long for its box, offered as tulokset.txt after the message;
-a run is aborted; a second tab and the first each add a couple, and neither drops the
+a box of 1000 lines is refused and a run that fills the ranking fails, each with its
+message box (which must not hang the page); a run is aborted; a second tab and the first each add a couple, and neither drops the
 other's; the 99% window opens and closes; a run in pairing mode A with self-pairs;
 "&Pois" ends the program and the page says so; a reload starts it again.
 """
@@ -34,6 +35,8 @@ GROUP_B = "Vanja\nJörö\nEino"
 LONG_A = "\n".join(f"Nimi{i:03}ä" for i in range(1, 182))
 LONG_B = "\n".join(f"Öljy{i:03}" for i in range(1, 182))
 FULL_PAIRS = 181 * 181
+TOO_MANY_A = "\n".join(f"Nimi{i}" for i in range(1, 1001))   # one line more than a box holds
+ONE_MORE_A = LONG_A + "\nNimi182ä"                           # 182 x 181: the ranking is full
 # Two more 99% couples, one for each tab. (A couple already in the archive, in any
 # letter case, is not added again.)
 TAB2_A, TAB2_B = "Olivia", "Lasse"
@@ -53,16 +56,20 @@ REFERENCE_STEPS = [
     {"settings": {}},                            # 7
     {"names": [LONG_A, LONG_B]},                 # 8
     {"run": {}},                                 # 9
-    {"names": [TAB2_A, TAB2_B]},                 # 10 (the second tab)
+    {"names": [TOO_MANY_A, LONG_B]},             # 10 a box the tables cannot hold
     {"run": {}},                                 # 11
-    {"names": [TAB1_A, TAB1_B]},                 # 12 (the first tab)
+    {"names": [ONE_MORE_A, LONG_B]},             # 12 the 32768th pair
     {"run": {}},                                 # 13
-    {"settings": {}},                            # 14
-    {"names": [SELF_A, ""]},                     # 15
-    {"mode": "A", "selfPairs": True},            # 16
+    {"names": [TAB2_A, TAB2_B]},                 # 14 (the second tab)
+    {"run": {}},                                 # 15
+    {"names": [TAB1_A, TAB1_B]},                 # 16 (the first tab)
     {"run": {}},                                 # 17
     {"settings": {}},                            # 18
-    {"close": {}},                               # 19
+    {"names": [SELF_A, ""]},                     # 19
+    {"mode": "A", "selfPairs": True},            # 20
+    {"run": {}},                                 # 21
+    {"settings": {}},                            # 22
+    {"close": {}},                               # 23
 ]
 
 RESULT_BOXES = ("top10", "bottom10", "uncomputable", "all")
@@ -137,40 +144,55 @@ async def session(site, reference, output):
             print(f"181 x 181 run: {long_run['seconds']:.2f} s in the page, "
                   f"{reference[9]['seconds']:.2f} s in the Linux build")
 
-            # The same run, aborted by "&Keskeytä" as soon as it runs.
+            # 10-11: a box the name tables cannot hold: the message, nothing changes.
+            await tab.names(TOO_MANY_A, LONG_B)
+            refused = await tab.run(expect_message=True, download=False)
+            check(reference[11]["messages"] == ["Liikaa nimiä: yhdessä laatikossa voi olla enintään 999 riviä."],
+                  f"the Linux build's messages: {reference[11]['messages']}")
+            same_results(refused, reference[11], "the refused box")
+
+            # 12-13: the 32768th pair, for which the ranking has no room: failure 9.
+            await tab.names(ONE_MORE_A, LONG_B)
+            failed = await tab.run(expect_message=True, download=False)
+            check(reference[13]["messages"] == ["Virhe laskutoimituksessa: 9"],
+                  f"the Linux build's messages: {reference[13]['messages']}")
+            same_results(failed, reference[13], "the run with the ranking full")
+
+            # The long run again, aborted by "&Keskeytä" as soon as it runs.
+            await tab.names(LONG_A, LONG_B)
             aborted = await tab.run_and_abort()
             check(aborted["pairs"] < FULL_PAIRS, f"the abort did not stop the run ({aborted['pairs']} pairs listed)")
 
-            # 10-14: two tabs; each adds a couple; neither drops the other's.
+            # 14-18: two tabs; each adds a couple; neither drops the other's.
             other = await HurmilaPage(browser, url, downloads, output).open()
             await other.start(None, reload=False)
             await other.names(TAB2_A, TAB2_B)
-            same_results(await other.run(), reference[11], "the second tab's run")
+            same_results(await other.run(), reference[15], "the second tab's run")
             await tab.page.bring_to_front()
             await tab.names(TAB1_A, TAB1_B)
-            same_results(await tab.run(), reference[13], "the first tab's run")
-            await tab.wait_stored(latin1(reference[14]["settings"]))
+            same_results(await tab.run(), reference[17], "the first tab's run")
+            await tab.wait_stored(latin1(reference[18]["settings"]))
             await other.page.send("Page.close")
 
             # The 99% window opens and closes.
             await tab.open_couples()
 
-            # 15-18: pairing mode A with self-pairs.
+            # 19-22: pairing mode A with self-pairs.
             await tab.names(SELF_A, "")
             await tab.choose_pairing_mode_a(self_pairs=True)
-            same_results(await tab.run(), reference[17], "run in pairing mode A")
-            await tab.wait_stored(latin1(reference[18]["settings"]))
+            same_results(await tab.run(), reference[21], "run in pairing mode A")
+            await tab.wait_stored(latin1(reference[22]["settings"]))
 
-            # 19: "&Pois" ends the program; the page says how to start again.
+            # 23: "&Pois" ends the program; the page says how to start again.
             notice = await tab.quit()
             check("uudelleen" in notice, f"the page's notice after Pois: {notice!r}")
-            await tab.wait_stored(latin1(reference[19]["settings"]))
+            await tab.wait_stored(latin1(reference[23]["settings"]))
 
             # A reload starts the program again, with the archive kept.
             started = await tab.start(None, reload=True)
             check(not started["greetingAsked"], "the greeting came back after Pois")
             await tab.wait_window(MAIN_TITLE)
-            await tab.wait_stored(latin1(reference[19]["settings"]))
+            await tab.wait_stored(latin1(reference[23]["settings"]))
     finally:
         await browser.close()
 
