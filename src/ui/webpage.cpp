@@ -199,35 +199,55 @@ bool PageIsPaused()
 
 bool KeepSettingsOnPage(CalcState &state, const std::function<void(const QString &)> &showMessage)
 {
-    if (g_paused)
+    // Asked again while a save waits for the browser (a click meanwhile): that save
+    // goes round once more when it is done.
+    static bool askedAgain = false;
+    if (g_paused) {
+        askedAgain = true;
         return true;
-    if (PageRecord() == SettingsRecord{state.greetingEnabled, state.archive99Text})
-        return true;
+    }
+    bool allSaved = true;
+    do {
+        askedAgain = false;
+        if (PageRecord() == SettingsRecord{state.greetingEnabled, state.archive99Text})
+            break;
 
-    bool saved = false;
-    QString failure;
-    {
-        const Pause pause;
-        hurmila_storage_begin();
-        if (WaitForStorage() == StorageState::Ready) {
-            saved = SaveSettings(state, QDir(), [&failure](const QString &text) { failure = text; });
-            hurmila_storage_end(saved);
-            if (WaitForStorage() != StorageState::Ready && saved) {
-                saved = false;
+        bool saved = false;
+        QString failure;
+        QString savedArchive;
+        {
+            const Pause pause;
+            hurmila_storage_begin();
+            if (WaitForStorage() == StorageState::Ready) {
+                savedArchive = state.archive99Text;
+                saved = SaveSettings(state, QDir(), [&failure](const QString &text) { failure = text; });
+                hurmila_storage_end(saved);
+                if (WaitForStorage() != StorageState::Ready && saved) {
+                    saved = false;
+                    failure = SettingsSaveFailedMessage(SettingsFileName);
+                }
+            } else {
+                hurmila_storage_end(0);
                 failure = SettingsSaveFailedMessage(SettingsFileName);
             }
-        } else {
-            hurmila_storage_end(0);
-            failure = SettingsSaveFailedMessage(SettingsFileName);
         }
-    }
-    // Told once the lock is let go and the page no longer paused: the message box
-    // waits for the browser itself.
-    if (!failure.isEmpty() && showMessage)
-        showMessage(failure);
-    if (saved)
-        LoadSettings(state, QDir()); // the merged archive, as the file now holds it
-    return saved;
+        if (saved) {
+            // The merged archive, as the file now holds it, is what this tab has
+            // loaded; couples added while the files were being stored follow it.
+            const QString merged = PageRecord().archive99Text;
+            state.archive99Text = merged + state.archive99Text.sliced(savedArchive.size());
+            state.archive99Loaded = merged;
+        }
+        allSaved = allSaved && saved;
+        // Told once the lock is let go and the page no longer paused: the message box
+        // waits for the browser itself. A failed save is not tried again at once.
+        if (!failure.isEmpty()) {
+            if (showMessage)
+                showMessage(failure);
+            break;
+        }
+    } while (askedAgain);
+    return allSaved;
 }
 
 bool OfferDownload(const QString &fileName)

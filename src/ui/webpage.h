@@ -40,8 +40,10 @@ bool PageIsPaused();
 // the record merged with it and written as on the desktop (SaveSettings), and the
 // files stored in the browser again; the state then holds the merged archive as
 // loaded, so that the next save adds only what follows it. Failures go to
-// showMessage as SaveSettings reports them. Does nothing while the page is paused;
-// the next call saves. Returns false when a save failed.
+// showMessage as SaveSettings reports them. Called while the page is paused (from a
+// handler that runs during a run's pause or another save), it only notes that it was
+// asked: the save that is waiting goes round once more, and a run's end saves anyway.
+// Returns false when a save failed.
 bool KeepSettingsOnPage(CalcState &state, const std::function<void(const QString &)> &showMessage);
 
 // Offers a file of the working folder to the user as a download of the same name,
