@@ -2,7 +2,6 @@
 
 #include "startup/centering.h"
 #include "storage/textfile.h"
-#include "ui/accessibility.h"
 #include "ui/backcolour.h"
 #include "ui/colours.h"
 #include "ui/fonts.h"
@@ -89,7 +88,6 @@ ArchiveSurface::ArchiveSurface(const QString &archive99Text, QWidget *parent)
     : QWidget(parent)
     , m_lines(SplitLines(archive99Text))
 {
-    InstallAccessibleInterfaces();
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -118,7 +116,6 @@ CouplesWindow::CouplesWindow(const QString &archive99Text)
                            | Qt::MSWindowsFixedSizeDialogHint)
     , m_archive99Text(archive99Text)
 {
-    InstallAccessibleInterfaces();
     setObjectName(u"Form2"_s);
     setWindowTitle(u"Näiden pulusten rakkausprosentti on sykähdyttävä 99%"_s);
     setWindowIcon(DovesIcon());

@@ -8,6 +8,7 @@
 #include "ui/fonts.h"
 #include "ui/framebox.h"
 #include "ui/statusstrip.h"
+#include "ui/textbox.h"
 #include "ui/twips.h"
 
 #include <QAction>
@@ -246,4 +247,11 @@ Form1Controls BuildForm1(QMainWindow *form)
         option->setAccessibleDescription(c.Frame1->title() + u' ' + option->text());
 
     return c;
+}
+
+void ClearAllBoxes(const Form1Controls &controls)
+{
+    const Form1Controls &c = controls;
+    for (QPlainTextEdit *box : {c.laatikko1, c.laatikko2, c.txtpaattymattomat, c.txttulokset, c.txttop10, c.txtbot10})
+        SetBoxText(box, QString());
 }
