@@ -5,21 +5,14 @@
 #include "ui/messagebox.h"
 #include "ui/textbox.h"
 #include "ui/twips.h"
+#include "ui/windowcentring.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QScreen>
 #include <QWidget>
 #include <QWindow>
-
-namespace {
-QSizeF InTwips(QSize pixels)
-{
-    return QSizeF(PixelsToTwips(pixels.width()), PixelsToTwips(pixels.height()));
-}
-} // namespace
 
 WindowStartupSurface::WindowStartupSurface(const Form1Controls &controls, QWidget &window)
     : m_controls(controls)
@@ -29,12 +22,12 @@ WindowStartupSurface::WindowStartupSurface(const Form1Controls &controls, QWidge
 
 QSizeF WindowStartupSurface::screenSizeTwips() const
 {
-    return InTwips(m_window.screen()->geometry().size());
+    return ScreenSizeTwips(m_window);
 }
 
 QSizeF WindowStartupSurface::windowOuterSizeTwips() const
 {
-    return InTwips(m_window.frameGeometry().size());
+    return OuterSizeTwips(m_window);
 }
 
 void WindowStartupSurface::moveWindowTwips(double left, double top)
