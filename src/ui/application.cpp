@@ -13,10 +13,11 @@ using namespace Qt::StringLiterals;
 std::unique_ptr<QApplication> MakeApplication(int &argc, char **argv)
 {
     // A pair run lets the window's events run before every pair, tens of thousands of
-    // times in a second. Qt's own Unix event dispatcher takes half the time of the
-    // GLib one for that, and nothing in this program needs GLib's loop. The choice is
-    // read when the application is made and dropped right after, so that programs
-    // started from here (the text editor) are not affected.
+    // times in a second. Qt's own Unix event dispatcher does that in 13 to 28 % less
+    // time than the GLib one (the event pumps of bench/bench_run.cpp), and nothing in
+    // this program needs GLib's loop. The choice is read when the application is made
+    // and dropped right after, so that programs started from here (the text editor)
+    // are not affected.
     const bool userChoice = qEnvironmentVariableIsSet("QT_NO_GLIB");
     if (!userChoice)
         qputenv("QT_NO_GLIB", "1");
