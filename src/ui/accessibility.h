@@ -6,7 +6,9 @@
 // - the status strip (StatusStrip) is a status bar, named by the texts it shows;
 // - the 99% window (CouplesWindow) is a window, the frame of its list a pane, and its
 //   archive surface (ArchiveSurface) exposes its lines as text.
-// Safe to call any number of times. The controls of these kinds call it as they are
-// made: an interface, once asked for, is kept for the control's lifetime, and the
-// first text a control shows already asks for it while a screen reader listens.
+// Installs them as a factory of Qt's, so the controls themselves know nothing of
+// them. Safe to call any number of times. Call it before any of these controls is
+// made (MakeApplication does): an interface, once asked for, is kept for the
+// control's lifetime, and the first text a control shows already asks for it while a
+// screen reader listens.
 void InstallAccessibleInterfaces();

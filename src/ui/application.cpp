@@ -1,5 +1,6 @@
 #include "ui/application.h"
 
+#include "ui/accessibility.h"
 #include "ui/appicon.h"
 #include "ui/fonts.h"
 #include "ui/qttranslation.h"
@@ -29,5 +30,6 @@ std::unique_ptr<QApplication> MakeApplication(int &argc, char **argv)
     QApplication::setWindowIcon(HurmilaIcon());
     RegisterFontSubstitutes();
     InstallQtTranslation();
+    InstallAccessibleInterfaces();
     return app;
 }

@@ -1,6 +1,5 @@
 #include "ui/clicklabel.h"
 
-#include "ui/accessibility.h"
 #include "ui/colours.h"
 
 #include <QAccessible>
@@ -11,7 +10,6 @@
 ClickLabel::ClickLabel(QWidget *parent)
     : QLabel(parent)
 {
-    InstallAccessibleInterfaces(); // before the first text change asks for the interface
     setFocusPolicy(Qt::TabFocus);
 }
 

@@ -1,13 +1,13 @@
 #include "ui/coupleswindow.h"
 
-#include "startup/centering.h"
 #include "storage/textfile.h"
-#include "ui/accessibility.h"
 #include "ui/backcolour.h"
 #include "ui/colours.h"
+#include "ui/designcontrols.h"
 #include "ui/fonts.h"
 #include "ui/picturebox.h"
 #include "ui/twips.h"
+#include "ui/windowcentring.h"
 
 #include <QFontMetricsF>
 #include <QFrame>
@@ -21,7 +21,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 
@@ -59,24 +58,6 @@ QIcon DovesIcon()
     return icon;
 }
 
-template <typename Control>
-Control *Place(Control *control, const QString &name, double left, double top, double width, double height)
-{
-    control->setObjectName(name);
-    control->setGeometry(TwipsRect(left, top, width, height));
-    return control;
-}
-
-QLabel *MakeLabel(QWidget *in, const QString &name, double left, double top, double width, double height,
-                  const QString &text, Qt::Alignment alignment)
-{
-    auto *label = Place(new QLabel(in), name, left, top, width, height);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setAlignment(alignment | Qt::AlignTop);
-    return label;
-}
-
 // The system's window colour (&H80000005&): the background of text boxes.
 QColor SystemWindowColour()
 {
@@ -89,7 +70,6 @@ ArchiveSurface::ArchiveSurface(const QString &archive99Text, QWidget *parent)
     : QWidget(parent)
     , m_lines(SplitLines(archive99Text))
 {
-    InstallAccessibleInterfaces();
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -118,7 +98,6 @@ CouplesWindow::CouplesWindow(const QString &archive99Text)
                            | Qt::MSWindowsFixedSizeDialogHint)
     , m_archive99Text(archive99Text)
 {
-    InstallAccessibleInterfaces();
     setObjectName(u"Form2"_s);
     setWindowTitle(u"Näiden pulusten rakkausprosentti on sykähdyttävä 99%"_s);
     setWindowIcon(DovesIcon());
@@ -191,15 +170,12 @@ void CouplesWindow::BuildControls(const QString &archive99Text)
     QFont creditsFont = DesignFont(u"Arial"_s, 8.25, FontStyle::Regular);
     creditsFont.setItalic(true);
     MakeLabel(this, u"Label1"_s, 240, 3600, 6975, 255,
-              u"Hurmila 1.0 © muLoTech – tehty rakkaudella ja pulujen siunauksella"_s, Qt::AlignRight)
-        ->setFont(creditsFont);
-    auto *label8 = MakeLabel(this, u"Label8"_s, 5640, 2040, 1575, 855,
-                             u"Kun käytät tätä ohjelmaa - halaa jotakuta!"_s, Qt::AlignHCenter);
-    label8->setWordWrap(true);
-    label8->setFont(DesignFont(u"Times New Roman"_s, 9.75, FontStyle::BoldItalic));
-    MakeLabel(this, u"Label7"_s, 5640, 1560, 1575, 255, u"HUGWAREa"_s, Qt::AlignLeft)
-        ->setFont(DesignFont(u"Arial"_s, 13.5, FontStyle::Bold));
-    MakeLabel(this, u"Label6"_s, 5640, 1440, 1575, 255, u"Tämä ohjelma on"_s, Qt::AlignLeft);
+              u"Hurmila 1.0 © muLoTech – tehty rakkaudella ja pulujen siunauksella"_s, creditsFont, Qt::AlignRight);
+    MakeLabel(this, u"Label8"_s, 5640, 2040, 1575, 855, u"Kun käytät tätä ohjelmaa - halaa jotakuta!"_s,
+              DesignFont(u"Times New Roman"_s, 9.75, FontStyle::BoldItalic), Qt::AlignHCenter)
+        ->setWordWrap(true);
+    MakeLabel(this, u"Label7"_s, 5640, 1560, 1575, 255, u"HUGWAREa"_s, DesignFont(u"Arial"_s, 13.5, FontStyle::Bold));
+    MakeLabel(this, u"Label6"_s, 5640, 1440, 1575, 255, u"Tämä ohjelma on"_s);
 
     // Names for assistive technology. The list of couples has no label of its own: the
     // window's caption says what it holds. The picture is named after the doves it shows.
@@ -224,25 +200,15 @@ int CouplesWindow::ScrollMaximum(double surfaceHeightTwips)
     return int(std::min<qint64>(difference, std::numeric_limits<int>::max()));
 }
 
-void CouplesWindow::CenterOnScreen()
-{
-    const QSize screenSize = screen()->geometry().size();
-    const QSize outerSize = frameGeometry().size();
-    const QPointF topLeft =
-        CenteredTopLeft(QSizeF(PixelsToTwips(screenSize.width()), PixelsToTwips(screenSize.height())),
-                        QSizeF(PixelsToTwips(outerSize.width()), PixelsToTwips(outerSize.height())));
-    move(TwipsPoint(topLeft.x(), topLeft.y()));
-}
-
 void CouplesWindow::Load()
 {
     // Until the window is first shown its outer size is only its client area; once
     // the window system has framed it, it is centred again by its real outer size.
-    CenterOnScreen();
+    CenterWindowOnScreen(*this);
     const QSize unframed = frameGeometry().size();
     show();
     if (frameGeometry().size() != unframed)
-        CenterOnScreen();
+        CenterWindowOnScreen(*this);
 
     BringToFront();
 

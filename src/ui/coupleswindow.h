@@ -59,7 +59,6 @@ public:
 
 private:
     void BuildControls(const QString &archive99Text);
-    void CenterOnScreen();
 
     QString m_archive99Text;
     QFrame *m_picture1 = nullptr;
@@ -73,5 +72,6 @@ private:
 // text is not refreshed). Returns the window.
 CouplesWindow *OpenCouplesWindow(const QString &archive99Text);
 
-// The loaded Form2, or nullptr.
+// The loaded Form2, or nullptr. The program itself has no use for it (OpenCouplesWindow
+// knows its window); it is kept for the tests, which find and close the window by it.
 CouplesWindow *LoadedCouplesWindow();

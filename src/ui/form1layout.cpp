@@ -4,10 +4,12 @@
 #include "ui/backcolour.h"
 #include "ui/clicklabel.h"
 #include "ui/colours.h"
+#include "ui/designcontrols.h"
 #include "ui/focusmarkstyle.h"
 #include "ui/fonts.h"
 #include "ui/framebox.h"
 #include "ui/statusstrip.h"
+#include "ui/textbox.h"
 #include "ui/twips.h"
 
 #include <QAction>
@@ -29,29 +31,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Gives a new control its design name and its place and size in its container, in twips.
-template <typename Control>
-Control *Place(Control *control, const QString &name, int left, int top, int width, int height)
-{
-    control->setObjectName(name);
-    control->setGeometry(TwipsRect(left, top, width, height));
-    return control;
-}
-
-// A label with a transparent background (QLabel draws none): text from the top edge,
-// as the design's labels are drawn, left- or right-aligned.
-template <typename Label = QLabel>
-Label *MakeLabel(QWidget *in, const QString &name, int left, int top, int width, int height,
-                 const QString &text, const QFont &font, Qt::Alignment alignment = Qt::AlignLeft)
-{
-    auto *label = Place(new Label(in), name, left, top, width, height);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setFont(font);
-    label->setAlignment(alignment | Qt::AlignTop);
-    return label;
-}
 
 void SetBoxColour(QWidget *box, QRgb colour)
 {
@@ -246,4 +225,11 @@ Form1Controls BuildForm1(QMainWindow *form)
         option->setAccessibleDescription(c.Frame1->title() + u' ' + option->text());
 
     return c;
+}
+
+void ClearAllBoxes(const Form1Controls &controls)
+{
+    const Form1Controls &c = controls;
+    for (QPlainTextEdit *box : {c.laatikko1, c.laatikko2, c.txtpaattymattomat, c.txttulokset, c.txttop10, c.txtbot10})
+        SetBoxText(box, QString());
 }

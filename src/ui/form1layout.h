@@ -58,3 +58,7 @@ struct Form1Controls
 // Builds the window design into `form`: its caption, size, border, icon, menu and
 // every control in its first state. Behaviour is wired up by the caller.
 Form1Controls BuildForm1(QMainWindow *form);
+
+// Empties laatikko1, laatikko2, txtpäättymättömät, txttulokset, txttop10 and
+// txtbot10, in this order. The clear button runs it; so does the start-up greeting.
+void ClearAllBoxes(const Form1Controls &controls);

@@ -9,7 +9,6 @@
 #include "ui/messagebox.h"
 #include "ui/statushelp.h"
 #include "ui/statusstrip.h"
-#include "ui/textbox.h"
 #include "ui/twips.h"
 #include "ui/windowrunsurface.h"
 #include "ui/windowstartupsurface.h"
@@ -29,7 +28,7 @@ MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , m_state(std::make_unique<CalcState>())
     , m_controls(BuildForm1(this))
-    , m_startupSurface(std::make_unique<WindowStartupSurface>(*this))
+    , m_startupSurface(std::make_unique<WindowStartupSurface>(m_controls, *this))
     , m_runSurface(std::make_unique<WindowRunSurface>(m_controls, this))
     , m_pairRun(std::make_unique<PairRun>(*m_state, *m_runSurface))
 {
@@ -65,9 +64,7 @@ void MainWindow::load()
 
 void MainWindow::ClearAllBoxes()
 {
-    const Form1Controls &c = m_controls;
-    for (QPlainTextEdit *box : {c.laatikko1, c.laatikko2, c.txtpaattymattomat, c.txttulokset, c.txttop10, c.txtbot10})
-        SetBoxText(box, QString());
+    ::ClearAllBoxes(m_controls);
 }
 
 void MainWindow::ApplyPairingMode()

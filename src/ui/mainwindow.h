@@ -37,8 +37,7 @@ public:
     // True while a run started by Command1 is in progress (its events are running).
     bool runInProgress() const;
 
-    // Empties laatikko1, laatikko2, txtpäättymättömät, txttulokset, txttop10 and
-    // txtbot10, in this order. The clear button runs it; so does the start-up greeting.
+    // The clear button: empties the six text boxes (ClearAllBoxes of form1layout.h).
     void ClearAllBoxes();
 
     // Lays the window out for the pairing mode that Option2 shows: group B's list

@@ -1,7 +1,5 @@
 #include "ui/statusstrip.h"
 
-#include "ui/accessibility.h"
-
 #include <QtMath>
 
 #include <algorithm>
@@ -9,7 +7,6 @@
 StatusStrip::StatusStrip(QWidget *parent)
     : QWidget(parent)
 {
-    InstallAccessibleInterfaces();
 }
 
 void StatusStrip::setBar(QWidget *bar)

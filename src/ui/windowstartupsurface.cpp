@@ -2,38 +2,32 @@
 
 #include "core/linebreaks.h"
 #include "ui/inputbox.h"
-#include "ui/mainwindow.h"
 #include "ui/messagebox.h"
 #include "ui/textbox.h"
 #include "ui/twips.h"
+#include "ui/windowcentring.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QScreen>
+#include <QWidget>
 #include <QWindow>
 
-namespace {
-QSizeF InTwips(QSize pixels)
-{
-    return QSizeF(PixelsToTwips(pixels.width()), PixelsToTwips(pixels.height()));
-}
-} // namespace
-
-WindowStartupSurface::WindowStartupSurface(MainWindow &window)
-    : m_window(window)
+WindowStartupSurface::WindowStartupSurface(const Form1Controls &controls, QWidget &window)
+    : m_controls(controls)
+    , m_window(window)
 {
 }
 
 QSizeF WindowStartupSurface::screenSizeTwips() const
 {
-    return InTwips(m_window.screen()->geometry().size());
+    return ScreenSizeTwips(m_window);
 }
 
 QSizeF WindowStartupSurface::windowOuterSizeTwips() const
 {
-    return InTwips(m_window.frameGeometry().size());
+    return OuterSizeTwips(m_window);
 }
 
 void WindowStartupSurface::moveWindowTwips(double left, double top)
@@ -45,32 +39,32 @@ void WindowStartupSurface::moveWindowTwips(double left, double top)
 
 void WindowStartupSurface::setGreetingMenuChecked(bool checked)
 {
-    m_window.controls().v_alkuyllari->setChecked(checked);
+    m_controls.v_alkuyllari->setChecked(checked);
 }
 
 QString WindowStartupSurface::keywordBoxText() const
 {
-    return m_window.controls().txtavain->text();
+    return m_controls.txtavain->text();
 }
 
 QString WindowStartupSurface::laatikko2Text() const
 {
-    return ToCrLf(BoxText(m_window.controls().laatikko2));
+    return ToCrLf(BoxText(m_controls.laatikko2));
 }
 
 bool WindowStartupSurface::option1Selected() const
 {
-    return m_window.controls().Option1->isChecked();
+    return m_controls.Option1->isChecked();
 }
 
 void WindowStartupSurface::setLaatikko1Text(const QString &text)
 {
-    SetBoxText(m_window.controls().laatikko1, FromCrLf(text));
+    SetBoxText(m_controls.laatikko1, FromCrLf(text));
 }
 
 void WindowStartupSurface::clearAllBoxes()
 {
-    m_window.ClearAllBoxes();
+    ClearAllBoxes(m_controls);
 }
 
 QString WindowStartupSurface::inputBox(const QString &prompt, const QString &title)

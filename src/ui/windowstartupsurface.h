@@ -1,11 +1,12 @@
 #pragma once
 
 #include "startup/startupsequence.h"
+#include "ui/form1layout.h"
 
 #include <QMetaObject>
 #include <QSize>
 
-class MainWindow;
+class QWidget;
 
 // The startup sequence's view of the main window: the screen and the window's outer
 // size for centring, the greeting's check mark, the name boxes, and the input and
@@ -13,7 +14,9 @@ class MainWindow;
 class WindowStartupSurface final : public StartupSurface
 {
 public:
-    explicit WindowStartupSurface(MainWindow &window);
+    // `window` is the main window the controls lie in: it is centred, and it is the
+    // parent of the input and message boxes.
+    WindowStartupSurface(const Form1Controls &controls, QWidget &window);
 
     QSizeF screenSizeTwips() const override;
     QSizeF windowOuterSizeTwips() const override;
@@ -43,7 +46,8 @@ private:
     // centred by; returns whether it did.
     bool recentreIfFramed();
 
-    MainWindow &m_window;
+    const Form1Controls &m_controls;
+    QWidget &m_window;
     QSize m_centredOuterSize; // pixels; empty until the window has been centred
     bool m_firstShowSeen = false;
     // The wait for the window's first move after the show, when there is one.
