@@ -1,6 +1,7 @@
 #include "startoptions.h"
 #include "ui/application.h"
 #include "ui/mainwindow.h"
+#include "ui/sessionend.h"
 
 int main(int argc, char *argv[])
 {
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
     // The window lives until the event loop ends: a 99%-couples window still open
     // after it has closed keeps the program running.
     MainWindow window;
+    const SessionEnd sessionEnd(window); // a logout, a shutdown or a signal closes it as "&Pois" does
     window.load(); // settings, centring and the greeting, before the window appears
     window.show();
     return QApplication::exec();

@@ -5,6 +5,7 @@
 #include "core/ranking.h"
 #include "run/progress.h"
 #include "run/runsurface.h"
+#include "storage/settings.h"
 #include "storage/textfilewriter.h"
 #include "storage/textfile.h"
 
@@ -190,7 +191,11 @@ std::optional<RunFailure> ShowResultTexts(CalcState &state, RunSurface &surface)
     if (measure.length > ResultsBoxLimit) {
         const QString fileName = ResultsFileName.toString();
         TextFileWriter file(fileName, measure.fitsCodePage);
-        file.open();
+        // The list never takes the place of the settings, whatever links make the
+        // results file's name point to: it then fails as a file that cannot be
+        // written does, and nothing changes.
+        if (!IsSettingsFile(fileName))
+            file.open();
         StreamListToFile(state, surface, file);
         ShowUncomputableList(state, surface);
         if (!file.commit())

@@ -1,22 +1,16 @@
 #include "startup/datafolder.h"
 
-#include "storage/checkedfilewriter.h"
 #include "storage/settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// As a save of the settings waits for another window's save (storage/settings.cpp).
-constexpr int LockWaitMs = 15000;
-constexpr int LockStaleMs = 10000;
 
 QString Native(const QString &path)
 {
@@ -77,10 +71,5 @@ bool BringInHomeSettings(const QString &dataFolder, const QString &homeFolder)
 
     // Under the lock a save of the settings takes, and looked at again inside it: a
     // window that saved meanwhile keeps its file.
-    QLockFile lock(target + u".lock"_s);
-    lock.setStaleLockTime(LockStaleMs);
-    lock.tryLock(LockWaitMs); // where no lock file can be made, the copy goes ahead
-    if (present())
-        return true;
-    return WriteFileBytes(target, bytes);
+    return WriteSettingsIfMissing(QDir(dataFolder), bytes);
 }

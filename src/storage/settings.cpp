@@ -4,12 +4,17 @@
 #include "core/decimal.h"
 #include "core/trim.h"
 #include "storage/checkedfilewriter.h"
+#include "storage/fileidentity.h"
+#include "storage/filelock.h"
 #include "storage/textfile.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSet>
+#include <QThread>
+
+#include <algorithm>
 
 #include <limits>
 #include <optional>
@@ -47,11 +52,8 @@ std::optional<qint16> ParseSwitch(QStringView field)
     return qint16(value);
 }
 
-// How long a save waits for another window's save, and the age after which a lock
-// counts as left behind even when its process still runs. A save holds the lock for
-// milliseconds.
-constexpr int LockWaitMs = 15000;
-constexpr int LockStaleMs = 10000;
+// The files of the settings: the file, its backup and its lock file.
+constexpr QStringView OwnFiles[] = {SettingsFileName, SettingsBackupName, SettingsLockName};
 
 // The settings file as found on disk.
 struct SettingsFile
@@ -74,7 +76,133 @@ SettingsFile ReadSettingsFile(const QString &path)
     return {SettingsFile::Read, bytes};
 }
 
+// The lock of one save, held from construction to the end: the lock file's and,
+// where it is there to lock, the settings file's own. Windows that can make the lock
+// file and windows that cannot (another user's, in a folder only its owner may write)
+// then still take turns over the settings file. On Windows, where the settings file's
+// own lock is one of the session (see FileLock), the lock file's is enough when it
+// can be made.
+class SettingsLock
+{
+public:
+    SettingsLock(const QDir &directory, const std::function<void()> &waiting);
+    ~SettingsLock() { m_lockFile.unlockAndRemove(); }
+
+    SettingsLock(const SettingsLock &) = delete;
+    SettingsLock &operator=(const SettingsLock &) = delete;
+
+    // Whether the settings file is there only because this lock made it, empty, to
+    // have something to lock.
+    bool madeSettingsFile() const;
+    // After a save that failed: a settings file this lock made, only to have
+    // something to lock, goes again, so the folder is as it was.
+    void dropMadeFile();
+
+private:
+    FileLock m_lockFile;
+    FileLock m_settings;
+    QString m_settingsPath;
+};
+
+SettingsLock::SettingsLock(const QDir &directory, const std::function<void()> &waiting)
+    : m_settingsPath(directory.filePath(SettingsFileName.toString()))
+{
+    const QString lockPath = directory.filePath(SettingsLockName.toString());
+    QElapsedTimer waited;
+    waited.start();
+    bool told = false;
+    bool lockFileDone = false;
+    unsigned long pauseMs = 1;
+    for (;;) {
+        if (!lockFileDone) {
+            // Busy: another save holds it. Unavailable: the folder takes no new file
+            // (or a symbolic link or a folder is in the way), so the settings file's
+            // own lock has to do.
+            lockFileDone = m_lockFile.tryLock(lockPath, FileLock::Open::LockFile) != FileLock::Attempt::Busy;
+        }
+        if (lockFileDone) {
+#ifdef Q_OS_WIN
+            if (m_lockFile.isLocked())
+                return;
+#endif
+            const FileLock::Open how = m_lockFile.isLocked() ? FileLock::Open::File : FileLock::Open::FileMadeIfMissing;
+            if (m_settings.tryLock(m_settingsPath, how) != FileLock::Attempt::Busy)
+                return; // locked, or nothing there to lock
+        }
+        if (waited.elapsed() >= LockWaitMs) {
+            qWarning("hurmila.ini: saved without the lock another window has held for %d s", LockWaitMs / 1000);
+            return;
+        }
+        if (!told && waited.elapsed() >= LockMomentMs) {
+            told = true;
+            if (waiting)
+                waiting();
+        }
+        QThread::msleep(pauseMs);
+        pauseMs = std::min(pauseMs * 2, 16UL);
+    }
+}
+
+bool SettingsLock::madeSettingsFile() const
+{
+    return m_settings.madeFile() && QFileInfo(m_settingsPath).size() == 0;
+}
+
+void SettingsLock::dropMadeFile()
+{
+    if (madeSettingsFile())
+        m_settings.unlockAndRemove();
+}
+
+// The save's read, merge and write under the lock. Returns the name of the file that
+// could not be written, or nothing when the save succeeded.
+std::optional<QStringView> MergeAndWrite(const CalcState &state, const QDir &directory,
+                                         const std::function<void()> &waiting)
+{
+    SettingsLock lock(directory, waiting);
+    const std::optional<QStringView> failed = [&]() -> std::optional<QStringView> {
+        const QString path = directory.filePath(SettingsFileName.toString());
+        const SettingsFile file = ReadSettingsFile(path);
+        if (file.found == SettingsFile::Unreadable)
+            return SettingsFileName;
+
+        QString onDisk;
+        if (file.found == SettingsFile::Read) {
+            const ParsedSettings parsed = ParseSettingsBytes(file.bytes);
+            // A file that holds more than a record (or no record), or that is
+            // written in another encoding, is kept before it is replaced, so
+            // whatever a person wrote into it by hand survives.
+            if (!file.bytes.isEmpty() && (!parsed.wellFormed || parsed.bareUtf8)
+                && !WriteFileBytes(directory.filePath(SettingsBackupName.toString()), file.bytes))
+                return SettingsBackupName;
+            onDisk = parsed.record.archive99Text;
+        }
+
+        const SettingsRecord record{state.greetingEnabled,
+                                    MergedArchive(onDisk, state.archive99Loaded, state.archive99Text)};
+        if (!WriteFileBytes(path, FormatSettingsBytes(record)))
+            return SettingsFileName;
+        return std::nullopt;
+    }();
+    if (failed)
+        lock.dropMadeFile();
+    return failed;
+}
+
 } // namespace
+
+bool WriteSettingsIfMissing(const QDir &directory, const QByteArray &bytes)
+{
+    SettingsLock lock(directory, {});
+    const QString path = directory.filePath(SettingsFileName.toString());
+    const QFileInfo info(path);
+    if ((info.exists() || info.isSymLink()) && !lock.madeSettingsFile())
+        return true;
+    if (WriteFileBytes(path, bytes))
+        return true;
+    lock.dropMadeFile();
+    return false;
+}
 
 QString SettingsSaveFailedMessage(QStringView fileName)
 {
@@ -134,8 +262,10 @@ ParsedSettings ParseSettingsText(QStringView text)
 ParsedSettings ParseSettingsBytes(QByteArrayView bytes)
 {
     bool clean = true;
-    ParsedSettings parsed = ParseSettingsText(DecodeFileText(bytes, &clean));
+    FileEncoding encoding = FileEncoding::CodePage;
+    ParsedSettings parsed = ParseSettingsText(DecodeFileText(bytes, &clean, &encoding));
     parsed.wellFormed = parsed.wellFormed && clean;
+    parsed.bareUtf8 = encoding == FileEncoding::Utf8;
     return parsed;
 }
 
@@ -148,7 +278,13 @@ QString FormatSettingsText(const SettingsRecord &record)
 
 QByteArray FormatSettingsBytes(const SettingsRecord &record)
 {
-    return EncodeFileText(FormatSettingsText(record));
+    const QString text = FormatSettingsText(record);
+    QByteArray bytes = EncodeFileText(text);
+    // Windows-1252 bytes that happen to be UTF-8 too ("Ã¤" is the bytes of "ä") would
+    // not read back as written: that text goes out as UTF-8 after the byte-order mark.
+    if (ReadsAsUtf8(bytes))
+        bytes = Utf8ByteOrderMark.toByteArray() + text.toUtf8();
+    return bytes;
 }
 
 bool LoadSettings(CalcState &state, const QDir &directory)
@@ -183,43 +319,29 @@ QString MergedArchive(const QString &onDisk, const QString &loaded, const QStrin
 }
 
 bool SaveSettings(const CalcState &state, const QDir &directory,
-                  const std::function<void(const QString &)> &showMessage)
+                  const std::function<void(const QString &)> &showMessage,
+                  const std::function<void()> &waiting)
 {
-    auto fail = [&showMessage](QStringView fileName) {
-        if (showMessage)
-            showMessage(SettingsSaveFailedMessage(fileName));
-        return false;
-    };
-
     // Nothing replaces a file whose content was never seen.
-    if (state.settingsUnreadable)
-        return fail(SettingsFileName);
+    const std::optional<QStringView> failed = state.settingsUnreadable
+                                                ? std::optional<QStringView>(SettingsFileName)
+                                                : MergeAndWrite(state, directory, waiting);
+    if (!failed)
+        return true;
+    // The lock is let go by now: another window's save never waits for this message.
+    if (showMessage)
+        showMessage(SettingsSaveFailedMessage(*failed));
+    return false;
+}
 
-    const QString path = directory.filePath(SettingsFileName.toString());
-    QLockFile lock(path + u".lock"_s);
-    lock.setStaleLockTime(LockStaleMs);
-    lock.tryLock(LockWaitMs); // unlocked when it goes out of scope
-
-    const SettingsFile file = ReadSettingsFile(path);
-    if (file.found == SettingsFile::Unreadable)
-        return fail(SettingsFileName);
-
-    QString onDisk;
-    if (file.found == SettingsFile::Read) {
-        const ParsedSettings parsed = ParseSettingsBytes(file.bytes);
-        // A file that holds more than a record (or no record) is kept before it is
-        // replaced, so whatever a person wrote into it by hand survives.
-        if (!file.bytes.isEmpty() && !parsed.wellFormed
-            && !WriteFileBytes(directory.filePath(SettingsBackupName.toString()), file.bytes))
-            return fail(SettingsBackupName);
-        onDisk = parsed.record.archive99Text;
-    }
-
-    const SettingsRecord record{state.greetingEnabled,
-                                MergedArchive(onDisk, state.archive99Loaded, state.archive99Text)};
-    if (!WriteTextFile(path, FormatSettingsText(record)))
-        return fail(SettingsFileName);
-    return true;
+bool IsSettingsFile(const QString &path, const QDir &directory)
+{
+    const std::optional<FileIdentity> file = IdentityOfFile(path);
+    if (!file)
+        return false;
+    return std::any_of(std::begin(OwnFiles), std::end(OwnFiles), [&](QStringView name) {
+        return IdentityOfFile(directory.filePath(name.toString())) == file;
+    });
 }
 
 bool ToggleGreetingMenu(CalcState &state, bool wasChecked)

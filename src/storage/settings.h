@@ -21,6 +21,7 @@ struct CalcState;
 
 inline constexpr QStringView SettingsFileName = u"hurmila.ini";
 inline constexpr QStringView SettingsBackupName = u"hurmila.ini.bak";
+inline constexpr QStringView SettingsLockName = u"hurmila.ini.lock";
 
 // The message of a save that failed, naming the file that could not be written
 // (hurmila.ini, or hurmila.ini.bak when the old file could not be kept).
@@ -43,6 +44,10 @@ struct ParsedSettings
     // around the fields, UTF-8 that does not decode) holds something a rewrite
     // would not keep, so it is kept as hurmila.ini.bak before it is replaced.
     bool wellFormed = false;
+    // True when the bytes were UTF-8 without a byte-order mark (a file saved by an
+    // editor on Linux): the program writes the record back in its own encoding, so
+    // that file too is kept as hurmila.ini.bak before it is replaced.
+    bool bareUtf8 = false;
 };
 
 // Reads a record from a file's text. Never fails: whatever can be salvaged is kept.
@@ -56,13 +61,15 @@ struct ParsedSettings
 //   later never runs into it.
 ParsedSettings ParseSettingsText(QStringView text);
 
-// The same from a file's bytes (Windows-1252, or UTF-8 after a byte-order mark).
+// The same from a file's bytes (Windows-1252, or UTF-8 after a byte-order mark or
+// when the bytes beyond ASCII are UTF-8 throughout: see DecodeFileText).
 ParsedSettings ParseSettingsBytes(QByteArrayView bytes);
 
-// The record as a file's text, and as its bytes (Windows-1252, or UTF-8 with a
-// byte-order mark when a character does not fit). The save writes the text through
-// WriteTextFile, which encodes it the same way; the bytes are for the tests and the
-// fuzz target, which check that a file reads back as it was written.
+// The record as a file's text, and as its bytes: Windows-1252, or UTF-8 with a
+// byte-order mark when a character does not fit or when the Windows-1252 bytes would
+// read back as UTF-8. The save writes the text through WriteTextFile, which encodes
+// it the same way; the bytes are for the tests and the fuzz target, which check that
+// a file reads back as it was written.
 QString FormatSettingsText(const SettingsRecord &record);
 QByteArray FormatSettingsBytes(const SettingsRecord &record);
 
@@ -80,17 +87,41 @@ bool LoadSettings(CalcState &state, const QDir &directory = QDir());
 QString MergedArchive(const QString &onDisk, const QString &loaded, const QString &current);
 
 // Writes state.greetingEnabled and the merged archive to directory/hurmila.ini, so
-// that two windows in one folder never drop each other's couples: under a lock file
-// beside it (hurmila.ini.lock; a lock left by a process that has ended does not
-// count, and where no lock file can be made the save goes ahead without one) the
-// file is read again and its archive merged with this window's additions. When the
-// file on disk holds no clean record it is first kept as hurmila.ini.bak. A file
-// that exists but cannot be read, now or when the window loaded, is never replaced.
-// The file is replaced only once the new one is complete. On failure the previous
-// file stays as it was, showMessage gets SettingsSaveFailedMessage with the name of
-// the file that failed, and false is returned.
+// that windows in one folder never drop each other's couples: while this save holds
+// the lock, the file is read again and its archive merged with this window's
+// additions. The lock is the system's lock on the lock file hurmila.ini.lock beside
+// it (made for the save and removed after it) and, where no lock file can be made,
+// on hurmila.ini itself; either way a process that ends lets go of it, and a lock
+// file it leaves behind does not count. The lock is held for the read, the merge
+// and the write only. When another window's save holds it longer than a moment,
+// `waiting` (when given) is called once, so that the caller can show it is busy;
+// after LockWaitMs the save goes ahead without it.
+//
+// When the file on disk holds no clean record, or was saved as UTF-8 without a
+// byte-order mark, it is first kept as hurmila.ini.bak. A file that exists but
+// cannot be read, now or when the window loaded, is never replaced. The file is
+// replaced only once the new one is complete. On failure the previous file stays as
+// it was, showMessage gets SettingsSaveFailedMessage with the name of the file that
+// failed (once the lock is let go), and false is returned.
 bool SaveSettings(const CalcState &state, const QDir &directory,
-                  const std::function<void(const QString &)> &showMessage);
+                  const std::function<void(const QString &)> &showMessage,
+                  const std::function<void()> &waiting = {});
+
+// Writes `bytes` as directory/hurmila.ini under the lock a save takes, unless a file
+// of that name is there by then (a window saved meanwhile): that one is kept. True
+// when the file is there afterwards.
+bool WriteSettingsIfMissing(const QDir &directory, const QByteArray &bytes);
+
+// How long a save waits for another window's save before it tells (`waiting`), and
+// before it goes ahead without the lock. A save holds the lock for milliseconds, so
+// the second one is reached only when the window holding it has stopped.
+inline constexpr int LockMomentMs = 200;
+inline constexpr int LockWaitMs = 10000;
+
+// True when `path` names the same file (links followed) as hurmila.ini, its backup
+// or its lock file in `directory`: a file the program must not write anything else
+// into.
+bool IsSettingsFile(const QString &path, const QDir &directory = QDir());
 
 // The Click handler of v_alkuylläri: a checked item is cleared and switches the
 // greeting off (0); an unchecked one is checked and switches it on (1). Nothing is

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -56,6 +57,49 @@ qsizetype AsciiPrefix(QStringView piece)
     return i;
 }
 
+bool IsAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+}
+
+// Well-formed UTF-8 throughout: no stray or missing continuation byte, no overlong
+// form, no surrogate, nothing beyond U+10FFFF.
+bool IsWellFormedUtf8(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = p + bytes.size();
+    while (p < end) {
+        const unsigned char lead = *p++;
+        if (lead < 0x80)
+            continue;
+        // The number of continuation bytes, and the range of the first one.
+        int more = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (end - p < more || *p < low || *p > high)
+            return false;
+        for (int i = 1; i < more; ++i) {
+            if (p[i] < 0x80 || p[i] > 0xBF)
+                return false;
+        }
+        p += more;
+    }
+    return true;
+}
+
 } // namespace
 
 bool FitsCodePage(QStringView piece)
@@ -103,23 +147,38 @@ QByteArray EncodeFileText(std::initializer_list<QStringView> pieces)
     return bytes;
 }
 
-QString DecodeFileText(QByteArrayView bytes, bool *clean)
+QString DecodeFileText(QByteArrayView bytes, bool *clean, FileEncoding *encoding)
 {
     if (clean)
         *clean = true;
     if (bytes.startsWith(Utf8ByteOrderMark)) {
+        if (encoding)
+            *encoding = FileEncoding::Utf8WithMark;
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         QString text = decoder(bytes.sliced(Utf8ByteOrderMark.size()));
         if (clean)
             *clean = !decoder.hasError();
         return text;
     }
+    if (ReadsAsUtf8(bytes)) {
+        if (encoding)
+            *encoding = FileEncoding::Utf8;
+        return QString::fromUtf8(bytes);
+    }
+    if (encoding)
+        *encoding = FileEncoding::CodePage;
     QString text(bytes.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         text[i] = QChar(b >= 0x80 && b < 0xA0 ? High1252[b - 0x80] : char16_t(b));
     }
     return text;
+}
+
+bool ReadsAsUtf8(QByteArrayView bytes)
+{
+    // Bytes beyond ASCII that are well-formed UTF-8 throughout, without a mark.
+    return !bytes.startsWith(Utf8ByteOrderMark) && !IsAscii(bytes) && IsWellFormedUtf8(bytes);
 }
 
 QStringList SplitLines(QStringView text)

@@ -30,10 +30,24 @@ bool FitsCodePage(QStringView piece);
 char *PutCodePageBytes(QStringView piece, char *out);
 inline constexpr QByteArrayView Utf8ByteOrderMark = "\xEF\xBB\xBF";
 
-// The text of a file's bytes: UTF-8 after a UTF-8 byte-order mark, else Windows-1252.
-// Every Windows-1252 byte has its character; in UTF-8 a malformed sequence reads as
-// U+FFFD and, when `clean` is given, sets it to false.
-QString DecodeFileText(QByteArrayView bytes, bool *clean = nullptr);
+// How a file's bytes were read.
+enum class FileEncoding {
+    CodePage,     // Windows-1252, the program's own
+    Utf8WithMark, // UTF-8 after a byte-order mark, as the program writes a text beyond the code page
+    Utf8,         // UTF-8 without a mark, as editors on Linux save
+};
+
+// The text of a file's bytes: UTF-8 after a UTF-8 byte-order mark; UTF-8 too when the
+// bytes are valid UTF-8 holding at least one multi-byte sequence (Windows-1252 text
+// with letters beyond ASCII almost never is); else Windows-1252. Every Windows-1252
+// byte has its character; after a byte-order mark a malformed sequence reads as
+// U+FFFD and, when `clean` is given, sets it to false. `encoding`, when given, tells
+// which reading was chosen.
+QString DecodeFileText(QByteArrayView bytes, bool *clean = nullptr, FileEncoding *encoding = nullptr);
+
+// Whether DecodeFileText reads the bytes as UTF-8 without a byte-order mark: bytes
+// beyond ASCII, well-formed UTF-8 throughout.
+bool ReadsAsUtf8(QByteArrayView bytes);
 
 // The lines of a file's text, without their line breaks. CR LF, CR and LF each end
 // a line; the last line may lack its break, and a final break adds no empty line.

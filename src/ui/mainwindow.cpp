@@ -16,10 +16,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+
+#include <utility>
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
@@ -141,8 +144,29 @@ void MainWindow::showEvent(QShowEvent *event)
     m_startupSurface->recentreOnFirstShow();
 }
 
+void MainWindow::saveSettings()
+{
+    bool busy = false;
+    const auto notBusy = [&busy] {
+        if (std::exchange(busy, false))
+            QGuiApplication::restoreOverrideCursor();
+    };
+    SaveSettings(
+        *m_state, QDir(),
+        [&](const QString &text) {
+            notBusy();
+            ShowMessageBox(text, this);
+        },
+        [&] {
+            busy = true;
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            emit waitingForSettings();
+        });
+    notBusy();
+}
+
 void MainWindow::unloadForm()
 {
-    SaveSettings(*m_state, QDir(), [this](const QString &text) { ShowMessageBox(text, this); });
+    saveSettings();
     emit unloaded();
 }

@@ -48,9 +48,17 @@ public:
     // (79.35 across the strip).
     void setShape1Width(double units);
 
+    // Saves the settings as the unload does: merged with what other windows saved,
+    // the busy cursor shown while another window's save holds the lock, a message
+    // box when the save fails. The unload runs it; so does the session's end when it
+    // cannot wait for a run to end.
+    void saveSettings();
+
 signals:
     // The window is unloading: it has been closed, by its close box or by "&Pois".
     void unloaded();
+    // The save waits for another window's save; the busy cursor shows until it is done.
+    void waitingForSettings();
 
 public slots:
     // Command1: "&Laske!" / "&Keskeytä". The pair run is started from here.

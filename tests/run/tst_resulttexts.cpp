@@ -4,14 +4,32 @@
 #include "support/childprocess.h"
 #include "support/filebytes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString SavedMessage = u"Tulosista tallennettu nimellä 'tulokset.txt'"_s;
+
+// A second name for a file.
+bool HardLink(const QString &target, const QString &link)
+{
+#ifdef Q_OS_WIN
+    return CreateHardLinkW(reinterpret_cast<const wchar_t *>(link.utf16()),
+                           reinterpret_cast<const wchar_t *>(target.utf16()), nullptr);
+#else
+    return ::link(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
+#endif
+}
 
 // With the one-letter keyword "Q" every pair is "X", and the ranking lists "X"
 // results newest first: rank p of a run of group A {"a"} with n names in group B is
@@ -240,6 +258,13 @@ void TestResultTexts::fileFailures_data()
         << u"directory"_s << QStringList{u"Virhe laskutoimituksessa: 75"_s};
     QTest::newRow("editor cannot be started")
         << u"editor"_s << QStringList{SavedMessage, u"Virhe laskutoimituksessa: 53"_s};
+    // The settings' own files are never written over, whoever made the link.
+    for (const QString &own : {u"hurmila.ini"_s, u"hurmila.ini.bak"_s, u"hurmila.ini.lock"_s}) {
+        QTest::addRow("symbolic link to %s", qPrintable(own))
+            << u"symlink:"_s + own << QStringList{u"Virhe laskutoimituksessa: 75"_s};
+        QTest::addRow("hard link to %s", qPrintable(own))
+            << u"hardlink:"_s + own << QStringList{u"Virhe laskutoimituksessa: 75"_s};
+    }
 }
 
 void TestResultTexts::fileFailures()
@@ -248,8 +273,20 @@ void TestResultTexts::fileFailures()
     QFETCH(QStringList, messages);
 
     const QString fileName = u"tulokset.txt"_s;
+    const QString linked = obstacle.section(u':', 1);
+    const QByteArray linkedBytes("1,\"Matti + Maija\r\n\"\r\n");
     RunFixture f;
-    if (obstacle == u"read-only") {
+    if (!linked.isEmpty()) {
+        QVERIFY(WriteBytes(linked, linkedBytes));
+        if (obstacle.startsWith(u"symlink:")) {
+#ifndef Q_OS_UNIX
+            QSKIP("QFile::link makes a shortcut here");
+#endif
+            QVERIFY(QFile::link(linked, fileName));
+        } else if (!HardLink(linked, fileName)) {
+            QSKIP("no hard links here");
+        }
+    } else if (obstacle == u"read-only") {
         QVERIFY(WriteBytes(fileName, "old\r\n"));
         // The cleared owner write bit is what counts, so this holds for root too.
         QVERIFY(QFile::setPermissions(fileName, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
@@ -277,6 +314,10 @@ void TestResultTexts::fileFailures()
 
     if (obstacle == u"read-only")
         QCOMPARE(FileBytes(fileName), QByteArray("old\r\n"));
+    if (!linked.isEmpty()) {
+        QCOMPARE(FileBytes(linked), linkedBytes);
+        QCOMPARE(QDir().entryList(QDir::Files | QDir::System | QDir::Hidden).size(), 2);
+    }
     if (obstacle == u"editor")
         QCOMPARE(FileBytes(fileName), (list.lines(1, 500) + u"\r\n"_s).toLatin1());
     QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner);

@@ -207,6 +207,8 @@ void TestStartupSequence::drawnLine_data()
         << 0.5 << 0.5 << u"Matti\r\nOlli"_s << u"Olli"_s;
     QTest::newRow("Windows-1252 names") << u"Matti"_s << OptionalBytes("P\xE4ivi\r\n\xC5sa\r\n") << two << none
         << 0.1 << 0.2 << u"Matti\r\nPäivi"_s << u"Päivi"_s;
+    QTest::newRow("UTF-8 names saved without a mark") << u"Matti"_s << OptionalBytes("P\xC3\xA4ivi\r\n\xC3\x85sa\r\n")
+        << two << none << 0.1 << 0.2 << u"Matti\r\nPäivi"_s << u"Päivi"_s;
     QTest::newRow("missing list falls back to the other") << u"Matti"_s << none << two << none
         << 0.1 << 0.6 << u"Matti\r\nOlli"_s << u"Olli"_s;
     QTest::newRow("empty list falls back to the other") << u"Matti"_s << OptionalBytes("") << two << none

@@ -1,15 +1,28 @@
 #include "core/calcstate.h"
+#include "storage/filelock.h"
 #include "storage/settings.h"
+#include "storage/textfile.h"
 #include "support/childprocess.h"
 #include "support/filebytes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
+#include <QSet>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <future>
+#include <thread>
+#include <utility>
+#include <vector>
+
 #ifdef Q_OS_UNIX
+#include <cerrno>
+
 #include <signal.h>
 #include <unistd.h>
 #endif
@@ -60,6 +73,14 @@ private slots:
     void shortWriteKeepsOldFile();
     void staleLockDoesNotBlock();
     void folderWithoutLockFile();
+    void lockLeftBehind_data();
+    void lockLeftBehind();
+    void heldLockIsWaitedFor_data();
+    void heldLockIsWaitedFor();
+    void noLockWhileTheMessageShows_data();
+    void noLockWhileTheMessageShows();
+    void concurrentSaves_data();
+    void concurrentSaves();
 };
 
 void TestSettings::roundTrip_data()
@@ -87,6 +108,9 @@ void TestSettings::roundTrip_data()
     QTest::newRow("switch 2 written back") << 2 << u"a + b\r\n"_s << QByteArray("2,\"a + b\r\n\"\r\n");
     QTest::newRow("switch -1 written back") << -1 << QString() << QByteArray("-1,\"\"\r\n");
     QTest::newRow("smallest switch") << -32768 << QString() << QByteArray("-32768,\"\"\r\n");
+    // Its Windows-1252 bytes would read back as "ä + b".
+    QTest::newRow("code page bytes that are UTF-8 too go out as UTF-8")
+        << 1 << u"Ã¤ + b\r\n"_s << QByteArray("\xEF\xBB\xBF" "1,\"\xC3\x83\xC2\xA4 + b\r\n\"\r\n");
 }
 
 void TestSettings::roundTrip()
@@ -153,6 +177,8 @@ void TestSettings::reading_data()
     QTest::newRow("empty file") << QByteArray() << 1 << QString() << false;
     QTest::newRow("UTF-8 that does not decode")
         << QByteArray("\xEF\xBB\xBF" "1,\"Ann\xE4 + Matti\r\n\"\r\n") << 1 << u"Ann\uFFFD + Matti\r\n"_s << false;
+    QTest::newRow("UTF-8 without a mark")
+        << QByteArray("0,\"M\xC3\xA4tti + \xC5\x81ucja\r\n\"\r\n") << 0 << u"Mätti + Łucja\r\n"_s << true;
 }
 
 void TestSettings::reading()
@@ -274,6 +300,10 @@ void TestSettings::backupOfUnreadableRecord_data()
     QTest::newRow("clean record") << QByteArray("1,\"a + b\r\n\"\r\n") << false;
     QTest::newRow("empty file") << QByteArray() << false;
     QTest::newRow("UTF-8 that does not decode") << QByteArray("\xEF\xBB\xBF" "1,\"Ann\xE4 + Matti\r\n\"\r\n") << true;
+    // Saved by an editor on Linux: read as UTF-8, written back in Windows-1252.
+    QTest::newRow("UTF-8 without a mark") << QByteArray("1,\"M\xC3\xA4tti + Maija\r\n\"\r\n") << true;
+    QTest::newRow("Windows-1252 letters") << QByteArray("1,\"M\xE4tti + Maija\r\n\"\r\n") << false;
+    QTest::newRow("UTF-8 after a mark") << QByteArray("\xEF\xBB\xBF" "1,\"\xC5\x81ucja + Maija\r\n\"\r\n") << false;
 }
 
 void TestSettings::backupOfUnreadableRecord()
@@ -291,9 +321,20 @@ void TestSettings::backupOfUnreadableRecord()
     QVERIFY(SaveSettings(state, where, {}));
 
     QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini.bak"_s)), kept ? old : QByteArray("older backup"));
-    const ParsedSettings now = ParseSettingsBytes(FileBytes(dir.filePath(u"hurmila.ini"_s)));
+    const QByteArray written = FileBytes(dir.filePath(u"hurmila.ini"_s));
+    const ParsedSettings now = ParseSettingsBytes(written);
     QVERIFY(now.wellFormed);
+    QVERIFY(!now.bareUtf8);
     QCOMPARE(now.record.archive99Text, state.archive99Text);
+
+    // Only the first save keeps a backup: the next one finds the program's own file.
+    QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini.bak"_s), "backup after the first save"));
+    CalcState next;
+    LoadSettings(next, where);
+    QCOMPARE(next.archive99Text, state.archive99Text);
+    next.archive99Text += u"toinen + pari\r\n"_s;
+    QVERIFY(SaveSettings(next, where, {}));
+    QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini.bak"_s)), QByteArray("backup after the first save"));
 }
 
 void TestSettings::failedBackupWritesNothing()
@@ -510,6 +551,262 @@ void TestSettings::folderWithoutLockFile()
     QCOMPARE(saved, std::optional<bool>(true));
     QCOMPARE(FileBytes(path), QByteArray("0,\"a + b\r\nc + d\r\n\"\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"hurmila.ini"_s});
+}
+
+void TestSettings::lockLeftBehind_data()
+{
+    QTest::addColumn<QByteArray>("lockBytes");
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("empty lock file") << QByteArray() << false;
+    QTest::newRow("garbage") << QByteArray("\x01\xFFkissa\n\n\n") << false;
+    // What an older build's lock names, with a process that is alive (this one).
+    QTest::newRow("live process named, lock not held")
+        << QByteArray::number(QCoreApplication::applicationPid()) + "\ntst_settings\n"
+               + QSysInfo::machineHostName().toUtf8() + "\n"
+        << false;
+    // No lock file can be made there: the settings file's own lock is taken, made
+    // for it when there is none yet.
+    QTest::newRow("folder in the lock file's place") << QByteArray() << true;
+}
+
+// A lock file nobody holds is no lock, whatever it holds and whoever it names: the
+// save neither waits nor says it waits, and removes it.
+void TestSettings::lockLeftBehind()
+{
+    QFETCH(QByteArray, lockBytes);
+    QFETCH(bool, folder);
+    QTemporaryDir dir;
+    const QDir where(dir.path());
+    if (folder)
+        QVERIFY(where.mkdir(u"hurmila.ini.lock"_s));
+    else
+        QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini.lock"_s), lockBytes));
+    // Twice: the first save makes hurmila.ini, the second replaces it.
+    const std::pair<QString, QByteArray> saves[] = {{u"a + b\r\n"_s, "1,\"a + b\r\n\"\r\n"},
+                                                    {u"c + d\r\n"_s, "1,\"a + b\r\nc + d\r\n\"\r\n"}};
+    for (const auto &[added, bytes] : saves) {
+        CalcState state;
+        LoadSettings(state, where);
+        state.archive99Text += added;
+        int waits = 0;
+        QVERIFY(SaveSettings(state, where, {}, [&] { ++waits; }));
+        QCOMPARE(waits, 0);
+        QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini"_s)), bytes);
+    }
+    QCOMPARE(QFileInfo(dir.filePath(u"hurmila.ini.lock"_s)).isDir(), folder);
+    QCOMPARE(QFileInfo::exists(dir.filePath(u"hurmila.ini.lock"_s)), folder);
+}
+
+void TestSettings::heldLockIsWaitedFor_data()
+{
+    QTest::addColumn<QString>("holder");
+    QTest::newRow("lock file") << u"lock file"_s;
+    QTest::newRow("settings file, where no lock file can be made") << u"settings file"_s;
+    QTest::newRow("older build's lock file") << u"QLockFile"_s;
+}
+
+// Another window holds the lock: the save waits, says once that it waits, and goes on
+// as soon as the other lets go, its couple merged with the other's. The other window
+// is a lock taken on a thread of its own (the system's locks tell open files apart,
+// and Windows' session lock threads); a folder in the lock file's place leaves only
+// the settings file's own lock.
+void TestSettings::heldLockIsWaitedFor()
+{
+    QFETCH(QString, holder);
+    const bool noLockFile = holder == u"settings file";
+    QTemporaryDir dir;
+    const QDir where(dir.path());
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    const QString lockPath = dir.filePath(u"hurmila.ini.lock"_s);
+    if (noLockFile)
+        QVERIFY(where.mkdir(u"hurmila.ini.lock"_s));
+    QVERIFY(WriteBytes(path, "0,\"a + b\r\n\"\r\n"));
+    CalcState state;
+    LoadSettings(state, where);
+    state.archive99Text += u"c + d\r\n"_s;
+
+    std::promise<bool> taken;
+    std::promise<void> letGo;
+    std::promise<void> gone;
+    std::thread other([&] {
+        QLockFile olderBuild(lockPath);
+        FileLock lock;
+        taken.set_value(holder == u"QLockFile" ? olderBuild.tryLock(0)
+                                               : lock.tryLock(noLockFile ? path : lockPath,
+                                                              noLockFile ? FileLock::Open::File : FileLock::Open::LockFile)
+                                                     == FileLock::Attempt::Locked);
+        // What the other window saved under its lock.
+        QVERIFY(WriteBytes(path, "0,\"a + b\r\nx + y\r\n\"\r\n"));
+        letGo.get_future().wait();
+        olderBuild.unlock();
+        if (noLockFile)
+            lock.unlock();
+        else
+            lock.unlockAndRemove(); // as a save removes its lock file
+        gone.set_value();
+    });
+    std::future<void> goneFuture = gone.get_future();
+    const bool held = taken.get_future().get();
+    int waits = 0;
+    const bool saved = held && SaveSettings(state, where, {}, [&] {
+        ++waits;
+        letGo.set_value();
+        goneFuture.wait();
+    });
+    if (waits == 0)
+        letGo.set_value();
+    other.join();
+
+    QVERIFY(held);
+    QVERIFY(saved);
+    QCOMPARE(waits, 1);
+    QCOMPARE(FileBytes(path), QByteArray("0,\"a + b\r\nx + y\r\nc + d\r\n\"\r\n"));
+    QCOMPARE(QFileInfo::exists(lockPath), noLockFile);
+}
+
+void TestSettings::noLockWhileTheMessageShows_data()
+{
+    QTest::addColumn<bool>("lockFile");
+    QTest::newRow("lock file") << true;
+    QTest::newRow("no lock file") << false;
+}
+
+// A save that fails shows its message only once it has let go of the lock: a second
+// window closing while the message is open saves without waiting.
+void TestSettings::noLockWhileTheMessageShows()
+{
+    QFETCH(bool, lockFile);
+    if (!ChildProcessesSupported())
+        QSKIP("needs a forked child process");
+    QTemporaryDir dir(FolderForChildTemplate());
+    const QDir where(dir.path());
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    const QByteArray stored("0,\"a + b\r\n\"\r\n");
+    QVERIFY(WriteBytes(path, stored));
+    OpenFolderToChild(dir.path(), lockFile);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    const std::optional<bool> letGo = RunInChild(
+        [&] {
+            CalcState first;
+            LoadSettings(first, where);
+            first.archive99Text += u"c + d\r\n"_s;
+            bool free = false;
+            int secondWaits = -1;
+            const bool saved = SaveSettings(first, where, [&](const QString &) {
+                FileLock onLockFile;
+                FileLock onSettingsFile;
+                free = onLockFile.tryLock(dir.filePath(u"hurmila.ini.lock"_s), FileLock::Open::LockFile)
+                           != FileLock::Attempt::Busy
+                    && onSettingsFile.tryLock(path, FileLock::Open::File) == FileLock::Attempt::Locked;
+                onLockFile.unlockAndRemove();
+                onSettingsFile.unlock();
+                CalcState second;
+                LoadSettings(second, where);
+                secondWaits = 0;
+                SaveSettings(second, where, {}, [&] { ++secondWaits; });
+            });
+            return !saved && free && secondWaits == 0;
+        },
+        {std::nullopt, true});
+    CloseFolder(dir.path());
+    QCOMPARE(letGo, std::optional<bool>(true));
+    QCOMPARE(FileBytes(path), stored);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"hurmila.ini"_s});
+}
+
+void TestSettings::concurrentSaves_data()
+{
+    QTest::addColumn<int>("processes");
+    QTest::addColumn<bool>("lockFile");
+    for (const int n : {2, 3, 4}) {
+        QTest::addRow("%d processes, lock file", n) << n << true;
+        QTest::addRow("%d processes, no lock file", n) << n << false;
+    }
+}
+
+// Windows closing at the same moment, each in a process of its own: every process
+// loads the same file, adds a couple of its own, and all of them save at once, in a
+// folder that takes the lock file and in one that refuses every new file (the
+// settings file itself may be written). Every couple is kept in every round.
+void TestSettings::concurrentSaves()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(int, processes);
+    QFETCH(bool, lockFile);
+    QTemporaryDir dir(FolderForChildTemplate());
+    const QDir where(dir.path());
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    // An archive of some size, so that one save takes long enough to meet another.
+    QString archive;
+    for (int i = 1; i <= 2000; ++i)
+        archive += u"Vanha%1 + Pari\r\n"_s.arg(i);
+    const QStringList oldLines = SplitLines(archive);
+    const QByteArray initial = FormatSettingsBytes({1, archive});
+    QVERIFY(WriteBytes(path, initial));
+    OpenFolderToChild(dir.path(), lockFile);
+
+    constexpr int Rounds = 20;
+    int roundsLost = 0;
+    int couplesLost = 0;
+    for (int round = 1; round <= Rounds; ++round) {
+        QVERIFY(WriteBytes(path, initial));
+        int loaded[2];
+        int release[2];
+        QVERIFY(pipe(loaded) == 0 && pipe(release) == 0);
+        std::vector<qint64> children;
+        for (int i = 1; i <= processes; ++i) {
+            children.push_back(StartChild(
+                [&, i] {
+                    ::close(loaded[0]);
+                    ::close(release[1]);
+                    CalcState state;
+                    LoadSettings(state, where);
+                    state.archive99Text += u"Uusi%1 + Kierros%2\r\n"_s.arg(i).arg(round);
+                    // Loaded: tell the test, then wait until it lets every process go.
+                    const char byte = 1;
+                    if (::write(loaded[1], &byte, 1) != 1)
+                        return false;
+                    char got;
+                    while (::read(release[0], &got, 1) < 0 && errno == EINTR) {
+                    }
+                    return SaveSettings(state, where, {});
+                },
+                {std::nullopt, true}));
+        }
+        ::close(loaded[1]);
+        ::close(release[0]);
+        for (int i = 0; i < processes; ++i) {
+            char got;
+            QCOMPARE(::read(loaded[0], &got, 1), ssize_t(1));
+        }
+        ::close(release[1]); // every child wakes at once
+        ::close(loaded[0]);
+        int saved = 0;
+        for (const qint64 child : children)
+            saved += WaitForChild(child) == std::optional<bool>(true);
+        QCOMPARE(saved, processes);
+
+        const ParsedSettings now = ParseSettingsBytes(FileBytes(path));
+        QVERIFY(now.wellFormed);
+        const QStringList lines = SplitLines(now.record.archive99Text);
+        const QSet<QString> held(lines.cbegin(), lines.cend());
+        QCOMPARE(held.size(), lines.size()); // nothing twice
+        QVERIFY(held.contains(QSet<QString>(oldLines.cbegin(), oldLines.cend())));
+        int lost = 0;
+        for (int i = 1; i <= processes; ++i)
+            lost += !held.contains(u"Uusi%1 + Kierros%2"_s.arg(i).arg(round));
+        QVERIFY(!QFile::exists(dir.filePath(u"hurmila.ini.bak"_s)));
+        couplesLost += lost;
+        roundsLost += lost > 0;
+    }
+    CloseFolder(dir.path());
+    qInfo("%d processes, %s: %d of %d rounds lost a couple, %d of %d couples lost", processes,
+          lockFile ? "lock file" : "no lock file", roundsLost, Rounds, couplesLost, Rounds * processes);
+    QCOMPARE(roundsLost, 0);
+#else
+    QSKIP("needs forked child processes");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

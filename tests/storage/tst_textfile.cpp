@@ -14,6 +14,8 @@ class TestTextFile : public QObject
 private slots:
     void encoding_data();
     void encoding();
+    void reading_data();
+    void reading();
     void everyByteRoundTrips();
     void piecesEncodeAsOneText();
     void splitLines_data();
@@ -42,6 +44,54 @@ void TestTextFile::encoding()
     QFETCH(QByteArray, bytes);
     QCOMPARE(EncodeFileText(text), bytes);
     QCOMPARE(DecodeFileText(bytes), text);
+}
+
+void TestTextFile::reading_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("encoding");
+    const int codePage = int(FileEncoding::CodePage);
+    const int utf8 = int(FileEncoding::Utf8);
+    const int marked = int(FileEncoding::Utf8WithMark);
+
+    QTest::newRow("plain ASCII") << QByteArray("Matti + Maija\r\n") << u"Matti + Maija\r\n"_s << codePage;
+    QTest::newRow("empty") << QByteArray() << QString() << codePage;
+    QTest::newRow("Windows-1252 letters") << QByteArray("M\xE4tti \xC5sa") << u"Mätti Åsa"_s << codePage;
+    QTest::newRow("UTF-8 without a mark") << QByteArray("M\xC3\xA4tti \xC3\x85sa\r\n") << u"Mätti Åsa\r\n"_s << utf8;
+    QTest::newRow("UTF-8 beyond the code page") << QByteArray("\xC5\x81ukasz \xE2\x98\xBA \xF0\x9F\x98\x80")
+                                                << u"Łukasz ☺ 😀"_s << utf8;
+    QTest::newRow("UTF-8 after a mark") << QByteArray("\xEF\xBB\xBF" "M\xC3\xA4tti") << u"Mätti"_s << marked;
+    QTest::newRow("UTF-8 and one stray Windows-1252 letter")
+        << QByteArray("M\xC3\xA4tti \xE4") << u"MÃ¤tti ä"_s << codePage;
+    QTest::newRow("sequence cut at the end") << QByteArray("Matti \xC3") << u"Matti Ã"_s << codePage;
+    QTest::newRow("continuation byte alone") << QByteArray("\x80 + \xA4") << u"€ + ¤"_s << codePage;
+    QTest::newRow("overlong form") << QByteArray("\xC0\xAF") << u"À¯"_s << codePage;
+    QTest::newRow("overlong three-byte form") << QByteArray("\xE0\x80\xAF") << u"à€¯"_s << codePage;
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << u"í\u00A0€"_s << codePage;
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << u"ô\u0090€€"_s << codePage;
+}
+
+// Bytes without a byte-order mark: UTF-8 when the bytes beyond ASCII are UTF-8
+// throughout, else Windows-1252 exactly as before.
+void TestTextFile::reading()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(int, encoding);
+    FileEncoding found = FileEncoding::Utf8WithMark;
+    bool clean = false;
+    QCOMPARE(DecodeFileText(bytes, &clean, &found), text);
+    QCOMPARE(int(found), encoding);
+    QVERIFY(clean);
+    QCOMPARE(ReadsAsUtf8(bytes), encoding == int(FileEncoding::Utf8));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"hurmila1.lst"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    QCOMPARE(ReadTextFile(path), std::optional<QString>(text));
 }
 
 void TestTextFile::everyByteRoundTrips()

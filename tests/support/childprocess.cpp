@@ -55,20 +55,31 @@ bool ChildRunsAsOtherUser(const ChildLimits &limits)
 #endif
 }
 
-std::optional<bool> RunInChild(const std::function<bool()> &body, const ChildLimits &limits)
+qint64 StartChild(const std::function<bool()> &body, const ChildLimits &limits)
 {
 #ifdef Q_OS_UNIX
     const pid_t pid = fork();
-    if (pid < 0)
-        return std::nullopt;
     if (pid == 0) {
         // Exit codes: 0 true, 1 false, 2 the limits could not be set.
         if (!ApplyLimits(limits))
             _exit(2);
         _exit(body() ? 0 : 1);
     }
+    return pid < 0 ? -1 : pid;
+#else
+    Q_UNUSED(body);
+    Q_UNUSED(limits);
+    return -1;
+#endif
+}
+
+std::optional<bool> WaitForChild(qint64 child)
+{
+#ifdef Q_OS_UNIX
+    if (child <= 0)
+        return std::nullopt;
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
+    while (waitpid(pid_t(child), &status, 0) < 0) {
         if (errno != EINTR)
             return std::nullopt;
     }
@@ -76,10 +87,14 @@ std::optional<bool> RunInChild(const std::function<bool()> &body, const ChildLim
         return std::nullopt;
     return WEXITSTATUS(status) == 0;
 #else
-    Q_UNUSED(body);
-    Q_UNUSED(limits);
+    Q_UNUSED(child);
     return std::nullopt;
 #endif
+}
+
+std::optional<bool> RunInChild(const std::function<bool()> &body, const ChildLimits &limits)
+{
+    return WaitForChild(StartChild(body, limits));
 }
 
 QString FolderForChildTemplate()

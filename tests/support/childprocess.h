@@ -24,6 +24,12 @@ bool ChildProcessesSupported();
 // when the child did not end normally (it was killed) or no child could be made.
 std::optional<bool> RunInChild(const std::function<bool()> &body, const ChildLimits &limits = {});
 
+// The same in two steps, for children that run side by side: StartChild forks and
+// returns the child's process id at once (-1 when no child could be made), and
+// WaitForChild waits for it and gives what RunInChild would have.
+qint64 StartChild(const std::function<bool()> &body, const ChildLimits &limits = {});
+std::optional<bool> WaitForChild(qint64 child);
+
 // The user a test's files must be open to for an unprivileged child: true when the
 // child runs as another user than the test.
 bool ChildRunsAsOtherUser(const ChildLimits &limits);

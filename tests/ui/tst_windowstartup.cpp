@@ -1,7 +1,9 @@
 // The main window's load and unload on the real window: the greeting before the
 // first show, the settings file kept across a restart, the greeting's menu item, a
-// settings file that cannot be written, the centring, and "&Puluset...".
+// settings file that cannot be written, the centring, "&Puluset...", and the busy
+// cursor while another window's save holds the lock.
 #include "startup/datafolder.h"
+#include "storage/filelock.h"
 #include "ui/coupleswindow.h"
 #include "ui/fonts.h"
 #include "ui/inputbox.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -66,6 +69,8 @@ private slots:
     void twoWindowsOneFolder_data();
     void twoWindowsOneFolder();
     void dataFolderKeepsTheFiles();
+    void closeWaitsWithBusyCursor_data();
+    void closeWaitsWithBusyCursor();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -351,6 +356,47 @@ void TestWindowStartup::dataFolderKeepsTheFiles()
     MainWindow window;
     window.load();
     QCOMPARE(window.state().archive99Text, u"Matti + Maija\r\nRomeo + Julia\r\n"_s);
+}
+
+void TestWindowStartup::closeWaitsWithBusyCursor_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::newRow("another window's save holds the lock") << true;
+    QTest::newRow("lock free") << false;
+}
+
+// While another window's save holds the lock, the closing window waits with the busy
+// cursor, and saves (merging the other's couple) as soon as the lock is let go; with
+// the lock free nothing waits.
+void TestWindowStartup::closeWaitsWithBusyCursor()
+{
+    QFETCH(bool, held);
+    QVERIFY(WriteBytes(u"hurmila.ini"_s, "0,\"a + b\r\n\"\r\n"));
+    MainWindow window;
+    window.load();
+    window.show();
+    window.state().archive99Text += u"c + d\r\n"_s;
+
+    // The other window: its lock, and what it saved under it.
+    FileLock other;
+    if (held) {
+        QCOMPARE(other.tryLock(u"hurmila.ini.lock"_s, FileLock::Open::LockFile), FileLock::Attempt::Locked);
+        QVERIFY(WriteBytes(u"hurmila.ini"_s, "0,\"a + b\r\nx + y\r\n\"\r\n"));
+    }
+    QList<int> cursorsWhileWaiting;
+    connect(&window, &MainWindow::waitingForSettings, &window, [&] {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        cursorsWhileWaiting << (cursor ? int(cursor->shape()) : -1);
+        other.unlockAndRemove();
+    });
+    window.close();
+
+    QCOMPARE(cursorsWhileWaiting, held ? QList<int>{int(Qt::WaitCursor)} : QList<int>{});
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(FileBytes(u"hurmila.ini"_s), held ? QByteArray("0,\"a + b\r\nx + y\r\nc + d\r\n\"\r\n")
+                                               : QByteArray("0,\"a + b\r\nc + d\r\n\"\r\n"));
+    QVERIFY(!QFile::exists(u"hurmila.ini.lock"_s));
 }
 
 QTEST_MAIN(TestWindowStartup)

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+
+// An exclusive lock on one file, the system's own: held from a successful tryLock()
+// until unlock() or the object's end, and let go of by the system when the process
+// ends in any way, so a lock is never left behind. Windows of the program that save
+// into one folder take turns with it. It is advisory: it keeps nobody from reading or
+// writing the file.
+//
+// On Unix it is flock on the file. On Windows a lock file is locked with LockFileEx;
+// any other file is not held open for its lock (Windows cannot put a new file in the
+// place of one that is open), so its lock is a named mutex of the session, named
+// after the file's folder and name. Such a lock is held by a thread, and the same
+// thread taking it again gets it: the program saves on one thread, one save at a
+// time. Where a page runs single-threaded and alone (WebAssembly), locking always
+// succeeds and does nothing.
+class FileLock
+{
+public:
+    FileLock() = default;
+    ~FileLock();
+
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+    enum class Attempt {
+        Locked,      // the lock is held
+        Busy,        // another holds it: try again later
+        Unavailable, // the file cannot be opened, made or locked at all
+    };
+
+    enum class Open {
+        LockFile,          // made when missing, never through a symbolic link; removed by unlockAndRemove
+        File,              // an existing file, links followed
+        FileMadeIfMissing, // the same, made empty when missing (on Unix: on Windows nothing is made)
+    };
+
+    // One attempt, without waiting: opens the file at `path` as `how` says and takes
+    // its lock. A file that another save has put in the path's place meanwhile, or
+    // removed, is let go and the one the path names now is tried instead, so the lock
+    // held is always on the file the path names. Anything but a regular file is
+    // Unavailable.
+    Attempt tryLock(const QString &path, Open how);
+
+    bool isLocked() const;
+    // Whether tryLock made the file.
+    bool madeFile() const { return m_made; }
+
+    // Lets go of the lock.
+    void unlock();
+    // For a lock file: removes it while the lock is still held, then lets go, so
+    // that whoever waits for it finds the path naming another file, or none, and
+    // starts again there. (On Windows the system removes it when its last user
+    // lets go.)
+    void unlockAndRemove();
+
+private:
+    QString m_path;
+#if defined(Q_OS_WIN)
+    void *m_handle = nullptr; // the lock file, or the mutex
+    bool m_mutex = false;
+#elif !defined(Q_OS_WASM)
+    int m_fd = -1;
+#else
+    bool m_held = false;
+#endif
+    bool m_made = false;
+};

@@ -1,0 +1,422 @@
+// The main window in a real process of its own (hurmila_window_child): a session that
+// ends with a real signal saves the session's couples and exits with 0, whatever the
+// window is doing; a settings file that could not be read at start is not replaced at
+// the close, even once it can be read. Also the desktop session's request to save,
+// on the window in this process.
+#include "form1testing.h"
+
+#include "storage/settings.h"
+#include "storage/textfile.h"
+#include "support/childprocess.h"
+#include "support/filebytes.h"
+#include "ui/messagebox.h"
+#include "ui/sessionend.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QSessionManager>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <grp.h>
+#include <signal.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Timeout = 60000;
+
+// The archive lines of a settings file.
+QStringList ArchiveLines(const QString &path)
+{
+    return SplitLines(ParseSettingsBytes(FileBytes(path)).record.archive99Text);
+}
+
+// The child program as a user can start it: the build's own, or, for another user
+// than the test's, a copy in a folder everybody may enter (the build may lie under a
+// home folder only its owner may enter). The program needs no file of the build.
+QString ChildProgram(bool otherUser)
+{
+    if (!otherUser)
+        return QStringLiteral(HURMILA_WINDOW_CHILD);
+    static QTemporaryDir folder(FolderForChildTemplate());
+    const QString copy = folder.filePath(u"hurmila_window_child"_s);
+    if (!QFile::exists(copy)) {
+        QFile::copy(QStringLiteral(HURMILA_WINDOW_CHILD), copy);
+        const auto readRun = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther | QFile::ExeOwner
+                           | QFile::ExeGroup | QFile::ExeOther;
+        QFile::setPermissions(copy, readRun | QFile::WriteOwner);
+        QFile::setPermissions(folder.path(), readRun | QFile::WriteOwner);
+    }
+    return copy;
+}
+
+// The window's process, its output read line by line.
+class WindowProcess
+{
+public:
+    // Starts the child in `folder`; as an ordinary user when the tests run as root
+    // and `unprivileged` is set; with SIGHUP ignored, as nohup starts it, when
+    // `ignoringHangUp` is set.
+    bool start(const QString &folder, const QStringList &arguments, bool unprivileged = false,
+               bool ignoringHangUp = false)
+    {
+        m_process.setWorkingDirectory(folder);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"HOME"_s, folder);
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const bool otherUser = ChildRunsAsOtherUser({std::nullopt, unprivileged});
+        m_process.setChildProcessModifier([otherUser, ignoringHangUp] {
+            if (ignoringHangUp)
+                ::signal(SIGHUP, SIG_IGN);
+            if (otherUser && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(3);
+        });
+        m_process.start(ChildProgram(otherUser), arguments);
+        return m_process.waitForStarted(Timeout);
+    }
+
+    // Reads until a line that begins with `line`; false when the process ends first.
+    bool waitFor(const QString &line)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            while (m_process.canReadLine()) {
+                const QString read = QString::fromUtf8(m_process.readLine()).trimmed();
+                m_lines << read;
+                if (read.startsWith(line))
+                    return true;
+            }
+            if (waited.elapsed() > Timeout || m_process.state() == QProcess::NotRunning)
+                return false;
+            m_process.waitForReadyRead(200);
+        }
+    }
+
+    void send(const QByteArray &command) { m_process.write(command + '\n'); }
+    bool signal(int number) { return ::kill(pid_t(m_process.processId()), number) == 0; }
+
+    // Waits for the end; true when the process exited by itself with 0.
+    bool exitedWithZero()
+    {
+        if (!m_process.waitForFinished(Timeout))
+            return false;
+        while (m_process.canReadLine())
+            m_lines << QString::fromUtf8(m_process.readLine()).trimmed();
+        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+
+    QStringList lines() const { return m_lines; }
+    ~WindowProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+private:
+    QProcess m_process;
+    QStringList m_lines;
+};
+
+// Takes the files the desktop would open, so that no editor starts.
+class UrlSink : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void open(const QUrl &) {}
+};
+
+} // namespace
+
+class TestWindowProcess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        RegisterFontSubstitutes();
+        QDesktopServices::setUrlHandler(u"file"_s, &m_urls, "open");
+    }
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(u"file"_s); }
+
+    void sessionEndSaves_data();
+    void sessionEndSaves();
+    void ignoredHangUpStaysIgnored();
+    void windowsEndTogether_data();
+    void windowsEndTogether();
+    void unreadableAtStartIsNeverReplaced();
+    void commitDataSaves_data();
+    void commitDataSaves();
+
+private:
+    UrlSink m_urls;
+};
+
+void TestWindowProcess::sessionEndSaves_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<QString>("situation");
+
+    QTest::newRow("SIGTERM") << SIGTERM << u"idle"_s;
+    QTest::newRow("SIGHUP") << SIGHUP << u"idle"_s;
+    QTest::newRow("SIGINT") << SIGINT << u"idle"_s;
+    QTest::newRow("SIGTERM during a run") << SIGTERM << u"run"_s;
+    QTest::newRow("SIGHUP during a run") << SIGHUP << u"run"_s;
+    QTest::newRow("SIGTERM with a message box open") << SIGTERM << u"box"_s;
+    QTest::newRow("SIGTERM with the 99% window open") << SIGTERM << u"form2"_s;
+    QTest::newRow("SIGINT while the greeting asks") << SIGINT << u"greeting"_s;
+}
+
+// A window with a new 99% couple ends with the session: the couple is saved beside
+// what the file held, the switch is kept, and the process exits with 0. A run in
+// progress is aborted first and has ended by the save; boxes nobody will answer
+// close; a 99%-couples window does not keep the program running.
+void TestWindowProcess::sessionEndSaves()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(QString, situation);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    const bool greeting = situation == u"greeting";
+    QVERIFY(WriteBytes(path, greeting ? "1,\"a + b\r\n\"\r\n" : "0,\"a + b\r\n\"\r\n"));
+
+    WindowProcess window;
+    const bool realBoxes = situation == u"box" || greeting;
+    QVERIFY(window.start(dir.path(), realBoxes ? QStringList{u"--real-boxes"_s} : QStringList{}));
+    QVERIFY2(window.waitFor(greeting ? u"asking"_s : u"ready"_s), qPrintable(window.lines().join(u'|')));
+    if (situation == u"run") {
+        window.send("longrun");
+        QVERIFY(window.waitFor(u"running"_s));
+    } else if (!greeting) {
+        window.send("couple");
+        QVERIFY(window.waitFor(u"ran"_s));
+    }
+    if (situation == u"box") {
+        window.send("box");
+        QVERIFY(window.waitFor(u"box"_s));
+    } else if (situation == u"form2") {
+        window.send("form2");
+        QVERIFY(window.waitFor(u"form2"_s));
+    }
+
+    QVERIFY(window.signal(signalNumber));
+    QVERIFY2(window.exitedWithZero(), qPrintable(window.lines().join(u'|')));
+
+    const QStringList unloads = window.lines().filter(u"unloaded"_s);
+    QCOMPARE(unloads.size(), 1);
+    QVERIFY2(unloads.first().endsWith(u" 0"_s), qPrintable(unloads.first())); // no run in progress
+    const ParsedSettings saved = ParseSettingsBytes(FileBytes(path));
+    QVERIFY(saved.wellFormed);
+    QCOMPARE(saved.record.greetingEnabled, qint16(greeting ? 1 : 0));
+    const QStringList lines = SplitLines(saved.record.archive99Text);
+    QCOMPARE(lines.value(0), u"a + b"_s);
+    if (greeting) {
+        QCOMPARE(lines.size(), 1);
+    } else {
+        QCOMPARE(lines.value(1), u"Ville + Kalle"_s);
+        QCOMPARE(lines.count(u"Ville + Kalle"_s), 1);
+    }
+    if (situation == u"run") {
+        // Aborted: fewer pairs than the run's 999 x 999.
+        const int pairs = unloads.first().section(u' ', 1, 1).toInt();
+        QVERIFY2(pairs > 0 && pairs < 999 * 999, qPrintable(unloads.first()));
+    }
+}
+
+// Started with SIGHUP ignored (nohup), the window outlives its terminal: SIGHUP
+// changes nothing, and the window goes on taking commands until it is closed.
+void TestWindowProcess::ignoredHangUpStaysIgnored()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    QVERIFY(WriteBytes(path, "0,\"a + b\r\n\"\r\n"));
+    WindowProcess window;
+    QVERIFY(window.start(dir.path(), {}, false, true));
+    QVERIFY(window.waitFor(u"ready"_s));
+    QVERIFY(window.signal(SIGHUP));
+    // The signal was there before these commands: had it been taken, the window
+    // would have closed before the second one.
+    window.send("couple");
+    QVERIFY(window.waitFor(u"ran"_s));
+    window.send("couple");
+    QVERIFY2(window.waitFor(u"ran"_s), qPrintable(window.lines().join(u'|')));
+    QVERIFY(window.lines().filter(u"unloaded"_s).isEmpty());
+    window.send("quit");
+    QVERIFY(window.exitedWithZero());
+    QCOMPARE(ArchiveLines(path), (QStringList{u"a + b"_s, u"Ville + Kalle"_s}));
+}
+
+void TestWindowProcess::windowsEndTogether_data()
+{
+    QTest::addColumn<bool>("lockFile");
+    QTest::newRow("lock file") << true;
+    QTest::newRow("no lock file, the settings file's own lock") << false;
+}
+
+// A logout ends every window at once: two windows in one folder, each with a couple
+// of its own and a large archive, so that their saves meet, get SIGTERM together, in
+// a folder that takes the lock file and in one that refuses every new file (where
+// the windows run as an ordinary user). Both couples are kept, every round.
+void TestWindowProcess::windowsEndTogether()
+{
+    QFETCH(bool, lockFile);
+    QTemporaryDir dir(FolderForChildTemplate());
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    QString archive;
+    for (int i = 1; i <= 250000; ++i) // about 5 MB
+        archive += u"Vanha%1 + Pari\r\n"_s.arg(i);
+    const QByteArray initial = FormatSettingsBytes({0, archive});
+    QVERIFY(WriteBytes(path, initial));
+    OpenFolderToChild(dir.path(), lockFile);
+
+    constexpr int Rounds = 3;
+    for (int round = 1; round <= Rounds; ++round) {
+        QVERIFY(WriteBytes(path, initial));
+        WindowProcess first;
+        WindowProcess second;
+        QVERIFY(first.start(dir.path(), {}, true) && second.start(dir.path(), {}, true));
+        QVERIFY(first.waitFor(u"ready"_s) && second.waitFor(u"ready"_s));
+        // Kalle + Ville is 99 as well.
+        first.send("couple Ville Kalle");
+        second.send("couple Kalle Ville");
+        QVERIFY(first.waitFor(u"ran"_s) && second.waitFor(u"ran"_s));
+        QVERIFY(first.signal(SIGTERM) && second.signal(SIGTERM));
+        QVERIFY2(first.exitedWithZero(), qPrintable(first.lines().join(u'|')));
+        QVERIFY2(second.exitedWithZero(), qPrintable(second.lines().join(u'|')));
+
+        const ParsedSettings saved = ParseSettingsBytes(FileBytes(path));
+        QVERIFY(saved.wellFormed);
+        const QStringList lines = SplitLines(saved.record.archive99Text);
+        QCOMPARE(lines.size(), 250000 + 2);
+        QCOMPARE(lines.mid(250000).count(u"Ville + Kalle"_s), 1);
+        QCOMPARE(lines.mid(250000).count(u"Kalle + Ville"_s), 1);
+        QVERIFY(!QFile::exists(dir.filePath(u"hurmila.ini.bak"_s)));
+    }
+    CloseFolder(dir.path());
+}
+
+// The load-time refusal through the real window, run as an ordinary user: a settings
+// file that could not be read at start but can be read and written by the close is
+// not replaced (the window never saw what it holds), and the message says so.
+void TestWindowProcess::unreadableAtStartIsNeverReplaced()
+{
+    QTemporaryDir dir(FolderForChildTemplate());
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    const QByteArray stored("0,\"a + b\r\nc + d\r\n\"\r\n");
+    QVERIFY(WriteBytes(path, stored));
+    OpenFolderToChild(dir.path(), true);
+    const auto writeOnly = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    const auto readWrite = writeOnly | QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    QVERIFY(QFile::setPermissions(path, writeOnly));
+
+    WindowProcess window;
+    QVERIFY(window.start(dir.path(), {}, true));
+    QVERIFY2(window.waitFor(u"ready"_s), qPrintable(window.lines().join(u'|')));
+    // Loaded as a missing file is: the greeting was asked for.
+    QVERIFY(!window.lines().filter(u"asking"_s).isEmpty());
+    QVERIFY(QFile::setPermissions(path, readWrite));
+    window.send("quit");
+    const bool exited = window.exitedWithZero();
+    CloseFolder(dir.path());
+    QVERIFY2(exited, qPrintable(window.lines().join(u'|')));
+
+    QCOMPARE(window.lines().filter(u"message"_s),
+             QStringList{u"message Asetuksia ei voitu tallentaa tiedostoon 'hurmila.ini'."_s});
+    QCOMPARE(FileBytes(path), stored);
+    QVERIFY(!QFile::exists(dir.filePath(u"hurmila.ini.bak"_s)));
+}
+
+void TestWindowProcess::commitDataSaves_data()
+{
+    QTest::addColumn<bool>("duringRun");
+    QTest::newRow("idle") << false;
+    QTest::newRow("during a run") << true;
+}
+
+// The desktop session's request to save (Windows' end of session comes the same
+// way): the couples are on disk when the request returns, also while a run is in
+// progress, and the window closes as "&Pois" closes it.
+void TestWindowProcess::commitDataSaves()
+{
+    QFETCH(bool, duringRun);
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    QVERIFY(WriteBytes(path, "0,\"a + b\r\n\"\r\n"));
+    auto *manager = qApp->findChild<QSessionManager *>();
+    QVERIFY(manager);
+    QStringList messages;
+    SetMessageBoxHook([&](const QString &text, QWidget *) { messages << text; });
+    const auto noHook = qScopeGuard([] { SetMessageBoxHook({}); });
+
+    MainWindow window;
+    const SessionEnd sessionEnd(window);
+    window.load();
+    QVERIFY(Form1Testing::ShowAndWait(window));
+    QSignalSpy unloaded(&window, &MainWindow::unloaded);
+    const Form1Controls &c = window.controls();
+    c.Option2->click();
+
+    QStringList onDiskAtRequest;
+    bool runningAtRequest = false;
+    const auto request = [&] {
+        emit qApp->commitDataRequest(*manager);
+        onDiskAtRequest = ArchiveLines(path);
+        runningAtRequest = window.runInProgress();
+    };
+    if (duringRun) {
+        c.laatikko1->setPlainText(u"Ville"_s + u"\nA"_s.repeated(998));
+        c.laatikko2->setPlainText(u"Kalle"_s + u"\nB"_s.repeated(998));
+        QTimer during;
+        during.setInterval(0);
+        connect(&during, &QTimer::timeout, &window, [&] {
+            if (window.state().archive99Text.contains(u"Ville + Kalle"_s)) {
+                during.stop();
+                request();
+            }
+        });
+        during.start();
+        QTest::mouseClick(c.Command1, Qt::LeftButton); // returns when the run has ended
+    } else {
+        c.laatikko1->setPlainText(u"Ville"_s);
+        c.laatikko2->setPlainText(u"Kalle"_s);
+        QTest::mouseClick(c.Command1, Qt::LeftButton);
+        request();
+    }
+
+    QCOMPARE(onDiskAtRequest, (QStringList{u"a + b"_s, u"Ville + Kalle"_s}));
+    QCOMPARE(runningAtRequest, duringRun);
+    QCOMPARE(unloaded.count(), 1);
+    QVERIFY(!window.isVisible());
+    QVERIFY(!window.runInProgress());
+    QCOMPARE(ArchiveLines(path), (QStringList{u"a + b"_s, u"Ville + Kalle"_s}));
+    QVERIFY(sessionEnd.ending());
+    // An aborted run of many pairs may have gone to the results file; nothing else.
+    messages.removeAll(u"Tulosista tallennettu nimellä 'tulokset.txt'"_s);
+    QCOMPARE(messages, QStringList{});
+}
+
+QTEST_MAIN(TestWindowProcess)
+#include "tst_windowprocess.moc"
