@@ -1,7 +1,7 @@
 #include "ui/accessibility.h"
 
+#include "ui/archivesurface.h"
 #include "ui/clicklabel.h"
-#include "ui/coupleswindow.h"
 #include "ui/statusstrip.h"
 
 #include <QAccessibleWidget>
@@ -201,7 +201,7 @@ QAccessibleInterface *HurmilaInterfaces(const QString &className, QObject *objec
     if (className == u"CouplesWindow"_s)
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     if (className == u"QFrame"_s && object->objectName() == u"Picture1"_s
-        && qobject_cast<CouplesWindow *>(object->parent()))
+        && object->parent() && object->parent()->inherits("CouplesWindow"))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Pane);
     if (className == u"ClickLabel"_s)
         return new ViewLabelInterface(static_cast<ClickLabel *>(object));

@@ -1,31 +1,14 @@
 #pragma once
 
+#include "ui/archivesurface.h"
+
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 
 class QFrame;
 class QLabel;
 class QPushButton;
 class QScrollBar;
-
-// Picture2: the surface the archive is drawn on, line by line from its top-left
-// corner in its own font, lines cut at its right edge. It repaints itself from the
-// text whenever it is uncovered.
-class ArchiveSurface : public QWidget
-{
-    Q_OBJECT
-
-public:
-    ArchiveSurface(const QString &archive99Text, QWidget *parent);
-    const QStringList &lines() const { return m_lines; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QStringList m_lines;
-};
 
 // Form2, the window of the 99% couples: the archive as it was when the window was
 // loaded, in a frame with a scroll bar, beside a few labels, a picture and "&Sulje".

@@ -3,6 +3,7 @@
 #include "core/linebreaks.h"
 #include "ui/messagebox.h"
 #include "ui/statusstrip.h"
+#include "ui/texteditor.h"
 #include "ui/textbox.h"
 
 #include <QCheckBox>
@@ -13,22 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-
-#include <utility>
-
-#ifdef Q_OS_WIN
-#include <QProcess>
-
-#include <windows.h>
-#else
-#include <QDesktopServices>
-#include <QFileInfo>
-#include <QUrl>
-#endif
-
-using namespace Qt::StringLiterals;
-
-
 
 WindowRunSurface::WindowRunSurface(const Form1Controls &controls, QWidget *window)
     : m_controls(controls)
@@ -165,40 +150,4 @@ void WindowRunSurface::message(const QString &text)
 bool WindowRunSurface::openInEditor(const QString &fileName)
 {
     return OpenInTextEditor(fileName);
-}
-
-#ifdef Q_OS_WIN
-namespace {
-EditorStartHook &EditorStart()
-{
-    static EditorStartHook hook;
-    return hook;
-}
-} // namespace
-
-EditorStartHook SetEditorStartHook(EditorStartHook hook)
-{
-    return std::exchange(EditorStart(), std::move(hook));
-}
-#endif
-
-bool OpenInTextEditor(const QString &fileName)
-{
-#ifdef Q_OS_WIN
-    // The system's editor, given the bare name, minimized; it takes the input focus.
-    const QString program = u"notepad.exe"_s;
-    if (EditorStart())
-        return EditorStart()(program, {fileName});
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments({fileName});
-    process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *arguments) {
-        arguments->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
-        arguments->startupInfo->wShowWindow = SW_SHOWMINIMIZED;
-    });
-    return process.startDetached();
-#else
-    // No notepad here: the desktop opens the file in its default application for it.
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
-#endif
 }

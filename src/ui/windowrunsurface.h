@@ -4,9 +4,6 @@
 #include "ui/form1layout.h"
 
 #include <QElapsedTimer>
-#include <QStringList>
-
-#include <functional>
 
 class QWidget;
 
@@ -50,16 +47,3 @@ private:
     QElapsedTimer m_sinceProgressPaint;
     bool m_progressPaintHeld = false;
 };
-
-// Opens a file of the working directory in the text editor without waiting for it:
-// "notepad.exe <file>" minimized on Windows, the desktop's default application for
-// the file elsewhere. False when the editor cannot be started.
-bool OpenInTextEditor(const QString &fileName);
-
-#ifdef Q_OS_WIN
-// Tests put a hook in place of starting the editor's program on Windows (program and
-// arguments as they would be started), so that no editor opens; an empty hook brings
-// the real start back. Returns the hook that was in place.
-using EditorStartHook = std::function<bool(const QString &program, const QStringList &arguments)>;
-EditorStartHook SetEditorStartHook(EditorStartHook hook);
-#endif

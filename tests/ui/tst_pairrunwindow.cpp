@@ -6,6 +6,7 @@
 
 #include "ui/messagebox.h"
 #include "ui/statusstrip.h"
+#include "ui/texteditor.h"
 #include "ui/textbox.h"
 #include "ui/windowrunsurface.h"
 
