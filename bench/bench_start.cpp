@@ -18,8 +18,8 @@
 
 #include "ratioreporter.h"
 
-#include "ui/application.h"
-#include "ui/mainwindow.h"
+#include "ui/application/application.h"
+#include "ui/mainwindow/mainwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

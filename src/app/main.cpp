@@ -1,7 +1,7 @@
 #include "startoptions.h"
-#include "ui/application.h"
-#include "ui/mainwindow.h"
-#include "ui/sessionend.h"
+#include "ui/application/application.h"
+#include "ui/application/sessionend.h"
+#include "ui/mainwindow/mainwindow.h"
 
 int main(int argc, char *argv[])
 {

@@ -4,10 +4,10 @@
 // puts the controls' own interfaces in place.
 #include "form1testing.h"
 
-#include "ui/application.h"
-#include "ui/clicklabel.h"
-#include "ui/statusstrip.h"
-#include "ui/coupleswindow.h"
+#include "ui/application/application.h"
+#include "ui/couples/coupleswindow.h"
+#include "ui/widgets/clicklabel.h"
+#include "ui/widgets/statusstrip.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

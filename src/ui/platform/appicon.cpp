@@ -1,4 +1,4 @@
-#include "ui/appicon.h"
+#include "ui/platform/appicon.h"
 
 #include <QCoreApplication>
 #include <QIconEngine>

@@ -1,4 +1,4 @@
-#include "ui/statushelp.h"
+#include "ui/mainwindow/statushelp.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "ui/focusmarkstyle.h"
+#include "ui/widgets/focusmarkstyle.h"
 
-#include "ui/colours.h"
+#include "ui/design/colours.h"
 
 #include <QApplication>
 #include <QPainter>

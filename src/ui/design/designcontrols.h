@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/twips.h"
+#include "ui/design/twips.h"
 
 #include <QFont>
 #include <QLabel>

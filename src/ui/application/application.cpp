@@ -1,9 +1,9 @@
-#include "ui/application.h"
+#include "ui/application/application.h"
 
-#include "ui/accessibility.h"
-#include "ui/appicon.h"
-#include "ui/fonts.h"
-#include "ui/qttranslation.h"
+#include "ui/design/fonts.h"
+#include "ui/platform/appicon.h"
+#include "ui/platform/qttranslation.h"
+#include "ui/widgets/accessibility.h"
 
 #include <QIcon>
 #include <QStyleFactory>

@@ -1,6 +1,6 @@
-#include "ui/sessionend.h"
+#include "ui/application/sessionend.h"
 
-#include "ui/mainwindow.h"
+#include "ui/mainwindow/mainwindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ui/texteditor.h"
+#include "ui/platform/texteditor.h"
 
 #include <utility>
 

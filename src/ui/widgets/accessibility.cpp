@@ -1,8 +1,8 @@
-#include "ui/accessibility.h"
+#include "ui/widgets/accessibility.h"
 
-#include "ui/archivesurface.h"
-#include "ui/clicklabel.h"
-#include "ui/statusstrip.h"
+#include "ui/widgets/archivesurface.h"
+#include "ui/widgets/clicklabel.h"
+#include "ui/widgets/statusstrip.h"
 
 #include <QAccessibleWidget>
 #include <QFontMetricsF>

@@ -1,10 +1,10 @@
-#include "ui/windowrunsurface.h"
+#include "ui/mainwindow/windowrunsurface.h"
 
 #include "core/linebreaks.h"
-#include "ui/messagebox.h"
-#include "ui/statusstrip.h"
-#include "ui/texteditor.h"
-#include "ui/textbox.h"
+#include "ui/platform/messagebox.h"
+#include "ui/platform/texteditor.h"
+#include "ui/widgets/statusstrip.h"
+#include "ui/widgets/textbox.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

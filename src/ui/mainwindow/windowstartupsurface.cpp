@@ -1,11 +1,11 @@
-#include "ui/windowstartupsurface.h"
+#include "ui/mainwindow/windowstartupsurface.h"
 
 #include "core/linebreaks.h"
-#include "ui/inputbox.h"
-#include "ui/messagebox.h"
-#include "ui/textbox.h"
-#include "ui/twips.h"
-#include "ui/windowcentring.h"
+#include "ui/design/twips.h"
+#include "ui/design/windowcentring.h"
+#include "ui/platform/inputbox.h"
+#include "ui/platform/messagebox.h"
+#include "ui/widgets/textbox.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,17 +1,17 @@
-#include "ui/mainwindow.h"
+#include "ui/mainwindow/mainwindow.h"
 
 #include "run/pairrun.h"
 #include "startup/startupsequence.h"
 #include "storage/settings.h"
-#include "ui/clicklabel.h"
-#include "ui/coupleswindow.h"
-#include "ui/colours.h"
-#include "ui/messagebox.h"
-#include "ui/statushelp.h"
-#include "ui/statusstrip.h"
-#include "ui/twips.h"
-#include "ui/windowrunsurface.h"
-#include "ui/windowstartupsurface.h"
+#include "ui/couples/coupleswindow.h"
+#include "ui/design/colours.h"
+#include "ui/design/twips.h"
+#include "ui/mainwindow/statushelp.h"
+#include "ui/mainwindow/windowrunsurface.h"
+#include "ui/mainwindow/windowstartupsurface.h"
+#include "ui/platform/messagebox.h"
+#include "ui/widgets/clicklabel.h"
+#include "ui/widgets/statusstrip.h"
 
 #include <QAction>
 #include <QCheckBox>

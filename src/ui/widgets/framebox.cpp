@@ -1,6 +1,6 @@
-#include "ui/framebox.h"
+#include "ui/widgets/framebox.h"
 
-#include "ui/backcolour.h"
+#include "ui/design/backcolour.h"
 
 #include <QPainter>
 

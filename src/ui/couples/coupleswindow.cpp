@@ -1,13 +1,13 @@
-#include "ui/coupleswindow.h"
+#include "ui/couples/coupleswindow.h"
 
 #include "storage/textfile.h"
-#include "ui/backcolour.h"
-#include "ui/colours.h"
-#include "ui/designcontrols.h"
-#include "ui/fonts.h"
-#include "ui/picturebox.h"
-#include "ui/twips.h"
-#include "ui/windowcentring.h"
+#include "ui/design/backcolour.h"
+#include "ui/design/colours.h"
+#include "ui/design/designcontrols.h"
+#include "ui/design/fonts.h"
+#include "ui/design/twips.h"
+#include "ui/design/windowcentring.h"
+#include "ui/widgets/picturebox.h"
 
 #include <QFontMetricsF>
 #include <QFrame>
@@ -26,7 +26,7 @@
 #include <limits>
 #include <utility>
 
-#include "resources/doves.xpm"
+#include "ui/resources/doves.xpm"
 
 using namespace Qt::StringLiterals;
 

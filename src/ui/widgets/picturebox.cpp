@@ -1,4 +1,4 @@
-#include "ui/picturebox.h"
+#include "ui/widgets/picturebox.h"
 
 #include <QPainter>
 #include <QtMath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/archivesurface.h"
+#include "ui/widgets/archivesurface.h"
 
 #include <QString>
 #include <QWidget>

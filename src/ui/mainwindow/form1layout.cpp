@@ -1,16 +1,16 @@
-#include "ui/form1layout.h"
+#include "ui/mainwindow/form1layout.h"
 
-#include "ui/appicon.h"
-#include "ui/backcolour.h"
-#include "ui/clicklabel.h"
-#include "ui/colours.h"
-#include "ui/designcontrols.h"
-#include "ui/focusmarkstyle.h"
-#include "ui/fonts.h"
-#include "ui/framebox.h"
-#include "ui/statusstrip.h"
-#include "ui/textbox.h"
-#include "ui/twips.h"
+#include "ui/design/backcolour.h"
+#include "ui/design/colours.h"
+#include "ui/design/designcontrols.h"
+#include "ui/design/fonts.h"
+#include "ui/design/twips.h"
+#include "ui/platform/appicon.h"
+#include "ui/widgets/clicklabel.h"
+#include "ui/widgets/focusmarkstyle.h"
+#include "ui/widgets/framebox.h"
+#include "ui/widgets/statusstrip.h"
+#include "ui/widgets/textbox.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "ui/statusstrip.h"
+#include "ui/widgets/statusstrip.h"
 
 #include <QtMath>
 

@@ -1,4 +1,4 @@
-#include "ui/backcolour.h"
+#include "ui/design/backcolour.h"
 
 #include <QEvent>
 #include <QPaintEvent>

@@ -1,7 +1,7 @@
-#include "ui/windowcentring.h"
+#include "ui/design/windowcentring.h"
 
 #include "startup/centering.h"
-#include "ui/twips.h"
+#include "ui/design/twips.h"
 
 #include <QScreen>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "core/calcstate.h"
 #include "startup/randomsource.h"
-#include "ui/form1layout.h"
+#include "ui/mainwindow/form1layout.h"
 
 #include <QMainWindow>
 

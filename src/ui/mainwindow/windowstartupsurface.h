@@ -1,7 +1,7 @@
 #pragma once
 
 #include "startup/startupsequence.h"
-#include "ui/form1layout.h"
+#include "ui/mainwindow/form1layout.h"
 
 #include <QMetaObject>
 #include <QSize>

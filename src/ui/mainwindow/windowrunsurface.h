@@ -1,7 +1,7 @@
 #pragma once
 
 #include "run/runsurface.h"
-#include "ui/form1layout.h"
+#include "ui/mainwindow/form1layout.h"
 
 #include <QElapsedTimer>
 

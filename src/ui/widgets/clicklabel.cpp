@@ -1,6 +1,6 @@
-#include "ui/clicklabel.h"
+#include "ui/widgets/clicklabel.h"
 
-#include "ui/colours.h"
+#include "ui/design/colours.h"
 
 #include <QAccessible>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "ui/qttranslation.h"
+#include "ui/platform/qttranslation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,7 +1,7 @@
-#include "ui/archivesurface.h"
+#include "ui/widgets/archivesurface.h"
 
 #include "storage/textfile.h"
-#include "ui/colours.h"
+#include "ui/design/colours.h"
 
 #include <QFontMetricsF>
 #include <QPaintEvent>

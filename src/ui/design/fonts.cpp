@@ -1,4 +1,4 @@
-#include "ui/fonts.h"
+#include "ui/design/fonts.h"
 
 #include <QFontDatabase>
 

@@ -1,4 +1,4 @@
-#include "ui/inputbox.h"
+#include "ui/platform/inputbox.h"
 
 #include <QInputDialog>
 #include <QLineEdit>
