@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Hurmila needs to build, run and test, skipping
 # those already present. Runs apt-get through sudo when not root. With the
-# argument "windows", also what the Windows cross-build and its Wine tests need.
+# argument "windows", also what the Windows cross-build and its Wine tests need;
+# with "web", what the WebAssembly build and its browser tests need.
 set -euo pipefail
 
 packages=(
@@ -18,6 +19,13 @@ if [ "${1:-}" = windows ]; then
         g++-mingw-w64-x86-64-posix
         wine wine64 xvfb xauth xdotool xclip
         icoutils zip unzip wixl msitools
+    )
+fi
+if [ "${1:-}" = web ]; then
+    packages+=(
+        emscripten binaryen nodejs node-acorn
+        chromium python3 python3-websockets
+        dpkg-dev fonts-liberation
     )
 fi
 

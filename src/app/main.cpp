@@ -2,6 +2,7 @@
 #include "ui/application/application.h"
 #include "ui/application/sessionend.h"
 #include "ui/mainwindow/mainwindow.h"
+#include "ui/platform/webpage.h"
 
 int main(int argc, char *argv[])
 {
@@ -11,11 +12,18 @@ int main(int argc, char *argv[])
     if (const auto status = ApplyCommandLine())
         return *status;
 
+#ifdef Q_OS_WASM
+    // The page shows its own screen until the first window is up, and another once
+    // the last one has closed; in between it is told of each window.
+    WatchWindowsOnPage();
+    QObject::connect(app.get(), &QGuiApplication::lastWindowClosed, &TellPageClosed);
+#endif
     // The window lives until the event loop ends: a 99%-couples window still open
     // after it has closed keeps the program running.
     MainWindow window;
     const SessionEnd sessionEnd(window); // a logout, a shutdown or a signal closes it as "&Pois" does
     window.load(); // settings, centring and the greeting, before the window appears
-    window.show();
+    ShowTopLevel(&window);
+    PrepareEventLoop();
     return QApplication::exec();
 }

@@ -18,7 +18,12 @@ using namespace Qt::StringLiterals;
 
 QString InstalledListFolder()
 {
+#ifdef Q_OS_WASM
+    // A page has no install folder: the lists are built into the program.
+    return u":/hurmila/lists"_s;
+#else
     return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(HURMILA_DATA_DIR_FROM_BIN)));
+#endif
 }
 
 QStringList ReadGreetingList(int n, const StartupEnvironment &environment)

@@ -52,7 +52,8 @@ struct StartupEnvironment
 };
 
 // The folder the install puts the list files in, found from the running program's
-// own folder. Needs the application object.
+// own folder (on a web page, the program's own resources). Needs the application
+// object.
 QString InstalledListFolder();
 
 // The lines of list file n (hurmila1.lst or hurmila2.lst), from the working

@@ -594,7 +594,9 @@ void TestSettings::lockLeftBehind()
         QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini"_s)), bytes);
     }
     QCOMPARE(QFileInfo(dir.filePath(u"hurmila.ini.lock"_s)).isDir(), folder);
+#ifndef Q_OS_WASM // a page's lock is no file (see FileLock): one found there is left as it is
     QCOMPARE(QFileInfo::exists(dir.filePath(u"hurmila.ini.lock"_s)), folder);
+#endif
 }
 
 void TestSettings::heldLockIsWaitedFor_data()
@@ -612,6 +614,9 @@ void TestSettings::heldLockIsWaitedFor_data()
 // the settings file's own lock.
 void TestSettings::heldLockIsWaitedFor()
 {
+#ifdef Q_OS_WASM
+    QSKIP("needs a second thread to hold the lock, which the web build has not");
+#endif
     QFETCH(QString, holder);
     const bool noLockFile = holder == u"settings file";
     QTemporaryDir dir;
@@ -731,7 +736,7 @@ void TestSettings::concurrentSaves_data()
 // settings file itself may be written). Every couple is kept in every round.
 void TestSettings::concurrentSaves()
 {
-#ifdef Q_OS_UNIX
+#if defined(Q_OS_UNIX) && !defined(Q_OS_WASM)
     QFETCH(int, processes);
     QFETCH(bool, lockFile);
     QTemporaryDir dir(FolderForChildTemplate());

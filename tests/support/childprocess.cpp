@@ -38,7 +38,7 @@ bool ApplyLimits(const ChildLimits &limits)
 
 bool ChildProcessesSupported()
 {
-#ifdef Q_OS_UNIX
+#if defined(Q_OS_UNIX) && !defined(Q_OS_WASM) // a WebAssembly program cannot fork
     return true;
 #else
     return false;

@@ -17,7 +17,7 @@ struct ChildLimits
     bool unprivileged = false;
 };
 
-// True where tests can fork a child process (not on Windows).
+// True where tests can fork a child process (not on Windows, nor in WebAssembly).
 bool ChildProcessesSupported();
 
 // Runs `body` in a forked child under `limits` and returns what it returned; nullopt

@@ -148,7 +148,14 @@ void SessionEnd::step()
     // would still keep every later processEvents from doing anything.
     if (m_unloaded) {
         m_steps.stop();
-        if (QThread::currentThread()->loopLevel() > 0)
+#if QT_CONFIG(thread)
+        const bool loopRunning = QThread::currentThread()->loopLevel() > 0;
+#else
+        // Qt built without threads (the web build's) lacks loopLevel(); there the
+        // program's loop has always begun by the time its window is shown.
+        const bool loopRunning = true;
+#endif
+        if (loopRunning)
             QCoreApplication::exit(0);
     }
 }

@@ -7,6 +7,7 @@
 #include "ui/design/fonts.h"
 #include "ui/design/twips.h"
 #include "ui/design/windowcentring.h"
+#include "ui/platform/webpage.h"
 #include "ui/widgets/picturebox.h"
 
 #include <QFontMetricsF>
@@ -177,7 +178,7 @@ void CouplesWindow::Load()
     // the window system has framed it, it is centred again by its real outer size.
     CenterWindowOnScreen(*this);
     const QSize unframed = frameGeometry().size();
-    show();
+    ShowTopLevel(this);
     if (frameGeometry().size() != unframed)
         CenterWindowOnScreen(*this);
 
@@ -192,7 +193,7 @@ void CouplesWindow::Load()
 
 void CouplesWindow::BringToFront()
 {
-    show();
+    ShowTopLevel(this);
     raise();
     activateWindow();
 }

@@ -1,5 +1,6 @@
 #include "ui/design/fonts.h"
 
+#include <QDir>
 #include <QFontDatabase>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +25,12 @@ QList<FontStandIn> MissingFontStandIns(const std::function<bool(const QString &f
 
 void RegisterFontSubstitutes()
 {
+#ifdef Q_OS_WASM
+    // A page has no fonts of the system: the stand-ins are built into the program.
+    const QDir builtIn(u":/hurmila/fonts"_s);
+    for (const QString &name : builtIn.entryList(QDir::Files))
+        QFontDatabase::addApplicationFont(builtIn.filePath(name));
+#endif
     const auto installed = [](const QString &family) { return QFontDatabase::hasFamily(family); };
     for (const FontStandIn &standIn : MissingFontStandIns(installed)) {
         if (!QFont::substitutes(standIn.family).contains(standIn.standIn))

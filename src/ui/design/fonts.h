@@ -19,8 +19,10 @@ struct FontStandIn
 QList<FontStandIn> MissingFontStandIns(const std::function<bool(const QString &family)> &installed);
 
 // Registers the stand-ins for the design's faces that the font database lacks, so
-// that a face of the system always wins over a stand-in. Call once the application
-// exists and before the first widget does, so every font resolves through the table.
+// that a face of the system always wins over a stand-in. On a web page the stand-ins
+// are the program's own (built in), added to the font database first. Call once the
+// application exists and before the first widget does, so every font resolves
+// through the table.
 void RegisterFontSubstitutes();
 
 enum class FontStyle { Regular, Bold, BoldItalic };

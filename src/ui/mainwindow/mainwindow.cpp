@@ -10,6 +10,7 @@
 #include "ui/mainwindow/windowrunsurface.h"
 #include "ui/mainwindow/windowstartupsurface.h"
 #include "ui/platform/messagebox.h"
+#include "ui/platform/webpage.h"
 #include "ui/widgets/clicklabel.h"
 #include "ui/widgets/statusstrip.h"
 
@@ -60,6 +61,7 @@ void MainWindow::load()
     // designed size now, so that the load centres it by that size.
     adjustSize();
     RunStartupSequence(*m_state, *m_startupSurface, {m_random, QDir(), InstalledListFolder()});
+    keepSettingsOnPage(); // a couple the greeting added
 }
 
 void MainWindow::ClearAllBoxes()
@@ -104,6 +106,8 @@ bool MainWindow::runInProgress() const
 void MainWindow::command1Click()
 {
     m_pairRun->click();
+    if (!m_pairRun->isRunning())
+        keepSettingsOnPage(); // couples the run added, a switch used during the run
     // A close asked for during the run closes the window once the run has ended (a
     // click that only asked for the abort returns while the run is still going on).
     if (m_closePending && !m_pairRun->isRunning()) {
@@ -115,6 +119,8 @@ void MainWindow::command1Click()
 void MainWindow::alkuyllariClick(bool checked)
 {
     m_controls.v_alkuyllari->setChecked(ToggleGreetingMenu(*m_state, !checked));
+    if (!m_pairRun->isRunning())
+        keepSettingsOnPage();
 }
 
 void MainWindow::pulusetClick()
@@ -167,6 +173,17 @@ void MainWindow::saveSettings()
 
 void MainWindow::unloadForm()
 {
+#ifdef Q_OS_WASM
+    keepSettingsOnPage();
+#else
     saveSettings();
+#endif
     emit unloaded();
+}
+
+void MainWindow::keepSettingsOnPage()
+{
+#ifdef Q_OS_WASM
+    KeepSettingsOnPage(*m_state, [this](const QString &text) { ShowMessageBox(text, this); });
+#endif
 }

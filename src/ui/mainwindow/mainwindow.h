@@ -76,6 +76,10 @@ protected:
 private:
     // The window's unload handler: every way of closing the window comes through here.
     void unloadForm();
+    // On a web page, which is never closed the way a window is, the settings are
+    // saved after each change that the unload would save (see webpage.h); elsewhere
+    // this does nothing.
+    void keepSettingsOnPage();
 
     // Shows one of the three stacked result boxes and marks its label.
     void showResultView(QPlainTextEdit *shown, ClickLabel *marked);

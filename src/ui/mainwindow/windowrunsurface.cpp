@@ -3,6 +3,7 @@
 #include "core/linebreaks.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/texteditor.h"
+#include "ui/platform/webpage.h"
 #include "ui/widgets/statusstrip.h"
 #include "ui/widgets/textbox.h"
 
@@ -140,6 +141,7 @@ void WindowRunSurface::setProgressPaintsEnabled(bool enabled)
 void WindowRunSurface::letEventsRun()
 {
     QCoreApplication::processEvents();
+    LetPageRun();
 }
 
 void WindowRunSurface::message(const QString &text)

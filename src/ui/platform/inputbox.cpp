@@ -1,5 +1,7 @@
 #include "ui/platform/inputbox.h"
 
+#include "ui/platform/webpage.h"
+
 #include <QInputDialog>
 #include <QLineEdit>
 
@@ -28,6 +30,7 @@ QString ShowInputBox(const QString &prompt, const QString &title, QWidget *paren
     // translation would say "Peru".
     box.setOkButtonText(u"OK"_s);
     box.setCancelButtonText(u"Peruuta"_s);
+    PrepareEventLoop();
     return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/platform/messagebox.h"
 
+#include "ui/platform/webpage.h"
+
 #include <QMessageBox>
 
 #include <utility>
@@ -28,6 +30,7 @@ void ShowMessageBox(const QString &text, QWidget *parent)
     box.setText(text);
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
+    PrepareEventLoop();
     box.exec();
 }
 

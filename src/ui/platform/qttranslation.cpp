@@ -8,8 +8,10 @@ using namespace Qt::StringLiterals;
 
 bool InstallQtTranslation()
 {
-#ifdef Q_OS_WIN
+#if defined(Q_OS_WIN)
     const QString folder = QCoreApplication::applicationDirPath() + u"/translations"_s;
+#elif defined(Q_OS_WASM)
+    const QString folder = u":/hurmila/translations"_s; // built into the page's program
 #else
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 #endif

@@ -1,12 +1,13 @@
 #include "ui/platform/texteditor.h"
+#include "ui/platform/webpage.h"
 
 #include <utility>
 
-#ifdef Q_OS_WIN
+#if defined(Q_OS_WIN)
 #include <QProcess>
 
 #include <windows.h>
-#else
+#elif !defined(Q_OS_WASM)
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -44,6 +45,9 @@ bool OpenInTextEditor(const QString &fileName)
         arguments->startupInfo->wShowWindow = SW_SHOWMINIMIZED;
     });
     return process.startDetached();
+#elif defined(Q_OS_WASM)
+    // A page has no editor to start: the file is offered as a download instead.
+    return OfferDownload(fileName);
 #else
     // No notepad here: the desktop opens the file in its default application for it.
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));

@@ -7,7 +7,8 @@
 
 // Opens a file of the working directory in the text editor without waiting for it:
 // "notepad.exe <file>" minimized on Windows, the desktop's default application for
-// the file elsewhere. False when the editor cannot be started.
+// the file elsewhere; on a web page, which has no editor, the file is offered as a
+// download. False when the editor cannot be started.
 bool OpenInTextEditor(const QString &fileName);
 
 #ifdef Q_OS_WIN

@@ -1,0 +1,102 @@
+# The web build: Hurmila for WebAssembly with emscripten (scripts/web.sh), against
+# a Qt built for it. The program becomes hurmila.js + hurmila.wasm, served with the
+# page of dist/web/ from the folder site/ of the build; the tests run under node.
+if(NOT EMSCRIPTEN)
+    return()
+endif()
+
+set(hurmila_web_dir "${PROJECT_SOURCE_DIR}/dist/web")
+
+# Qt finds emscripten through an emsdk-shaped folder named by EMSDK (scripts/web.sh
+# makes one), and Debian's emscripten links with node scripts that need Debian's node
+# modules. Both are kept in the cache, so that a later build started by ninja alone
+# (which reconfigures when a CMake file changed) finds them too.
+set(HURMILA_EMSDK "$ENV{EMSDK}" CACHE PATH "The emsdk-shaped folder Qt finds emscripten through")
+set(HURMILA_NODE_PATH "$ENV{NODE_PATH}" CACHE STRING "Where node finds the modules emscripten needs")
+if(HURMILA_EMSDK)
+    set(ENV{EMSDK} "${HURMILA_EMSDK}")
+endif()
+if(HURMILA_NODE_PATH)
+    set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env "NODE_PATH=${HURMILA_NODE_PATH}")
+endif()
+
+# The tests are node programs: cmake/web-node-run.js starts a test's module with its
+# arguments and ends with the test's exit code.
+find_program(HURMILA_NODE node REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR "${HURMILA_NODE};${CMAKE_CURRENT_LIST_DIR}/web-node-run.js")
+
+# Link options of a test program: its runtime ends when main returns, so node ends
+# with the test's exit code.
+function(hurmila_web_test target)
+    target_link_options(${target} PRIVATE "SHELL:-s EXIT_RUNTIME=1" "SHELL:-s ENVIRONMENT=node")
+endfunction()
+
+# A test that does not run under node: registered all the same, it reports itself
+# skipped with the reason.
+function(hurmila_web_skipped_test name reason)
+    add_test(NAME ${name} COMMAND ${HURMILA_NODE} -e "console.log('Skipped: ${reason}'); process.exit(77)")
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 LABELS "web-skipped")
+endfunction()
+
+# The program on the page: hurmila.js and hurmila.wasm, and the page beside them in
+# the build's site/ folder.
+function(hurmila_web_program target)
+    target_link_options(${target} PRIVATE
+        # QDialog::exec() and the run's pauses for the page wait on the browser.
+        "SHELL:-s ASYNCIFY"
+        "SHELL:-s ASYNCIFY_STACK_SIZE=65536"
+        # The working folder is kept in the browser's IndexedDB.
+        "-lidbfs.js"
+        "SHELL:--pre-js ${hurmila_web_dir}/storage.js"
+        "SHELL:-s ENVIRONMENT=web"
+        -Oz)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${hurmila_web_dir}/storage.js")
+
+    # What a desktop finds on the system is built in: the greeting's name lists, the
+    # faces that stand in for the design's fonts (those the windows use) and Qt's
+    # Finnish texts.
+    set(fonts LiberationSans-Regular LiberationSans-Bold LiberationSans-BoldItalic
+        LiberationMono-Regular LiberationSerif-BoldItalic)
+    set(builtin_files)
+    foreach(font IN LISTS fonts)
+        find_file(HURMILA_FONT_${font} ${font}.ttf
+            PATHS /usr/share/fonts/truetype/liberation NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+        set_source_files_properties(${HURMILA_FONT_${font}} PROPERTIES QT_RESOURCE_ALIAS fonts/${font}.ttf)
+        list(APPEND builtin_files ${HURMILA_FONT_${font}})
+    endforeach()
+    foreach(list hurmila1.lst hurmila2.lst)
+        set_source_files_properties(${PROJECT_SOURCE_DIR}/data/${list} PROPERTIES QT_RESOURCE_ALIAS lists/${list})
+        list(APPEND builtin_files ${PROJECT_SOURCE_DIR}/data/${list})
+    endforeach()
+    find_file(HURMILA_QT_FINNISH qtbase_fi.qm
+        PATHS /usr/share/qt6/translations NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    set_source_files_properties(${HURMILA_QT_FINNISH} PROPERTIES QT_RESOURCE_ALIAS translations/qtbase_fi.qm)
+    list(APPEND builtin_files ${HURMILA_QT_FINNISH})
+    qt_add_resources(${target} hurmila_builtin PREFIX /hurmila FILES ${builtin_files})
+    # The pictures are PNG and XPM, which Qt reads itself.
+    qt_import_plugins(${target} EXCLUDE_BY_TYPE imageformats)
+
+    set(site "${CMAKE_BINARY_DIR}/site")
+    set(page_files index.html hurmila-loader.js hurmila.svg)
+    set(page_outputs)
+    foreach(file IN LISTS page_files)
+        list(APPEND page_outputs "${site}/${file}")
+    endforeach()
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different
+            "$<TARGET_FILE_DIR:${target}>/${target}.js"
+            "$<TARGET_FILE_DIR:${target}>/${target}.wasm"
+            "${site}/"
+        VERBATIM)
+    add_custom_target(${target}_page ALL
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different
+            "${hurmila_web_dir}/index.html" "${hurmila_web_dir}/hurmila-loader.js"
+            "${PROJECT_SOURCE_DIR}/src/ui/resources/hurmila.svg"
+            "${site}/"
+        DEPENDS "${hurmila_web_dir}/index.html" "${hurmila_web_dir}/hurmila-loader.js"
+            "${PROJECT_SOURCE_DIR}/src/ui/resources/hurmila.svg"
+        COMMENT "The page in ${site}"
+        VERBATIM)
+endfunction()

@@ -1,0 +1,181 @@
+// Loads Hurmila into the page: downloads hurmila.js and hurmila.wasm with a progress
+// bar, starts the program on the canvas, and shows what went wrong or that the
+// program was closed.
+//
+// window.hurmilaPage tells how far the page is: state 'loading', 'running',
+// 'closed' or 'failed'; times (performance.now(), in ms) of the start of the
+// download, of the program's start and of its first window on the screen; and the
+// windows the program has shown, each with its title and time.
+'use strict';
+
+(function () {
+    var page = {
+        state: 'loading',
+        times: { loadStart: performance.now() },
+        module: null,
+        windows: [],
+    };
+    window.hurmilaPage = page;
+
+    var canvas = document.getElementById('screen');
+    var notice = document.getElementById('notice');
+    var status = document.getElementById('status');
+    var progress = document.getElementById('progress');
+    var restart = document.getElementById('restart');
+
+    function show(text) {
+        notice.hidden = false;
+        canvas.style.display = 'none';
+        status.hidden = false;
+        status.textContent = text;
+    }
+
+    function fail(text, error) {
+        if (error)
+            console.error(error);
+        if (page.state === 'closed' || page.state === 'failed')
+            return;
+        page.state = 'failed';
+        progress.hidden = true;
+        show(text);
+        restart.hidden = false;
+    }
+
+    restart.addEventListener('click', function () {
+        location.reload();
+    });
+
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+        fail('Tämä selain ei osaa WebAssemblyä, jota Hurmila tarvitsee. '
+            + 'Avaa sivu uudemmalla selaimella tai salli WebAssembly selaimen asetuksista.');
+        restart.hidden = true;
+        return;
+    }
+    var probe = document.createElement('canvas');
+    if (!(probe.getContext('webgl2') || probe.getContext('webgl'))) {
+        fail('Tämä selain ei anna sivulle WebGL:ää, jolla Hurmila piirtää ikkunansa. '
+            + 'Salli WebGL (laitteistokiihdytys) selaimen asetuksista.');
+        restart.hidden = true;
+        return;
+    }
+
+    // Downloads, counting the bytes of all files against the sum of their sizes where
+    // the server tells them (a compressed transfer tells only the compressed size).
+    var files = {};
+    function updateProgress() {
+        var loaded = 0, total = 0, known = true;
+        Object.keys(files).forEach(function (name) {
+            loaded += files[name].loaded;
+            total += files[name].total;
+            known = known && files[name].total > 0;
+        });
+        progress.hidden = false;
+        if (known && total > 0) {
+            progress.max = total;
+            progress.value = Math.min(loaded, total);
+            status.textContent = 'Ladataan… ' + Math.floor(100 * Math.min(loaded, total) / total) + ' %';
+        } else {
+            progress.removeAttribute('value');
+            status.textContent = 'Ladataan… '
+                + (loaded / 1e6).toLocaleString('fi-FI', { maximumFractionDigits: 1 }) + ' Mt';
+        }
+    }
+
+    function download(name) {
+        files[name] = { loaded: 0, total: 0 };
+        return fetch(name).then(function (response) {
+            if (!response.ok)
+                throw new Error(name + ': ' + response.status + ' ' + response.statusText);
+            var length = Number(response.headers.get('Content-Length'));
+            if (!response.headers.get('Content-Encoding') && length > 0)
+                files[name].total = length;
+            if (!response.body || !response.body.getReader)
+                return response.arrayBuffer();
+            var reader = response.body.getReader();
+            var chunks = [];
+            function pump() {
+                return reader.read().then(function (step) {
+                    if (step.done)
+                        return new Blob(chunks).arrayBuffer();
+                    chunks.push(step.value);
+                    files[name].loaded += step.value.length;
+                    updateProgress();
+                    return pump();
+                });
+            }
+            return pump();
+        });
+    }
+
+    show('Ladataan…');
+    updateProgress();
+
+    var wasm = download('hurmila.wasm').then(function (bytes) {
+        status.textContent = 'Käännetään…';
+        return WebAssembly.compile(bytes);
+    });
+    var script = download('hurmila.js').then(function (bytes) {
+        return new Promise(function (resolve, reject) {
+            var element = document.createElement('script');
+            element.src = URL.createObjectURL(new Blob([bytes], { type: 'text/javascript' }));
+            element.onload = function () { resolve(); };
+            element.onerror = function () { reject(new Error('hurmila.js could not be run')); };
+            document.body.appendChild(element);
+        });
+    });
+
+    Promise.all([wasm, script]).then(function (results) {
+        var wasmModule = results[0];
+        status.textContent = 'Käynnistetään…';
+        progress.hidden = true;
+        // The program draws on the canvas, which must be visible to have a size.
+        notice.hidden = true;
+        canvas.style.display = 'block';
+        // Editable, so that the browser sends the canvas its clipboard events.
+        canvas.contentEditable = 'true';
+        page.times.programStart = performance.now();
+        var config = {
+            qtContainerElements: [canvas],
+            qtFontDpi: 96,
+            instantiateWasm: function (imports, done) {
+                WebAssembly.instantiate(wasmModule, imports).then(function (instance) {
+                    done(instance, wasmModule);
+                }, function (error) {
+                    fail('Hurmilaa ei voitu käynnistää.', error);
+                });
+                return {};
+            },
+            locateFile: function (name) { return name; },
+            print: function (text) { console.log(text); },
+            printErr: function (text) { console.warn(text); },
+            onAbort: function (text) {
+                fail('Hurmila kaatui. Lataa sivu uudelleen aloittaaksesi alusta.', text);
+            },
+            // The program tells the page when it first shows a window and when its
+            // last window has closed.
+            hurmilaWindowShown: function (title) {
+                var now = performance.now();
+                if (page.times.firstWindow === undefined)
+                    page.times.firstWindow = now;
+                page.windows.push({ title: title, time: now });
+                page.state = 'running';
+            },
+            hurmilaClosed: function () {
+                page.state = 'closed';
+                canvas.style.display = 'none';
+                notice.hidden = false;
+                progress.hidden = true;
+                status.hidden = false;
+                status.textContent = 'Hurmila on suljettu. Voit aloittaa alusta lataamalla sivun '
+                    + 'uudelleen tai alla olevalla painikkeella.';
+                restart.hidden = false;
+                restart.focus();
+            },
+        };
+        return createQtAppInstance(config).then(function (module) {
+            page.module = module;
+        });
+    }).catch(function (error) {
+        fail('Hurmilaa ei voitu ladata. Tarkista yhteys ja lataa sivu uudelleen.', error);
+    });
+})();

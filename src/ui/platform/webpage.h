@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+class QWidget;
+struct CalcState;
+
+// Where the program on a web page (the WebAssembly build) differs from the desktop
+// program. Outside a page the first three do what the desktop program always did;
+// the rest exist on a page only.
+
+// Shows a top-level window. A page would otherwise fill itself with the window;
+// there it keeps its own size and the place it was centred at, as on a desktop.
+void ShowTopLevel(QWidget *window);
+
+// Call right before an event loop starts: the program's own, or a modal one
+// (QDialog::exec). On a page such a loop waits for the browser only while no event
+// is pending, and a deferred delete that the loop may not deliver (posted before the
+// program's loop started, or by the handler around the modal loop) would keep it
+// busy for good, the page frozen. Those objects are deleted now instead, as the loop
+// that may deliver them would have done on its next pass.
+void PrepareEventLoop();
+
+// Lets the browser have the page for a moment during a long task (a run), at most a
+// few times a second, so that the window repaints and clicks and keys come through.
+// Their handlers run from inside this call.
+void LetPageRun();
+
+#ifdef Q_OS_WASM
+// True while the program waits for the browser (LetPageRun, a save): a handler that
+// runs meanwhile may not wait for it once more.
+bool PageIsPaused();
+
+// Keeps the settings on the page, which has no close to save them at: when the
+// greeting switch or the archive differ from the page's hurmila.ini, they are saved
+// at once. Under a lock shared by the page's tabs, the stored hurmila.ini is read in,
+// the record merged with it and written as on the desktop (SaveSettings), and the
+// files stored in the browser again; the state then holds the merged archive as
+// loaded, so that the next save adds only what follows it. Failures go to
+// showMessage as SaveSettings reports them. Does nothing while the page is paused;
+// the next call saves. Returns false when a save failed.
+bool KeepSettingsOnPage(CalcState &state, const std::function<void(const QString &)> &showMessage);
+
+// Offers a file of the working folder to the user as a download of the same name,
+// its bytes unchanged. False when it cannot be read.
+bool OfferDownload(const QString &fileName);
+
+// Follows the program's windows from now on: tells the page of each window shown
+// (its title), and when one closes, gives the activation back to the window that had
+// it before. A page does not, so keys would go nowhere.
+void WatchWindowsOnPage();
+// Tells the page that the program's last window has closed: the program has ended.
+void TellPageClosed();
+#endif

@@ -1,0 +1,198 @@
+#!/usr/bin/env python3
+"""Hurmila's page in a real browser: build-web/site served on 127.0.0.1 and driven in
+headless Chromium through the DevTools protocol, beside the Linux build's window
+(hurmila_web_reference) put through the same steps. What the page shows (the four
+result boxes, read through the clipboard), the hurmila.ini it keeps in IndexedDB and
+the tulokset.txt it offers as a download must be the Linux build's, byte for byte.
+
+    python3 tests/web/test_page.py SITE REFERENCE_PROGRAM OUTPUT_FOLDER
+
+The steps: the first visit greets (an answer that no list name makes a 99% couple
+with); a run in pairing mode B adds a 99% couple, which the page saves at once; the
+greeting is switched off; a reload shows no greeting and the same hurmila.ini; 181 x
+181 names make a list too long for its box, offered as tulokset.txt after the message;
+a run is aborted; a second tab and the first each add a couple, and neither drops the
+other's; the 99% window opens and closes; a run in pairing mode A with self-pairs;
+"&Pois" ends the program and the page says so; a reload starts it again.
+"""
+
+import asyncio
+import os
+import shutil
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import cdp  # noqa: E402
+from hurmilapage import (MAIN_TITLE, MESSAGE_TITLE, HurmilaPage, StepFailed, latin1,  # noqa: E402
+                         run_reference)
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+GROUP_A = "Matti\nVille Mäki\nPätkä\nÅke"   # Ville Mäki + Vanja scores 99
+GROUP_B = "Vanja\nJörö\nEino"
+LONG_A = "\n".join(f"Nimi{i:03}ä" for i in range(1, 182))
+LONG_B = "\n".join(f"Öljy{i:03}" for i in range(1, 182))
+FULL_PAIRS = 181 * 181
+# Two more 99% couples, one for each tab. (A couple already in the archive, in any
+# letter case, is not added again.)
+TAB2_A, TAB2_B = "Olivia", "Lasse"
+TAB1_A, TAB1_B = "Pälvi", "Kalevi"
+SELF_A = "Ville Vaara\nAnna\nMatti"         # Anna + Ville Vaara, Matti + Ville Vaara score 99
+GREETING_ANSWER = "Matti"
+
+# The Linux build's steps, in the order the page goes through them.
+REFERENCE_STEPS = [
+    {"start": {"greeting": GREETING_ANSWER}},   # 0
+    {"names": [GROUP_A, GROUP_B]},               # 1
+    {"run": {}},                                 # 2
+    {"settings": {}},                            # 3
+    {"toggleGreeting": {}},                      # 4
+    {"settings": {}},                            # 5
+    {"start": {"greeting": None}},               # 6
+    {"settings": {}},                            # 7
+    {"names": [LONG_A, LONG_B]},                 # 8
+    {"run": {}},                                 # 9
+    {"names": [TAB2_A, TAB2_B]},                 # 10 (the second tab)
+    {"run": {}},                                 # 11
+    {"names": [TAB1_A, TAB1_B]},                 # 12 (the first tab)
+    {"run": {}},                                 # 13
+    {"settings": {}},                            # 14
+    {"names": [SELF_A, ""]},                     # 15
+    {"mode": "A", "selfPairs": True},            # 16
+    {"run": {}},                                 # 17
+    {"settings": {}},                            # 18
+    {"close": {}},                               # 19
+]
+
+RESULT_BOXES = ("top10", "bottom10", "uncomputable", "all")
+
+
+def check(condition, what):
+    if not condition:
+        raise StepFailed(what)
+
+
+def same_results(page_results, reference, step):
+    # The boxes hold "\n"; the Linux build's report their CR LF texts.
+    for box in RESULT_BOXES:
+        expected = reference[box].replace("\r\n", "\n")
+        got = page_results[box]
+        check(got.rstrip("\n") == expected.rstrip("\n"),
+              f"{step}: {box} differs from the Linux build's:\n  page:  {got[:300]!r}\n  Linux: {expected[:300]!r}")
+
+
+async def session(site, reference, output):
+    downloads = os.path.join(output, "downloads")
+    os.makedirs(downloads, exist_ok=True)
+    browser = await cdp.Browser().start()
+    try:
+        with cdp.serve(site) as url:
+            tab = await HurmilaPage(browser, url, downloads, output).open()
+
+            # The page itself: language, title, icon, the messages for a browser without
+            # JavaScript or WebAssembly.
+            await tab.page.goto(url + "index.html")
+            head = await tab.page.evaluate("""({lang: document.documentElement.lang, title: document.title,
+                icon: document.querySelector('link[rel=icon]').href,
+                noscript: document.querySelector('noscript').textContent})""")
+            check(head["lang"] == "fi" and head["title"] == "Hurmila", f"page head: {head}")
+            check("JavaScriptin" in head["noscript"], "no message for a browser without JavaScript")
+            icon = await tab.page.evaluate(f"fetch({head['icon']!r}).then(r => r.status + ' ' + r.headers.get('Content-Type'))")
+            check(icon.startswith("200 image/svg"), f"the favicon: {icon}")
+            loader = await tab.page.evaluate("fetch('hurmila-loader.js').then(r => r.text())")
+            check("WebAssemblyä" in loader, "no message for a browser without WebAssembly")
+
+            # 0: first visit, the greeting answered.
+            started = await tab.start(GREETING_ANSWER, reload=False)
+            check(started["greetingAsked"] and reference[0]["greetingAsked"], "no greeting at the first visit")
+            check(not reference[0]["greetingCanAddCouple"], "the greeting's answer can make a 99% couple")
+            check(await tab.stored() is None, "hurmila.ini stored though nothing changed")
+            print(f"first window {started['times']['firstWindow']:.0f} ms after the page began loading")
+
+            # 1-3: a run in pairing mode B with a 99% couple, stored at once.
+            await tab.names(GROUP_A, GROUP_B)
+            same_results(await tab.run(), reference[2], "run in pairing mode B")
+            await tab.wait_stored(latin1(reference[3]["settings"]))
+
+            # 4-5: the greeting switched off, stored at once.
+            await tab.toggle_greeting()
+            await tab.wait_stored(latin1(reference[5]["settings"]))
+
+            # 6-7: a reload: no greeting, the same file.
+            started = await tab.start(None, reload=True)
+            check(not started["greetingAsked"] and not reference[6]["greetingAsked"],
+                  "the greeting was shown though switched off")
+            await tab.wait_stored(latin1(reference[7]["settings"]))
+
+            # 8-9: a list too long for its box: the message, then tulokset.txt.
+            await tab.names(LONG_A, LONG_B)
+            long_run = await tab.run(expect_message=True)
+            check(reference[9]["messages"] == ["Tulosista tallennettu nimellä 'tulokset.txt'"],
+                  f"the Linux build's messages: {reference[9]['messages']}")
+            check(long_run["resultsFileName"] == "tulokset.txt", f"download named {long_run['resultsFileName']}")
+            check(long_run["resultsFile"] == latin1(reference[9]["resultsFile"]),
+                  "tulokset.txt differs from the Linux build's")
+            same_results(long_run, reference[9], "the long run")
+            print(f"181 x 181 run: {long_run['seconds']:.2f} s in the page, "
+                  f"{reference[9]['seconds']:.2f} s in the Linux build")
+
+            # The same run, aborted by "&Keskeytä" as soon as it runs.
+            aborted = await tab.run_and_abort()
+            check(aborted["pairs"] < FULL_PAIRS, f"the abort did not stop the run ({aborted['pairs']} pairs listed)")
+
+            # 10-14: two tabs; each adds a couple; neither drops the other's.
+            other = await HurmilaPage(browser, url, downloads, output).open()
+            await other.start(None, reload=False)
+            await other.names(TAB2_A, TAB2_B)
+            same_results(await other.run(), reference[11], "the second tab's run")
+            await tab.page.bring_to_front()
+            await tab.names(TAB1_A, TAB1_B)
+            same_results(await tab.run(), reference[13], "the first tab's run")
+            await tab.wait_stored(latin1(reference[14]["settings"]))
+            await other.page.send("Page.close")
+
+            # The 99% window opens and closes.
+            await tab.open_couples()
+
+            # 15-18: pairing mode A with self-pairs.
+            await tab.names(SELF_A, "")
+            await tab.choose_pairing_mode_a(self_pairs=True)
+            same_results(await tab.run(), reference[17], "run in pairing mode A")
+            await tab.wait_stored(latin1(reference[18]["settings"]))
+
+            # 19: "&Pois" ends the program; the page says how to start again.
+            notice = await tab.quit()
+            check("uudelleen" in notice, f"the page's notice after Pois: {notice!r}")
+            await tab.wait_stored(latin1(reference[19]["settings"]))
+
+            # A reload starts the program again, with the archive kept.
+            started = await tab.start(None, reload=True)
+            check(not started["greetingAsked"], "the greeting came back after Pois")
+            await tab.wait_window(MAIN_TITLE)
+            await tab.wait_stored(latin1(reference[19]["settings"]))
+    finally:
+        await browser.close()
+
+
+def main():
+    if len(sys.argv) != 4:
+        print("usage: test_page.py SITE REFERENCE_PROGRAM OUTPUT_FOLDER", file=sys.stderr)
+        return 2
+    site, program, output = sys.argv[1:]
+    shutil.rmtree(output, ignore_errors=True)
+    os.makedirs(output)
+    reference = run_reference(program, os.path.join(output, "linux"), REFERENCE_STEPS,
+                              [os.path.join(ROOT, "data", "hurmila1.lst"), os.path.join(ROOT, "data", "hurmila2.lst")])
+    try:
+        check(" 0 99%" in reference[9]["counters"], "the long run's names make 99% couples (the abort would add some)")
+        asyncio.run(asyncio.wait_for(session(site, reference, output), 900))
+    except (StepFailed, cdp.ProtocolError, TimeoutError, asyncio.TimeoutError) as error:
+        print(f"browser test: {error}", file=sys.stderr)
+        return 1
+    print("browser test: the page and the Linux build agree")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
