@@ -4,13 +4,17 @@
 // shared between starts; the time is from the spawn until that process has painted
 // its first frame (it ends right after, without tearing down). Measured:
 //   BareStart     a QApplication and a plain QWidget, shown;
+//   TextStart     the same widget with a label in each of the five faces the main
+//                 window draws its texts in: what text alone adds (the font database,
+//                 the faces, their glyphs), which a plain widget never pays;
 //   ProgramStart  the program's own start: MakeApplication, the main window built,
 //                 its load (the settings, with the greeting off, and the centring)
 //                 and its first show.
 // Each reports, as counters, the milliseconds of its parts inside the process:
 // app_ms the application object and its set-up, window_ms building the window,
 // load_ms the load, frame_ms from the show to the first frame painted. After the runs
-// the ratio of the two starts is printed with its target, at most 1.2.
+// the program's start is compared with the bare one, with its target of at most
+// 1.2, and with the text one.
 //
 // The starts run on the platform Qt picks, X11 or Wayland where a display is set
 // (xvfb-run gives one), otherwise on the offscreen platform; QT_QPA_PLATFORM chooses.
@@ -19,11 +23,13 @@
 #include "ratioreporter.h"
 
 #include "ui/application/application.h"
+#include "ui/design/fonts.h"
 #include "ui/mainwindow/mainwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLabel>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -97,11 +103,29 @@ double Milliseconds(QElapsedTimer &clock)
     QElapsedTimer clock;
     clock.start();
     Parts parts;
-    if (what == "bare") {
+    if (what == "bare" || what == "text") {
         QApplication app(argc, argv);
         parts.app = Milliseconds(clock);
         clock.restart();
         QWidget window;
+        if (what == "text") {
+            using namespace Qt::StringLiterals;
+            RegisterFontSubstitutes();
+            const QFont faces[] = {
+                DesignFont(u"MS Sans Serif"_s, 8.25, FontStyle::Bold),
+                DesignFont(u"MS Sans Serif"_s, 8.25, FontStyle::Regular),
+                DesignFont(u"Arial"_s, 13.5, FontStyle::BoldItalic),
+                DesignFont(u"Arial"_s, 9.75, FontStyle::BoldItalic),
+                DesignFont(u"Courier New"_s, 9.75, FontStyle::Regular),
+            };
+            int top = 0;
+            for (const QFont &face : faces) {
+                auto *label = new QLabel(u"Syötä nimet, TOP-10, Avainsana:"_s, &window);
+                label->setFont(face);
+                label->move(0, top);
+                top += 30;
+            }
+        }
         parts.window = Milliseconds(clock);
         clock.restart();
         ShowAndWaitForFirstFrame(window);
@@ -193,6 +217,8 @@ void Start(benchmark::State &bench, const std::string &what)
 
 BENCHMARK_CAPTURE(Start, BareStart, std::string("bare"))
     ->Name("BareStart")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Start, TextStart, std::string("text"))
+    ->Name("TextStart")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Start, ProgramStart, std::string("program"))
     ->Name("ProgramStart")->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -227,6 +253,8 @@ int main(int argc, char **argv)
     std::cout << "\n";
     PrintRatio(reporter, "program start / bare window", "ProgramStart", "BareStart", "<= 1.2",
                [](double r) { return r <= 1.2; });
+    PrintRatio(reporter, "program start / text window", "ProgramStart", "TextStart");
+    PrintRatio(reporter, "text window / bare window", "TextStart", "BareStart");
     std::filesystem::remove_all(folder);
     return 0;
 }
