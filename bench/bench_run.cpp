@@ -31,9 +31,9 @@
 #include "core/calculator.h"
 #include "run/pairrun.h"
 #include "run/runsurface.h"
-#include "ui/application.h"
-#include "ui/mainwindow.h"
-#include "ui/messagebox.h"
+#include "ui/application/application.h"
+#include "ui/mainwindow/mainwindow.h"
+#include "ui/platform/messagebox.h"
 
 #include <QApplication>
 #include <QDesktopServices>

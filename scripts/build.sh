@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds Hurmila into build/ (after installing what is missing).
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-bash "$root/scripts/setup.sh"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$root/build" --parallel "$(nproc)"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+hurmila_setup
+hurmila_configure "$root/build" RelWithDebInfo
+cmake --build "$root/build" --parallel "$jobs"

@@ -5,16 +5,15 @@
 #
 #   bash scripts/package.sh
 #
-# Installs what is missing and builds the program first when needed.
+# Installs what is missing and builds the program first when needed. The hardening
+# checks need an optimised build (RelWithDebInfo, Release or MinSizeRel).
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 build=${HURMILA_BUILD_DIR:-$root/build}
 
-bash "$root/scripts/setup.sh"
-if [ ! -f "$build/CPackConfig.cmake" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
-cmake --build "$build" --parallel "${HURMILA_JOBS:-$(nproc)}"
+hurmila_setup
+hurmila_configure "$build" RelWithDebInfo >/dev/null
+cmake --build "$build" --parallel "$jobs"
 
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
 arch=$(dpkg --print-architecture)
@@ -53,15 +52,16 @@ expected_files=(
 )
 listing=$(dpkg-deb -c "$deb")
 files=$(awk '$1 !~ /^d/ { print $6 }' <<<"$listing")
+expected_list=$(printf '%s\n' "${expected_files[@]}")
 for f in "${expected_files[@]}"; do
     grep -qxF "$f" <<<"$files" || fail "missing $f"
 done
 while read -r f; do
-    printf '%s\n' "${expected_files[@]}" | grep -qxF "$f" && continue
+    grep -qxF "$f" <<<"$expected_list" && continue
     [[ "$f" =~ ^\./usr/share/icons/hicolor/([0-9]+x[0-9]+|scalable)/apps/hurmila\.(png|svg)$ ]] && continue
     fail "unexpected file $f"
 done <<<"$files"
-awk '{ print $2 }' <<<"$listing" | grep -vqx 'root/root' && fail "files not owned by root"
+grep -vqx 'root/root' <<<"$(awk '{ print $2 }' <<<"$listing")" && fail "files not owned by root"
 [[ $(awk '$6 == "./usr/bin/hurmila" { print $1 }' <<<"$listing") == -rwxr-xr-x ]] \
     || fail "usr/bin/hurmila is not mode 0755"
 
@@ -77,8 +77,7 @@ grep -qxF '../share/hurmila' <(strings -e l "$tree/usr/bin/hurmila") \
 # checked, so it is read from the commands that compiled the program's sources; it
 # needs an optimised build. hardening-check (devscripts), where installed, looks at
 # the rest (control-flow protection is no default of Debian 12).
-imports=$(nm -D --undefined-only "$tree/usr/bin/hurmila")
-grep -qw '__stack_chk_fail' <<<"$imports" \
+grep -qw '__stack_chk_fail' <<<"$(nm -D --undefined-only "$tree/usr/bin/hurmila")" \
     || fail "usr/bin/hurmila is built without the stack protector"
 commands=$(grep -F '"command":' "$build/compile_commands.json" | grep -F -- "-c $root/src/" || true)
 [ -n "$commands" ] || fail "no commands for src/ in $build/compile_commands.json"

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts Hurmila. It runs in build/workdir,
-# which holds copies of the greeting's name lists; the settings file hurmila.ini
-# and any tulokset.txt are kept there too.
+# which holds copies of the greeting's name lists, copied from data/ when missing,
+# so that lists edited there stay as they are; the settings file hurmila.ini and any
+# tulokset.txt are kept there too.
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 bash "$root/scripts/build.sh"
 workdir="$root/build/workdir"
 mkdir -p "$workdir"
-cp "$root"/data/hurmila1.lst "$root"/data/hurmila2.lst "$workdir"/ 2>/dev/null || true
+for list in hurmila1.lst hurmila2.lst; do
+    [ -e "$workdir/$list" ] || cp "$root/data/$list" "$workdir/$list"
+done
 cd "$workdir"
 exec "$root/build/src/app/hurmila"

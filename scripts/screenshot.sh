@@ -7,13 +7,11 @@
 # --sample fills in a few names, results and a progress bar first. The program is
 # built into build/ (or $HURMILA_BUILD_DIR) if needed.
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 build=${HURMILA_BUILD_DIR:-$root/build}
 
-bash "$root/scripts/setup.sh"
-if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
-cmake --build "$build" --target hurmila_screenshot
+hurmila_setup
+hurmila_configure "$build" RelWithDebInfo >/dev/null
+cmake --build "$build" --parallel "$jobs" --target hurmila_screenshot
 
 QT_QPA_PLATFORM=offscreen "$build/src/app/hurmila_screenshot" "$@"

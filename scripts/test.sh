@@ -4,15 +4,15 @@
 # (scripts/package.sh), then the logic tests and a short
 # run of each fuzz target once more, built with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer. Any failure or sanitizer finding fails the run.
+# HURMILA_JOBS sets the number of build and test jobs (one a processor by default).
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-jobs=$(nproc)
-bash "$root/scripts/setup.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+hurmila_setup
 
 export QT_QPA_PLATFORM=offscreen
 
 echo "== Build and test"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+hurmila_configure "$root/build" RelWithDebInfo
 cmake --build "$root/build" --parallel "$jobs"
 ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs"
 
@@ -20,7 +20,7 @@ echo "== Debian package"
 HURMILA_BUILD_DIR="$root/build" HURMILA_JOBS="$jobs" bash "$root/scripts/package.sh"
 
 echo "== Logic tests and fuzz targets under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+hurmila_configure "$root/build-sanitize" Debug \
     -DCMAKE_CXX_COMPILER=clang++ -DHURMILA_SANITIZE=ON -DHURMILA_FUZZ=ON \
     -DHURMILA_WITH_UI=OFF -DHURMILA_WITH_BENCH=OFF
 cmake --build "$root/build-sanitize" --parallel "$jobs"

@@ -16,10 +16,10 @@
 # 5. Runs the CTest suite under Wine, a smoke test of the real hurmila.exe under
 #    Wine on Xvfb, and the installer's install, upgrade, downgrade and uninstall.
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 build="$root/build-windows"
 qtcache=${HURMILA_WINDOWS_QT_CACHE:-$build/qt}
-jobs=${HURMILA_WINDOWS_JOBS:-8}
+jobs=${HURMILA_WINDOWS_JOBS:-${HURMILA_JOBS:-8}}
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 host_cmake_dir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)/cmake
 # Ready builds of Qt shared between clones of this repository (CI): see windows_qt.
@@ -193,18 +193,17 @@ windows_qt() {
 }
 
 stage "Set up"
-bash "$root/scripts/setup.sh" windows
+hurmila_setup windows
 
 windows_qt
 
 stage "Cross-build Hurmila into $build"
-cmake -S "$root" -B "$build" -G Ninja \
+hurmila_configure "$build" Release \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_FIND_ROOT_PATH="$qtprefix" \
     -DCMAKE_PREFIX_PATH="$qtprefix" \
     -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
-    -DCMAKE_BUILD_TYPE=Release \
     -DHURMILA_WITH_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel "$jobs"
 
@@ -260,7 +259,7 @@ stage "Tests under Wine"
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 300
 
 stage "hurmila.exe from the zip under Wine on Xvfb, beside the Linux build"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+hurmila_configure "$root/build" RelWithDebInfo >/dev/null
 cmake --build "$root/build" --parallel "$jobs" --target hurmila >/dev/null
 bash "$root/tests/windows/smoke.sh" "$build/hurmila-windows-x64.zip" "$root/build/src/app/hurmila" "$build/smoke"
 

@@ -1,8 +1,8 @@
 #include "startoptions.h"
-#include "ui/application.h"
-#include "ui/mainwindow.h"
-#include "ui/sessionend.h"
-#include "ui/webpage.h"
+#include "ui/application/application.h"
+#include "ui/application/sessionend.h"
+#include "ui/mainwindow/mainwindow.h"
+#include "ui/platform/webpage.h"
 
 int main(int argc, char *argv[])
 {

@@ -5,9 +5,9 @@
 //
 // --sample fills the window with a few names, results and a progress bar at 53 %,
 // to show how texts and the status strip look.
-#include "ui/application.h"
-#include "ui/form1layout.h"
-#include "ui/mainwindow.h"
+#include "ui/application/application.h"
+#include "ui/mainwindow/form1layout.h"
+#include "ui/mainwindow/mainwindow.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "startup/commandline.h"
 #include "startup/datafolder.h"
-#include "ui/messagebox.h"
+#include "ui/platform/messagebox.h"
 
 #include <QCoreApplication>
 #include <QDir>

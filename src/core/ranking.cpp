@@ -17,12 +17,18 @@ QString PairLabel::text() const
 const PairLabel &RankLabelTable::at(int position) const
 {
     Q_ASSERT(position >= 0 && position <= last);
+    if (m_items.empty()) {
+        static const PairLabel unwritten;
+        return unwritten;
+    }
     return m_items[std::size_t(position)];
 }
 
 void RankLabelTable::set(int position, PairLabel label)
 {
     Q_ASSERT(position >= 0 && position <= last);
+    if (m_items.empty())
+        m_items.resize(last + 1);
     m_items[std::size_t(position)] = std::move(label);
 }
 

@@ -54,7 +54,8 @@ private:
 // rankLabel: the labels of the ranking by position, 0 to 32767. Reading a position
 // gives its label's text, built then; a position never written reads as the empty
 // text. A label above a run's count is a leftover of an earlier run and keeps the
-// label that run left there.
+// label that run left there. Like the values' table, it takes its memory at its
+// first write (see IndexedTable).
 class RankLabelTable
 {
 public:
@@ -65,7 +66,7 @@ public:
     void set(int position, PairLabel label);
 
 private:
-    std::vector<PairLabel> m_items = std::vector<PairLabel>(last + 1);
+    std::vector<PairLabel> m_items; // empty until the first set()
 };
 
 // rankValue: the values of the ranking by position, 0 to 32767; a position never

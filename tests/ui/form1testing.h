@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/fonts.h"
-#include "ui/mainwindow.h"
-#include "ui/twips.h"
+#include "ui/design/fonts.h"
+#include "ui/design/twips.h"
+#include "ui/mainwindow/mainwindow.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,10 +1,13 @@
 // What assistive technology learns from the two windows: each control's name, role and
 // description, the view labels as buttons, the status strip's changes, the couples.
+// The test runs in the application as the program sets it up (MakeApplication), which
+// puts the controls' own interfaces in place.
 #include "form1testing.h"
 
-#include "ui/clicklabel.h"
-#include "ui/statusstrip.h"
-#include "ui/coupleswindow.h"
+#include "ui/application/application.h"
+#include "ui/couples/coupleswindow.h"
+#include "ui/widgets/clicklabel.h"
+#include "ui/widgets/statusstrip.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -47,7 +50,6 @@ class TestAccessibility : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void cleanup();
 
     void ownInterfacesFromTheStart(); // first: before any window exists
@@ -81,11 +83,6 @@ QWidget *TestAccessibility::Show(const QString &window)
 // The offscreen platform has no accessibility bridge, so the events the controls raise
 // go nowhere here (QAccessible::isActive() stays false); the tests read the tree as a
 // screen reader reads it after each change.
-void TestAccessibility::initTestCase()
-{
-    RegisterFontSubstitutes();
-}
-
 void TestAccessibility::cleanup()
 {
     if (CouplesWindow *window = LoadedCouplesWindow())
@@ -269,5 +266,14 @@ void TestAccessibility::couplesAsText()
     QCOMPARE(text->characterRect(0).top() + second.height(), second.top());
 }
 
-QTEST_MAIN(TestAccessibility)
+// QTEST_MAIN with the program's own application.
+int main(int argc, char **argv)
+{
+    const auto app = MakeApplication(argc, argv);
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
+    TestAccessibility test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_accessibility.moc"

@@ -1,7 +1,7 @@
-#include "ui/backcolour.h"
-#include "ui/colours.h"
-#include "ui/coupleswindow.h"
-#include "ui/twips.h"
+#include "ui/couples/coupleswindow.h"
+#include "ui/design/backcolour.h"
+#include "ui/design/colours.h"
+#include "ui/design/twips.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

@@ -1,11 +1,11 @@
 // The main window as first shown, its commands and view switches, and quitting.
 #include "form1testing.h"
 
-#include "ui/backcolour.h"
-#include "ui/clicklabel.h"
-#include "ui/colours.h"
-#include "ui/coupleswindow.h"
-#include "ui/statusstrip.h"
+#include "ui/couples/coupleswindow.h"
+#include "ui/design/backcolour.h"
+#include "ui/design/colours.h"
+#include "ui/widgets/clicklabel.h"
+#include "ui/widgets/statusstrip.h"
 
 #include <QAction>
 #include <QApplication>

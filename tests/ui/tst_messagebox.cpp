@@ -1,6 +1,6 @@
 // The message box helper: "HURMILA!", one OK button, no icon, the text as typed; and
 // the hook that stands in for it in tests.
-#include "ui/messagebox.h"
+#include "ui/platform/messagebox.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,10 +4,11 @@
 // with too many lines. The run's logic itself is covered with a scripted fake.
 #include "form1testing.h"
 
-#include "ui/messagebox.h"
-#include "ui/statusstrip.h"
-#include "ui/textbox.h"
-#include "ui/windowrunsurface.h"
+#include "ui/mainwindow/windowrunsurface.h"
+#include "ui/platform/messagebox.h"
+#include "ui/platform/texteditor.h"
+#include "ui/widgets/statusstrip.h"
+#include "ui/widgets/textbox.h"
 
 #include <QAction>
 #include <QCheckBox>

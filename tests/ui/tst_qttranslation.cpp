@@ -1,9 +1,9 @@
 // Qt's own texts in Finnish whatever the locale: the greeting's input box and a text
 // box's context menu; the program's own texts stay as they are.
-#include "ui/inputbox.h"
-#include "ui/mainwindow.h"
-#include "ui/messagebox.h"
-#include "ui/qttranslation.h"
+#include "ui/mainwindow/mainwindow.h"
+#include "ui/platform/inputbox.h"
+#include "ui/platform/messagebox.h"
+#include "ui/platform/qttranslation.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,9 +5,9 @@
 // The scale factor is read when the application starts, so each factor is drawn by a
 // run of this program of its own (HURMILA_SCALE_RUN set), which measures what it drew
 // in device pixels and reports it; the test compares the reports.
-#include "ui/application.h"
-#include "ui/coupleswindow.h"
-#include "ui/mainwindow.h"
+#include "ui/application/application.h"
+#include "ui/couples/coupleswindow.h"
+#include "ui/mainwindow/mainwindow.h"
 
 #include "ui/resources/doves.xpm"
 

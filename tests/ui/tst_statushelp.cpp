@@ -2,7 +2,7 @@
 // over the bare background and when a stacked result box changes its text.
 #include "form1testing.h"
 
-#include "ui/statusstrip.h"
+#include "ui/widgets/statusstrip.h"
 
 #include <QCheckBox>
 #include <QMenuBar>

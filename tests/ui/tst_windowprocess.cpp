@@ -9,8 +9,8 @@
 #include "storage/textfile.h"
 #include "support/childprocess.h"
 #include "support/filebytes.h"
-#include "ui/messagebox.h"
-#include "ui/sessionend.h"
+#include "ui/application/sessionend.h"
+#include "ui/platform/messagebox.h"
 
 #include <QAction>
 #include <QApplication>

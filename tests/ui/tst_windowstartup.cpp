@@ -4,12 +4,12 @@
 // cursor while another window's save holds the lock.
 #include "startup/datafolder.h"
 #include "storage/filelock.h"
-#include "ui/coupleswindow.h"
-#include "ui/fonts.h"
-#include "ui/inputbox.h"
-#include "ui/mainwindow.h"
 #include "support/filebytes.h"
-#include "ui/messagebox.h"
+#include "ui/couples/coupleswindow.h"
+#include "ui/design/fonts.h"
+#include "ui/mainwindow/mainwindow.h"
+#include "ui/platform/inputbox.h"
+#include "ui/platform/messagebox.h"
 
 #include <QAction>
 #include <QApplication>

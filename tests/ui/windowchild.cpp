@@ -16,12 +16,12 @@
 //   quit     "&Pois"
 // Prints "unloaded <pairs> <running>" when the window unloads (the pairs the last
 // run ranked, 1 when a run was still in progress) and "exit <code>" at the end.
-#include "ui/application.h"
-#include "ui/coupleswindow.h"
-#include "ui/inputbox.h"
-#include "ui/mainwindow.h"
-#include "ui/messagebox.h"
-#include "ui/sessionend.h"
+#include "ui/application/application.h"
+#include "ui/application/sessionend.h"
+#include "ui/couples/coupleswindow.h"
+#include "ui/mainwindow/mainwindow.h"
+#include "ui/platform/inputbox.h"
+#include "ui/platform/messagebox.h"
 
 #include <QAction>
 #include <QDesktopServices>

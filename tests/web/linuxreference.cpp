@@ -16,11 +16,11 @@
 // The report is an array with one object per step: what the step showed.
 #include "startup/greetingverdict.h"
 #include "storage/settings.h"
-#include "ui/application.h"
-#include "ui/inputbox.h"
-#include "ui/mainwindow.h"
-#include "ui/messagebox.h"
-#include "ui/textbox.h"
+#include "ui/application/application.h"
+#include "ui/platform/inputbox.h"
+#include "ui/mainwindow/mainwindow.h"
+#include "ui/platform/messagebox.h"
+#include "ui/widgets/textbox.h"
 
 #include "core/calcstate.h"
 #include "core/linebreaks.h"

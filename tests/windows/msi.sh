@@ -108,21 +108,21 @@ key=$(one_entry "$version")
 [ "$(reg_value "$key" Publisher)" = muLoTech ] || fail "the entry names no publisher"
 product_icon=$(for hive in 'HKCU\Software\Microsoft\Installer\Products' 'HKLM\Software\Classes\Installer\Products'; do
     timeout 60 wine reg query "$hive" /s 2>/dev/null | tr -d '\r' | sed -n 's/^ *ProductIcon *REG_SZ *//p'
-done | head -n1)
+done | sed -n 1p)
 [ -n "$product_icon" ] || fail "the product has no icon"
-icotool -l "$(winepath -u "$product_icon")" | grep -q -- '--width=256' \
+grep -q -- '--width=256' <<<"$(icotool -l "$(winepath -u "$product_icon")")" \
     || fail "the product's icon $product_icon is not the program's"
 [ ! -e "$datadir" ] || fail "the installation made the data folder"
 
 # hurmila.exe as the shortcut starts it: the greeting asks for a name (no settings
 # yet), and is cancelled; the window closes through its menu, saving hurmila.ini.
 timeout 120 wine start "$(winepath -w "$shortcut")" >"$out/start.log" 2>&1 &
-window() { timeout 120 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1; }
+window() { timeout 120 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | sed -n 1p; }
 keys() { xdotool key --delay 150 "$@"; sleep 0.3; }
 greeting=$(window 'Alkuyll') || fail "no greeting input box after starting the shortcut"
 for proc in /proc/[0-9]*; do
-    { tr '\0' '\n' <"$proc/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
-    { tr '\0' ' ' <"$proc/cmdline"; } 2>/dev/null | grep -qi 'hurmila\.exe' || continue
+    grep -qxF "WINEPREFIX=$WINEPREFIX" <<<"$({ tr '\0' '\n' <"$proc/environ"; } 2>/dev/null)" || continue
+    grep -qi 'hurmila\.exe' <<<"$({ tr '\0' ' ' <"$proc/cmdline"; } 2>/dev/null)" || continue
     tr '\0' ' ' <"$proc/cmdline" | sed 's/ *$//' >"$out/started.txt"
 done
 grep -q 'Hurmila\\hurmila\.exe --data-folder$' "$out/started.txt" 2>/dev/null \
@@ -167,10 +167,10 @@ msiexec downgrade.log /i "$(winepath -w "$msi")" || status=$?
 [ "$status" = $((1603 % 256)) ] || fail "the older version over the newer one ended with $status, not 1603"
 grep -aq '^Property(S): WIX_DOWNGRADE_DETECTED = {' "$out/downgrade.log" \
     || fail "the newer version was not detected (see $out/downgrade.log)"
-grep -a '^Action start' "$out/downgrade.log" | tail -n1 | grep -q 'LaunchConditions\.$' \
+grep -q 'LaunchConditions\.$' <<<"$(grep -a '^Action start' "$out/downgrade.log" | tail -n1)" \
     || fail "the downgrade was not stopped by the launch condition (see $out/downgrade.log)"
-msiinfo export "$msi" LaunchCondition | tr -d '\r' \
-    | grep -qxF $'NOT WIX_DOWNGRADE_DETECTED\tHurmilan uudempi versio on jo asennettu. Vanhempaa versiota ei voi asentaa sen päälle.' \
+grep -qxF $'NOT WIX_DOWNGRADE_DETECTED\tHurmilan uudempi versio on jo asennettu. Vanhempaa versiota ei voi asentaa sen päälle.' \
+    <<<"$(msiinfo export "$msi" LaunchCondition | tr -d '\r')" \
     || fail "the package has no Finnish message for a downgrade"
 [ "$(msiinfo export "$msi" _ForceCodepage | tr -d '\r\0' | sed -n 's/\t_ForceCodepage$//p')" = 1252 ] \
     || fail "the package's strings are not in Windows-1252"

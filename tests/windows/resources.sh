@@ -20,7 +20,7 @@ done
 # The version strings are UTF-16 in the resource.
 wrestool -x --raw --type=version "$exe" | iconv -c -f UTF-16LE -t UTF-8 2>/dev/null | tr -c '[:print:]' '\n' | grep -v '^$' >"$work/version.txt" || true
 for field in FileVersion ProductVersion; do
-    grep -A1 -x "$field" "$work/version.txt" | grep -qxF "$version" \
+    grep -qxF "$version" <<<"$(grep -A1 -x "$field" "$work/version.txt")" \
         || { echo "$field is not $version in $exe" >&2; exit 1; }
 done
 grep -qxF hurmila.exe "$work/version.txt" || { echo "no OriginalFilename in $exe" >&2; exit 1; }

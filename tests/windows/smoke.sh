@@ -51,7 +51,7 @@ window() { # window TITLE_REGEX [SECONDS]: the id of the first visible window so
     local tries=$((${2:-60} * 5))
     for ((i = 0; i < tries; i++)); do
         local id
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | sed -n 1p || true)
         if [ -n "$id" ]; then
             echo "$id"
             return 0
@@ -152,8 +152,8 @@ editor_started() { # editor_started KIND FOLDER
     # Notepad of this Wine prefix, given the bare file name.
     for ((i = 0; i < 100; i++)); do
         for proc in /proc/[0-9]*; do
-            { tr '\0' ' ' <"$proc/cmdline"; } 2>/dev/null | grep -qi 'notepad\.exe.*tulokset\.txt' || continue
-            { tr '\0' '\n' <"$proc/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$wine_prefix" || continue
+            grep -qi 'notepad\.exe.*tulokset\.txt' <<<"$({ tr '\0' ' ' <"$proc/cmdline"; } 2>/dev/null)" || continue
+            grep -qxF "WINEPREFIX=$wine_prefix" <<<"$({ tr '\0' '\n' <"$proc/environ"; } 2>/dev/null)" || continue
             tr '\0' ' ' <"$proc/cmdline" | sed 's/ *$//' >"$out/windows-opened.txt"
             return 0
         done

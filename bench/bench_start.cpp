@@ -1,0 +1,260 @@
+// How long the program takes to start, to its first frame, against a bare Qt
+// Widgets window. Each start is a process of its own (this program again, told by
+// HURMILA_START_CHILD what to start), so nothing Qt sets up once per process is
+// shared between starts; the time is from the spawn until that process has painted
+// its first frame (it ends right after, without tearing down). Measured:
+//   BareStart     a QApplication and a plain QWidget, shown;
+//   TextStart     the same widget with a label in each of the five faces the main
+//                 window draws its texts in: what text alone adds (the font database,
+//                 the faces, their glyphs), which a plain widget never pays;
+//   ProgramStart  the program's own start: MakeApplication, the main window built,
+//                 its load (the settings, with the greeting off, and the centring)
+//                 and its first show.
+// Each reports, as counters, the milliseconds of its parts inside the process:
+// app_ms the application object and its set-up, window_ms building the window,
+// load_ms the load, frame_ms from the show to the first frame painted. After the runs
+// the program's start is compared with the bare one, with its target of at most
+// 1.2, and with the text one.
+//
+// The starts run on the platform Qt picks, X11 or Wayland where a display is set
+// (xvfb-run gives one), otherwise on the offscreen platform; QT_QPA_PLATFORM chooses.
+// On a shared machine give --benchmark_repetitions=5.
+
+#include "ratioreporter.h"
+
+#include "ui/application/application.h"
+#include "ui/design/fonts.h"
+#include "ui/mainwindow/mainwindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QLabel>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+constexpr const char *ChildVariable = "HURMILA_START_CHILD";
+
+// The parts of one start, in milliseconds.
+struct Parts
+{
+    double app = 0;
+    double window = 0;
+    double load = 0;
+    double frame = 0;
+};
+
+// Tells when a window has painted for the first time: the paint of the top-level
+// window comes first in its backing store's update, and the event loop pass that
+// dispatched it returns once the whole update, its children's paints included, is
+// done and flushed.
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(QWidget &window) { window.installEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            seen = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void ShowAndWaitForFirstFrame(QWidget &window)
+{
+    FirstPaint paint(window);
+    window.show();
+    while (!paint.seen)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+double Milliseconds(QElapsedTimer &clock)
+{
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// A start in this process: prints its parts on the standard output and ends.
+[[noreturn]] void StartAsChild(const std::string &what, int argc, char **argv)
+{
+    QElapsedTimer clock;
+    clock.start();
+    Parts parts;
+    if (what == "bare" || what == "text") {
+        QApplication app(argc, argv);
+        parts.app = Milliseconds(clock);
+        clock.restart();
+        QWidget window;
+        if (what == "text") {
+            using namespace Qt::StringLiterals;
+            RegisterFontSubstitutes();
+            const QFont faces[] = {
+                DesignFont(u"MS Sans Serif"_s, 8.25, FontStyle::Bold),
+                DesignFont(u"MS Sans Serif"_s, 8.25, FontStyle::Regular),
+                DesignFont(u"Arial"_s, 13.5, FontStyle::BoldItalic),
+                DesignFont(u"Arial"_s, 9.75, FontStyle::BoldItalic),
+                DesignFont(u"Courier New"_s, 9.75, FontStyle::Regular),
+            };
+            int top = 0;
+            for (const QFont &face : faces) {
+                auto *label = new QLabel(u"Syötä nimet, TOP-10, Avainsana:"_s, &window);
+                label->setFont(face);
+                label->move(0, top);
+                top += 30;
+            }
+        }
+        parts.window = Milliseconds(clock);
+        clock.restart();
+        ShowAndWaitForFirstFrame(window);
+        parts.frame = Milliseconds(clock);
+    } else {
+        const auto app = MakeApplication(argc, argv);
+        parts.app = Milliseconds(clock);
+        clock.restart();
+        MainWindow window;
+        parts.window = Milliseconds(clock);
+        clock.restart();
+        window.load();
+        parts.load = Milliseconds(clock);
+        clock.restart();
+        ShowAndWaitForFirstFrame(window);
+        parts.frame = Milliseconds(clock);
+    }
+    std::printf("%f %f %f %f\n", parts.app, parts.window, parts.load, parts.frame);
+    std::fflush(stdout);
+    // No teardown: the start ends with its first frame.
+    std::_Exit(0);
+}
+
+// What a start wrote on its standard error (Qt's warnings), kept for when it fails.
+constexpr const char *ChildErrors = "start-errors.txt";
+
+// Starts this program again as the child HURMILA_START_CHILD names; its parts, or
+// nothing when it failed.
+std::optional<Parts> SpawnStart()
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, ChildErrors, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::array<char *, 2> args{const_cast<char *>(self.c_str()), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    if (spawned == 0) {
+        char buffer[256];
+        ssize_t n = 0;
+        while ((n = read(out[0], buffer, sizeof buffer)) > 0)
+            text.append(buffer, std::size_t(n));
+    }
+    close(out[0]);
+    if (spawned != 0)
+        return std::nullopt;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    Parts parts;
+    std::istringstream line(text);
+    if (!(line >> parts.app >> parts.window >> parts.load >> parts.frame))
+        return std::nullopt;
+    return parts;
+}
+
+void Start(benchmark::State &bench, const std::string &what)
+{
+    setenv(ChildVariable, what.c_str(), 1);
+    Parts sum;
+    for (auto _ : bench) {
+        const std::optional<Parts> parts = SpawnStart();
+        if (!parts) {
+            std::cerr << std::ifstream(ChildErrors).rdbuf();
+            bench.SkipWithError("the start failed");
+            break;
+        }
+        sum.app += parts->app;
+        sum.window += parts->window;
+        sum.load += parts->load;
+        sum.frame += parts->frame;
+    }
+    unsetenv(ChildVariable);
+    using benchmark::Counter;
+    bench.counters["app_ms"] = Counter(sum.app, Counter::kAvgIterations);
+    bench.counters["window_ms"] = Counter(sum.window, Counter::kAvgIterations);
+    bench.counters["load_ms"] = Counter(sum.load, Counter::kAvgIterations);
+    bench.counters["frame_ms"] = Counter(sum.frame, Counter::kAvgIterations);
+}
+
+BENCHMARK_CAPTURE(Start, BareStart, std::string("bare"))
+    ->Name("BareStart")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Start, TextStart, std::string("text"))
+    ->Name("TextStart")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Start, ProgramStart, std::string("program"))
+    ->Name("ProgramStart")->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (const char *what = std::getenv(ChildVariable))
+        StartAsChild(what, argc, argv);
+
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    // The starts work in a folder of their own, whose settings turn the greeting off
+    // (the greeting would wait for a name).
+    std::string folder = (std::filesystem::temp_directory_path() / "hurmila-bench-start-XXXXXX").string();
+    if (!mkdtemp(folder.data()) || chdir(folder.c_str()) != 0) {
+        std::cerr << "no temporary working directory\n";
+        return 1;
+    }
+    std::ofstream(std::filesystem::path(folder) / "hurmila.ini", std::ios::binary) << "0,\"\"\r\n";
+
+    // Colours only on a terminal, so that a log file stays plain.
+    RatioReporter reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                  : benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::cout << "\n";
+    PrintRatio(reporter, "program start / bare window", "ProgramStart", "BareStart", "<= 1.2",
+               [](double r) { return r <= 1.2; });
+    PrintRatio(reporter, "program start / text window", "ProgramStart", "TextStart");
+    PrintRatio(reporter, "text window / bare window", "TextStart", "BareStart");
+    std::filesystem::remove_all(folder);
+    return 0;
+}

@@ -1,0 +1,189 @@
+#include "ui/mainwindow/mainwindow.h"
+
+#include "run/pairrun.h"
+#include "startup/startupsequence.h"
+#include "storage/settings.h"
+#include "ui/couples/coupleswindow.h"
+#include "ui/design/colours.h"
+#include "ui/design/twips.h"
+#include "ui/mainwindow/statushelp.h"
+#include "ui/mainwindow/windowrunsurface.h"
+#include "ui/mainwindow/windowstartupsurface.h"
+#include "ui/platform/messagebox.h"
+#include "ui/platform/webpage.h"
+#include "ui/widgets/clicklabel.h"
+#include "ui/widgets/statusstrip.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+
+#include <utility>
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , m_state(std::make_unique<CalcState>())
+    , m_controls(BuildForm1(this))
+    , m_startupSurface(std::make_unique<WindowStartupSurface>(m_controls, *this))
+    , m_runSurface(std::make_unique<WindowRunSurface>(m_controls, this))
+    , m_pairRun(std::make_unique<PairRun>(*m_state, *m_runSurface))
+{
+    const Form1Controls &c = m_controls;
+
+    connect(c.Command1, &QPushButton::clicked, this, &MainWindow::command1Click);
+    connect(c.Command2, &QPushButton::clicked, this, &MainWindow::ClearAllBoxes);
+    connect(c.Option1, &QRadioButton::clicked, this, &MainWindow::ApplyPairingMode);
+    connect(c.Option2, &QRadioButton::clicked, this, &MainWindow::ApplyPairingMode);
+
+    // Click on                                              the box shown           its label
+    connect(c.Label1, &ClickLabel::clicked, this, [this] { showResultView(m_controls.txttop10, m_controls.Label1); });
+    connect(c.Label5, &ClickLabel::clicked, this, [this] { showResultView(m_controls.txtbot10, m_controls.Label5); });
+    connect(c.Label6, &ClickLabel::clicked, this, [this] { showResultView(m_controls.txtpaattymattomat, m_controls.Label6); });
+
+    connect(c.v_alkuyllari, &QAction::triggered, this, &MainWindow::alkuyllariClick);
+    connect(c.v_puluset, &QAction::triggered, this, &MainWindow::pulusetClick);
+    // Quitting closes the window the way its close box does, so the unload handler runs.
+    connect(c.v_pois, &QAction::triggered, this, &QWidget::close);
+
+    m_statusHelp = new StatusHelp(this, c.clientArea, c.Label7);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::load()
+{
+    // A window that has not been shown yet still has Qt's default size; it takes its
+    // designed size now, so that the load centres it by that size.
+    adjustSize();
+    RunStartupSequence(*m_state, *m_startupSurface, {m_random, QDir(), InstalledListFolder()});
+    keepSettingsOnPage(); // a couple the greeting added
+}
+
+void MainWindow::ClearAllBoxes()
+{
+    ::ClearAllBoxes(m_controls);
+}
+
+void MainWindow::ApplyPairingMode()
+{
+    const Form1Controls &c = m_controls;
+    const bool modeB = c.Option2->isChecked();
+    //                        mode B   mode A
+    c.laatikko2->setVisible(modeB);
+    c.laatikko1->resize(c.laatikko1->width(), Twips(modeB ? 1815 : 3495));
+    c.Check1->setEnabled(!modeB);
+}
+
+void MainWindow::setShape1Width(double units)
+{
+    m_controls.Picture1->setBarWidth(units);
+}
+
+void MainWindow::showResultView(QPlainTextEdit *shown, ClickLabel *marked)
+{
+    const Form1Controls &c = m_controls;
+    for (QPlainTextEdit *box : {c.txttop10, c.txtbot10, c.txtpaattymattomat}) {
+        if (box != shown)
+            box->hide();
+    }
+    shown->show();
+    for (ClickLabel *label : {c.Label1, c.Label5, c.Label6}) {
+        SetTextColour(label, label == marked ? Colours::WindowText() : QColor(Colours::Grey));
+        label->setChecked(label == marked);
+    }
+}
+
+bool MainWindow::runInProgress() const
+{
+    return m_pairRun->isRunning();
+}
+
+void MainWindow::command1Click()
+{
+    m_pairRun->click();
+    if (!m_pairRun->isRunning())
+        keepSettingsOnPage(); // couples the run added, a switch used during the run
+    // A close asked for during the run closes the window once the run has ended (a
+    // click that only asked for the abort returns while the run is still going on).
+    if (m_closePending && !m_pairRun->isRunning()) {
+        m_closePending = false;
+        close();
+    }
+}
+
+void MainWindow::alkuyllariClick(bool checked)
+{
+    m_controls.v_alkuyllari->setChecked(ToggleGreetingMenu(*m_state, !checked));
+    if (!m_pairRun->isRunning())
+        keepSettingsOnPage();
+}
+
+void MainWindow::pulusetClick()
+{
+    // Form2 has no parent: it copies the archive when it loads and stays open when
+    // this window closes.
+    OpenCouplesWindow(m_state->archive99Text);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_pairRun->isRunning()) {
+        // Closing ends the run as an abort does; its output phase finishes, and then
+        // command1Click closes the window the normal way.
+        m_pairRun->requestAbort();
+        m_closePending = true;
+        event->ignore();
+        return;
+    }
+    unloadForm();
+    event->accept();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    m_startupSurface->recentreOnFirstShow();
+}
+
+void MainWindow::saveSettings()
+{
+    bool busy = false;
+    const auto notBusy = [&busy] {
+        if (std::exchange(busy, false))
+            QGuiApplication::restoreOverrideCursor();
+    };
+    SaveSettings(
+        *m_state, QDir(),
+        [&](const QString &text) {
+            notBusy();
+            ShowMessageBox(text, this);
+        },
+        [&] {
+            busy = true;
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            emit waitingForSettings();
+        });
+    notBusy();
+}
+
+void MainWindow::unloadForm()
+{
+#ifdef Q_OS_WASM
+    keepSettingsOnPage();
+#else
+    saveSettings();
+#endif
+    emit unloaded();
+}
+
+void MainWindow::keepSettingsOnPage()
+{
+#ifdef Q_OS_WASM
+    KeepSettingsOnPage(*m_state, [this](const QString &text) { ShowMessageBox(text, this); });
+#endif
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/calcstate.h"
+#include "startup/randomsource.h"
+#include "ui/mainwindow/form1layout.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class ClickLabel;
+class PairRun;
+class QPlainTextEdit;
+class StatusHelp;
+class WindowRunSurface;
+class WindowStartupSurface;
+
+// Form1: the program's working surface. Owns the one CalcState and the controls of
+// the window design (see form1layout.h); the commands that are not part of a run
+// live here.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The Load handler, run once before the window is first shown: seeds the random
+    // numbers, loads the settings, centres the window and, when the greeting is on,
+    // greets the user. The first show centres the window again once its frame is known.
+    void load();
+
+    CalcState &state() { return *m_state; }
+    const Form1Controls &controls() const { return m_controls; }
+
+    // True while a run started by Command1 is in progress (its events are running).
+    bool runInProgress() const;
+
+    // The clear button: empties the six text boxes (ClearAllBoxes of form1layout.h).
+    void ClearAllBoxes();
+
+    // Lays the window out for the pairing mode that Option2 shows: group B's list
+    // and a shorter group A list in mode B, one tall list and Check1 in mode A.
+    void ApplyPairingMode();
+
+    // Sets the width of the progress bar Shape1, in the status strip's units
+    // (79.35 across the strip).
+    void setShape1Width(double units);
+
+    // Saves the settings as the unload does: merged with what other windows saved,
+    // the busy cursor shown while another window's save holds the lock, a message
+    // box when the save fails. The unload runs it; so does the session's end when it
+    // cannot wait for a run to end.
+    void saveSettings();
+
+signals:
+    // The window is unloading: it has been closed, by its close box or by "&Pois".
+    void unloaded();
+    // The save waits for another window's save; the busy cursor shows until it is done.
+    void waitingForSettings();
+
+public slots:
+    // Command1: "&Laske!" / "&Keskeytä". The pair run is started from here.
+    void command1Click();
+    // v_alkuylläri: the greeting switch. Qt has already toggled the item's check mark
+    // when this runs; `checked` is the new mark.
+    void alkuyllariClick(bool checked);
+    // v_puluset: opens the 99%-couples window.
+    void pulusetClick();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // The window's unload handler: every way of closing the window comes through here.
+    void unloadForm();
+    // On a web page, which is never closed the way a window is, the settings are
+    // saved after each change that the unload would save (see webpage.h); elsewhere
+    // this does nothing.
+    void keepSettingsOnPage();
+
+    // Shows one of the three stacked result boxes and marks its label.
+    void showResultView(QPlainTextEdit *shown, ClickLabel *marked);
+
+    std::unique_ptr<CalcState> m_state;
+    Form1Controls m_controls;
+    StatusHelp *m_statusHelp = nullptr;
+
+    // The startup sequence's random numbers and its view of the window.
+    ClockRandomSource m_random;
+    std::unique_ptr<WindowStartupSurface> m_startupSurface;
+
+    // The run button's run, reading and writing the controls through m_runSurface.
+    std::unique_ptr<WindowRunSurface> m_runSurface;
+    std::unique_ptr<PairRun> m_pairRun;
+    // The window was asked to close during a run; it closes when the run has ended.
+    bool m_closePending = false;
+};

@@ -1,0 +1,275 @@
+#include "ui/platform/webpage.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+
+#ifdef Q_OS_WASM
+#include "core/calcstate.h"
+#include "storage/settings.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
+#include <emscripten.h>
+#endif
+
+using namespace Qt::StringLiterals;
+
+void ShowTopLevel(QWidget *window)
+{
+#ifdef Q_OS_WASM
+    // show() takes the platform's default state for a main window, which on a page
+    // is full screen.
+    window->setVisible(true);
+#else
+    window->show();
+#endif
+}
+
+void PrepareEventLoop()
+{
+#ifdef Q_OS_WASM
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+#endif
+}
+
+#ifndef Q_OS_WASM
+void LetPageRun()
+{
+}
+#else
+// The page's side of these (dist/web/storage.js and hurmila-loader.js).
+EM_JS(int, hurmila_storage_state, (), {
+    var storage = Module['hurmilaStorage'];
+    if (!storage)
+        return 2;
+    if (storage.state === 'ready' || storage.state === 'done')
+        return 1;
+    return storage.state === 'failed' ? 2 : 0;
+});
+EM_JS(void, hurmila_storage_begin, (), {
+    Module['hurmilaStorage'].begin([ 'hurmila.ini', 'hurmila.ini.bak' ]);
+});
+EM_JS(void, hurmila_storage_end, (int store), {
+    Module['hurmilaStorage'].end([ 'hurmila.ini', 'hurmila.ini.bak' ], store);
+});
+EM_JS(void, hurmila_tell_window_shown, (const char *title), {
+    if (Module['hurmilaWindowShown'])
+        Module['hurmilaWindowShown'](UTF8ToString(title));
+});
+// The bytes as a download of that name: a link to them, clicked. (Qt's
+// QFileDialog::saveFileContent does the same; this way Qt is built without its file
+// dialog and the dialog's views.)
+EM_JS(void, hurmila_offer_download, (const char *name, const char *bytes, int size), {
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([HEAPU8.slice(bytes, bytes + size)],
+                                             { type: 'text/plain;charset=windows-1252' }));
+    link.download = UTF8ToString(name);
+    link.style.display = 'none';
+    document.body.appendChild(link);
+    link.click();
+    setTimeout(function () {
+        URL.revokeObjectURL(link.href);
+        link.remove();
+    }, 60000);
+});
+EM_JS(void, hurmila_tell_closed, (), {
+    if (Module['hurmilaClosed'])
+        Module['hurmilaClosed']();
+});
+
+namespace {
+
+bool g_paused = false;
+
+// Marks the page paused for as long as it lives.
+class Pause
+{
+public:
+    Pause() { g_paused = true; }
+    ~Pause() { g_paused = false; }
+    Pause(const Pause &) = delete;
+    Pause &operator=(const Pause &) = delete;
+};
+
+// The state of Module.hurmilaStorage (dist/web/storage.js).
+enum class StorageState { Busy, Ready, Failed };
+
+StorageState CurrentStorageState()
+{
+    const int state = hurmila_storage_state();
+    return state == 0 ? StorageState::Busy : state == 1 ? StorageState::Ready : StorageState::Failed;
+}
+
+StorageState WaitForStorage()
+{
+    StorageState state;
+    while ((state = CurrentStorageState()) == StorageState::Busy)
+        emscripten_sleep(2);
+    return state;
+}
+
+// The record the page's hurmila.ini holds now: the one this tab loaded or saved last.
+SettingsRecord PageRecord()
+{
+    QFile file(QDir().filePath(SettingsFileName.toString()));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return ParseSettingsBytes(file.readAll()).record;
+}
+
+// Follows the program's windows (menus and other pop-ups aside).
+class WindowWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = qobject_cast<QWindow *>(watched);
+        if (!window || !(window->type() == Qt::Window || window->type() == Qt::Dialog || window->type() == Qt::Tool))
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            hurmila_tell_window_shown(window->title().toUtf8().constData());
+            break;
+        case QEvent::FocusIn: // the window was activated
+            m_activated.removeAll(window);
+            m_activated.append(window);
+            break;
+        case QEvent::Hide:
+            // Once the hide is over: the window activated last of those still shown.
+            QTimer::singleShot(0, this, [this] { activateLastActive(); });
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void activateLastActive()
+    {
+        const QWindow *focus = QGuiApplication::focusWindow();
+        if (focus && focus->isVisible())
+            return;
+        m_activated.removeAll(nullptr);
+        for (auto it = m_activated.crbegin(); it != m_activated.crend(); ++it) {
+            if ((*it)->isVisible()) {
+                (*it)->requestActivate();
+                return;
+            }
+        }
+    }
+
+    QList<QPointer<QWindow>> m_activated;
+};
+
+} // namespace
+
+void LetPageRun()
+{
+    // About five pauses a second: each costs a few milliseconds, and the window still
+    // answers a click at once.
+    constexpr qint64 IntervalMs = 200;
+    static QElapsedTimer sincePause;
+    if (g_paused)
+        return;
+    if (sincePause.isValid() && sincePause.elapsed() < IntervalMs)
+        return;
+    {
+        const Pause pause;
+        emscripten_sleep(0);
+    }
+    sincePause.start();
+}
+
+bool PageIsPaused()
+{
+    return g_paused;
+}
+
+bool KeepSettingsOnPage(CalcState &state, const std::function<void(const QString &)> &showMessage)
+{
+    // Asked again while a save waits for the browser (a click meanwhile): that save
+    // goes round once more when it is done.
+    static bool askedAgain = false;
+    if (g_paused) {
+        askedAgain = true;
+        return true;
+    }
+    bool allSaved = true;
+    do {
+        askedAgain = false;
+        if (PageRecord() == SettingsRecord{state.greetingEnabled, state.archive99Text})
+            break;
+
+        bool saved = false;
+        QString failure;
+        QString savedArchive;
+        {
+            const Pause pause;
+            hurmila_storage_begin();
+            if (WaitForStorage() == StorageState::Ready) {
+                savedArchive = state.archive99Text;
+                saved = SaveSettings(state, QDir(), [&failure](const QString &text) { failure = text; });
+                hurmila_storage_end(saved);
+                if (WaitForStorage() != StorageState::Ready && saved) {
+                    saved = false;
+                    failure = SettingsSaveFailedMessage(SettingsFileName);
+                }
+            } else {
+                hurmila_storage_end(0);
+                failure = SettingsSaveFailedMessage(SettingsFileName);
+            }
+        }
+        if (saved) {
+            // The merged archive, as the file now holds it, is what this tab has
+            // loaded; couples added while the files were being stored follow it.
+            const QString merged = PageRecord().archive99Text;
+            state.archive99Text = merged + state.archive99Text.sliced(savedArchive.size());
+            state.archive99Loaded = merged;
+        }
+        allSaved = allSaved && saved;
+        // Told once the lock is let go and the page no longer paused: the message box
+        // waits for the browser itself. A failed save is not tried again at once.
+        if (!failure.isEmpty()) {
+            if (showMessage)
+                showMessage(failure);
+            break;
+        }
+    } while (askedAgain);
+    return allSaved;
+}
+
+bool OfferDownload(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    hurmila_offer_download(QFileInfo(fileName).fileName().toUtf8().constData(), bytes.constData(),
+                           int(bytes.size()));
+    return true;
+}
+
+void WatchWindowsOnPage()
+{
+    QCoreApplication::instance()->installEventFilter(new WindowWatch(QCoreApplication::instance()));
+}
+
+void TellPageClosed()
+{
+    hurmila_tell_closed();
+}
+#endif

@@ -1,0 +1,28 @@
+#include "ui/widgets/focusmarkstyle.h"
+
+#include "ui/design/colours.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyleOption>
+
+FocusMarkStyle::FocusMarkStyle(QObject *parent)
+    : QProxyStyle(QApplication::style()->name())
+{
+    setParent(parent);
+}
+
+void FocusMarkStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                                   const QWidget *widget) const
+{
+    if (element != PE_FrameFocusRect || !(option->state & State_KeyboardFocusChange)) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(QPen(Colours::WindowText(), 1, Qt::DotLine));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
