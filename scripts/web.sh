@@ -21,7 +21,7 @@
 # 4. Runs the logic tests under node, then the page in headless Chromium beside the
 #    Linux build's window (tests/web/test_page.py).
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 build="$root/build-web"
 cachebase=${HURMILA_WEB_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/hurmila}
 sharedcache=${HURMILA_SHARED_CACHE:-$root/../shared/cache}
@@ -103,92 +103,9 @@ if [ ! -e "$emsdk/upstream/emscripten/emcc" ]; then
 fi
 export EMSDK="$emsdk"
 
-# The system's own apt sources for this release, turned into source entries, so
-# the Qt source comes from the same mirror the binaries came from.
-write_source_list() {
-    local suite=$1 out=$2
-    : >"$out"
-    if [ -f /etc/apt/sources.list ]; then
-        awk -v suite="$suite" '
-            $1 == "deb" {
-                i = 2
-                if ($2 ~ /^\[/) { while ($i !~ /\]$/) i++; i++ }
-                if ($(i + 1) == suite || index($(i + 1), suite "-") == 1) {
-                    sub(/^deb/, "deb-src"); print
-                }
-            }' /etc/apt/sources.list >>"$out"
-    fi
-    local f
-    for f in /etc/apt/sources.list.d/*.list; do
-        [ -f "$f" ] || continue
-        awk -v suite="$suite" '
-            $1 == "deb" {
-                i = 2
-                if ($2 ~ /^\[/) { while ($i !~ /\]$/) i++; i++ }
-                if ($(i + 1) == suite || index($(i + 1), suite "-") == 1) {
-                    sub(/^deb/, "deb-src"); print
-                }
-            }' "$f" >>"$out"
-    done
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] || continue
-        # One stanza per paragraph; kept when it serves binaries of this release.
-        awk -v suite="$suite" '
-            function flush() {
-                if (n && types ~ /(^| )deb( |$)/ && enabled != "no" && ours) {
-                    for (j = 1; j <= n; j++) {
-                        if (lines[j] ~ /^Types:/) print "Types: deb-src"; else print lines[j]
-                    }
-                    print ""
-                }
-                n = 0; types = ""; enabled = ""; ours = 0
-            }
-            /^[ \t]*$/ { flush(); next }
-            /^#/ { next }
-            {
-                lines[++n] = $0
-                if ($1 == "Types:") { types = $0; sub(/^Types:[ \t]*/, "", types) }
-                if ($1 == "Enabled:") enabled = $2
-                if ($1 == "Suites:")
-                    for (k = 2; k <= NF; k++)
-                        if ($k == suite || index($k, suite "-") == 1) ours = 1
-            }
-            END { flush() }' "$f" >>"$out.sources"
-    done
-}
-
 build_qt() {
-    local suite apt_dir
-    suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-    apt_dir="$cachebase/apt-$suite"
     local srcdir="$cachebase/src-$qt_version/qtbase"
-    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache" "$apt_dir/parts" "$(dirname "$srcdir")"
-    if [ ! -d "$srcdir" ]; then
-        rm -f "$apt_dir/sources.list" "$apt_dir/sources.list.sources" "$apt_dir/parts/"*
-        write_source_list "$suite" "$apt_dir/sources.list"
-        [ -e "$apt_dir/sources.list.sources" ] && mv "$apt_dir/sources.list.sources" "$apt_dir/parts/system.sources"
-        if [ ! -s "$apt_dir/sources.list" ] && [ ! -s "$apt_dir/parts/system.sources" ]; then
-            echo "No apt source for $suite found in /etc/apt" >&2
-            exit 1
-        fi
-        # A private package list, so the system's apt set-up stays as it is.
-        local apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list"
-            -o "Dir::Etc::SourceParts=$apt_dir/parts"
-            -o "Dir::State::Lists=$apt_dir/lists"
-            -o "Dir::Cache=$apt_dir/cache")
-        # Downloads into a folder of root's own, where apt's sandbox user cannot write.
-        if [ "$(id -u)" -eq 0 ]; then
-            apt_opts+=(-o APT::Sandbox::User=root)
-        fi
-        apt-get "${apt_opts[@]}" -qq update
-        local part="$srcdir.part" dl="$cachebase/src-$qt_version/download"
-        rm -rf "$part" "$dl"
-        mkdir -p "$dl"
-        (cd "$dl" && apt-get "${apt_opts[@]}" -qq source --download-only "qt6-base=$qt_version" \
-            && dpkg-source -x --no-check "qt6-base_${qt_version#*:}.dsc" "$part" >/dev/null)
-        mv "$part" "$srcdir"
-        rm -rf "$dl"
-    fi
+    qt_debian_source "$srcdir" "$cachebase/apt" "$qt_version"
     rm -rf "$qtcache/build"
     mkdir -p "$qtcache"
     cmake -S "$srcdir" -B "$qtcache/build" -G Ninja \

@@ -34,55 +34,9 @@ done
 
 stage() { echo "== $* ($(date -u +%H:%M:%S))"; }
 
-# The private deb-src list for Qt's source: the system's own apt sources, their
-# mirrors, suites and options as they stand (the one-line lists and the deb822
-# .sources files), each turned into its deb-src twin; disabled entries are left out.
-qt_source_lists() { # qt_source_lists FOLDER [APT_ETC]: writes FOLDER/sources.list and FOLDER/sources.list.d/
-    local dir=$1 etc=${2:-/etc/apt} f
-    rm -rf "$dir/sources.list.d"
-    mkdir -p "$dir/sources.list.d"
-    for f in "$etc/sources.list" "$etc"/sources.list.d/*.list; do
-        [ -f "$f" ] || continue
-        sed -n -E '/cdrom:/d; s/^[[:space:]]*deb(-src)?([[:space:]])/deb-src\2/p' "$f"
-    done | awk '!seen[$0]++' >"$dir/sources.list"
-    for f in "$etc"/sources.list.d/*.sources; do
-        [ -f "$f" ] || continue
-        awk 'BEGIN { RS = "" }
-            {
-                n = split($0, line, "\n"); types = ""; enabled = "yes"
-                for (i = 1; i <= n; i++) {
-                    field = tolower(line[i])
-                    if (field ~ /^types:/) types = " " substr(line[i], 7) " "
-                    if (field ~ /^enabled:/) { enabled = tolower(substr(line[i], 9)); gsub(/[ \t]/, "", enabled) }
-                }
-                if (types !~ /[ \t]deb(-src)?[ \t]/ || enabled == "no") next
-                for (i = 1; i <= n; i++) print (tolower(line[i]) ~ /^types:/ ? "Types: deb-src" : line[i])
-                print ""
-            }' "$f" >"$dir/sources.list.d/$(basename "$f")"
-    done
-    if ! grep -qs '^deb-src' "$dir/sources.list" && ! grep -qsi '^Types: deb-src' "$dir/sources.list.d"/*.sources; then
-        echo "no apt source in $etc/sources.list or $etc/sources.list.d to fetch Qt's source from" >&2
-        return 1
-    fi
-}
-
-# Debian's own source of the Qt installed here, through the private package list
-# so the system's apt sources stay as they are.
+# Debian's own source of the Qt installed here (scripts/lib.sh).
 qt_source() {
-    [ -d "$qtcache/src/qtbase" ] && return 0
-    mkdir -p "$qtcache/apt/lists/partial" "$qtcache/apt/cache" "$qtcache/src"
-    qt_source_lists "$qtcache/apt"
-    local apt_opts=(-o "Dir::Etc::SourceList=$qtcache/apt/sources.list"
-        -o "Dir::Etc::SourceParts=$qtcache/apt/sources.list.d"
-        -o "Dir::State::Lists=$qtcache/apt/lists"
-        -o "Dir::Cache=$qtcache/apt/cache")
-    # A source without source packages (a third-party repository) only warns here;
-    # the source package itself must be found below.
-    apt-get "${apt_opts[@]}" -qq update || echo "warning: not every apt source could be read" >&2
-    rm -rf "$qtcache/src/qtbase.part"
-    (cd "$qtcache/src" && apt-get "${apt_opts[@]}" -qq source --download-only "qt6-base=$qt_version" \
-        && dpkg-source -x --no-check "qt6-base_${qt_version#*:}.dsc" qtbase.part >/dev/null \
-        && mv qtbase.part qtbase)
+    qt_debian_source "$qtcache/src/qtbase" "$qtcache/apt" "$qt_version"
 }
 
 qt_build() {
