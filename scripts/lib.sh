@@ -88,3 +88,12 @@ qt_debian_source() {
     mv "$src.part" "$src"
     rm -rf "$download"
 }
+
+# logged LOG COMMAND...: runs COMMAND with its output in LOG; when it fails, shows
+# the end of LOG and fails too. For the long Qt builds, whose output only matters
+# when something goes wrong.
+logged() {
+    local log=$1
+    shift
+    "$@" >"$log" 2>&1 || { tail -40 "$log"; return 1; }
+}

@@ -108,19 +108,16 @@ build_qt() {
     qt_debian_source "$srcdir" "$cachebase/apt" "$qt_version"
     rm -rf "$qtcache/build"
     mkdir -p "$qtcache"
-    cmake -S "$srcdir" -B "$qtcache/build" -G Ninja \
+    logged "$qtcache/configure.log" cmake -S "$srcdir" -B "$qtcache/build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$emscripten_toolchain" \
         -DQT_HOST_PATH=/usr \
         -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
         -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten \
         -DCMAKE_INSTALL_PREFIX="$qtprefix" \
         "${qt_options[@]}" \
-        >"$qtcache/configure.log" 2>&1 \
-        || { tail -40 "$qtcache/configure.log"; exit 1; }
-    cmake --build "$qtcache/build" --parallel "$jobs" >"$qtcache/build.log" 2>&1 \
-        || { tail -40 "$qtcache/build.log"; exit 1; }
-    cmake --install "$qtcache/build" >"$qtcache/install.log" 2>&1 \
-        || { tail -40 "$qtcache/install.log"; exit 1; }
+        || exit 1
+    logged "$qtcache/build.log" cmake --build "$qtcache/build" --parallel "$jobs" || exit 1
+    logged "$qtcache/install.log" cmake --install "$qtcache/build" || exit 1
     rm -rf "$qtcache/build"
     touch "$qtstamp"
 }

@@ -44,7 +44,7 @@ qt_build() {
     # Debian's tarball leaves out the tablet header, so tablet events go; the
     # Windows platform plugin of this Qt does not compile with OpenGL off, so it
     # stays on (dynamic OpenGL, unused here). Everything Hurmila does not use is off.
-    cmake -S "$qtcache/src/qtbase" -B "$qtcache/build" -G Ninja \
+    logged "$qtcache/configure.log" cmake -S "$qtcache/src/qtbase" -B "$qtcache/build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DQT_HOST_PATH=/usr \
         -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
@@ -60,12 +60,9 @@ qt_build() {
         -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
         -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF \
         -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF \
-        >"$qtcache/configure.log" 2>&1 \
-        || { tail -40 "$qtcache/configure.log"; exit 1; }
-    cmake --build "$qtcache/build" --parallel "$jobs" >"$qtcache/build.log" 2>&1 \
-        || { tail -40 "$qtcache/build.log"; exit 1; }
-    cmake --install "$qtcache/build" >"$qtcache/install.log" 2>&1 \
-        || { tail -40 "$qtcache/install.log"; exit 1; }
+        || exit 1
+    logged "$qtcache/build.log" cmake --build "$qtcache/build" --parallel "$jobs" || exit 1
+    logged "$qtcache/install.log" cmake --install "$qtcache/build" || exit 1
     touch "$qtstamp"
 }
 
