@@ -774,10 +774,15 @@ void TestSettings::concurrentSaves_data()
 {
     QTest::addColumn<int>("processes");
     QTest::addColumn<bool>("lockFile");
+    QTest::addColumn<bool>("mixed");
     for (const int n : {2, 3, 4}) {
-        QTest::addRow("%d processes, lock file", n) << n << true;
-        QTest::addRow("%d processes, no lock file", n) << n << false;
+        QTest::addRow("%d processes, lock file", n) << n << true << false;
+        QTest::addRow("%d processes, no lock file", n) << n << false << false;
     }
+    // Every other process may make the lock file there (it is the folder's owner):
+    // those that can and those that cannot still take turns.
+    QTest::addRow("2 processes, one can make the lock file") << 2 << false << true;
+    QTest::addRow("4 processes, two can make the lock file") << 4 << false << true;
 }
 
 // Windows closing at the same moment, each in a process of its own: every process
@@ -789,6 +794,9 @@ void TestSettings::concurrentSaves()
 #if defined(Q_OS_UNIX) && !defined(Q_OS_WASM)
     QFETCH(int, processes);
     QFETCH(bool, lockFile);
+    QFETCH(bool, mixed);
+    if (mixed && !ChildRunsAsOtherUser({std::nullopt, true}))
+        QSKIP("needs children of two users");
     QTemporaryDir dir(FolderForChildTemplate());
     const QDir where(dir.path());
     const QString path = dir.filePath(u"hurmila.ini"_s);
@@ -827,7 +835,7 @@ void TestSettings::concurrentSaves()
                     }
                     return SaveSettings(state, where, {});
                 },
-                {std::nullopt, true}));
+                {std::nullopt, !mixed || i % 2 == 1}));
         }
         ::close(loaded[1]);
         ::close(release[0]);
