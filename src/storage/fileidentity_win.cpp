@@ -1,18 +1,12 @@
+// A file's identity on Windows: its volume and file index.
 #include "storage/fileidentity.h"
 
-#include <QFile>
-
-#ifdef Q_OS_WIN
 #include <windows.h>
-#else
-#include <sys/stat.h>
-#endif
 
 std::optional<FileIdentity> IdentityOfFile(const QString &path)
 {
     if (path.isEmpty())
         return std::nullopt;
-#ifdef Q_OS_WIN
     // No access asked for: this opens whatever the sharing of other handles.
     const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), 0,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -25,10 +19,4 @@ std::optional<FileIdentity> IdentityOfFile(const QString &path)
     if (!known)
         return std::nullopt;
     return FileIdentity{info.dwVolumeSerialNumber, (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-#else
-    struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return std::nullopt;
-    return FileIdentity{quint64(info.st_dev), quint64(info.st_ino)};
-#endif
 }
