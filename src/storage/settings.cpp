@@ -200,7 +200,12 @@ WriteOutcome MergeAndWrite(const CalcState &state, const QDir &directory, const 
 
         QString onDisk;
         bool keepBackup = false;
-        if (file.found == SettingsFile::Read) {
+        // The file as this window loaded it: what it holds is known already.
+        const bool asLoaded = file.found == SettingsFile::Read && state.settingsLoadedClean
+                              && file.bytes == state.settingsBytesLoaded;
+        if (asLoaded) {
+            onDisk = state.archive99Loaded;
+        } else if (file.found == SettingsFile::Read) {
             const ParsedSettings parsed = ParseSettingsBytes(file.bytes);
             // A file that holds more than a record (or no record), or that is
             // written in another encoding, is kept before it is replaced, so
@@ -218,7 +223,10 @@ WriteOutcome MergeAndWrite(const CalcState &state, const QDir &directory, const 
             return SettingsBackupName;
         if (removes)
             session->removalBackupKept = true;
-        if (!WriteFileBytes(path, FormatSettingsBytes(record)))
+        // Nothing changed since the load: the file stays as it is.
+        const bool unchanged = asLoaded && record.greetingEnabled == state.greetingLoaded
+                               && record.archive99Text == state.archive99Loaded;
+        if (!unchanged && !WriteFileBytes(path, FormatSettingsBytes(record)))
             return SettingsFileName;
         // The file holds every couple of the journals now.
         left.remove();
@@ -360,7 +368,11 @@ QByteArray FormatSettingsBytes(const SettingsRecord &record)
 bool LoadSettings(CalcState &state, const QDir &directory)
 {
     const SettingsFile file = ReadSettingsFile(directory.filePath(SettingsFileName.toString()));
-    const SettingsRecord record = file.found == SettingsFile::Read ? ParseSettingsBytes(file.bytes).record : SettingsRecord{};
+    const ParsedSettings parsed = file.found == SettingsFile::Read ? ParseSettingsBytes(file.bytes) : ParsedSettings{};
+    const SettingsRecord &record = parsed.record;
+    state.settingsBytesLoaded = file.bytes;
+    state.greetingLoaded = record.greetingEnabled;
+    state.settingsLoadedClean = file.found == SettingsFile::Read && parsed.wellFormed && !parsed.bareUtf8;
     state.greetingEnabled = record.greetingEnabled;
     state.archive99Text = record.archive99Text;
     state.archive99Loaded = record.archive99Text;

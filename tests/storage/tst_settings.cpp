@@ -1,4 +1,5 @@
 #include "core/calcstate.h"
+#include "storage/fileidentity.h"
 #include "storage/filelock.h"
 #include "storage/settings.h"
 #include "storage/textfile.h"
@@ -64,6 +65,7 @@ private slots:
     void backupOfUnreadableRecord_data();
     void backupOfUnreadableRecord();
     void backupsAreNeverReplaced();
+    void unchangedFileIsNotRewritten();
     void failedBackupWritesNothing();
     void unreadableFileIsNeverReplaced_data();
     void unreadableFileIsNeverReplaced();
@@ -870,6 +872,26 @@ void TestSettings::concurrentSaves()
 #else
     QSKIP("needs forked child processes");
 #endif
+}
+
+// A close that changed nothing writes nothing: the file is the one that was loaded,
+// not a new copy. One that another window replaced meanwhile is read again and merged.
+void TestSettings::unchangedFileIsNotRewritten()
+{
+    QTemporaryDir dir;
+    const QDir where(dir.path());
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    QVERIFY(WriteBytes(path, "0,\"a + b\r\n\"\r\n"));
+    CalcState state;
+    LoadSettings(state, where);
+    const std::optional<FileIdentity> loaded = IdentityOfFile(path);
+    QVERIFY(SaveSettings(state, where, {}));
+    QCOMPARE(IdentityOfFile(path), loaded);
+
+    QVERIFY(WriteBytes(path, "0,\"a + b\r\nx + y\r\n\"\r\n")); // another window's save
+    state.archive99Text += u"c + d\r\n"_s;
+    QVERIFY(SaveSettings(state, where, {}));
+    QCOMPARE(FileBytes(path), QByteArray("0,\"a + b\r\nx + y\r\nc + d\r\n\"\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)
