@@ -75,9 +75,8 @@ ParsedSettings ParseSettingsBytes(QByteArrayView bytes);
 
 // The record as a file's text, and as its bytes: Windows-1252, or UTF-8 with a
 // byte-order mark when a character does not fit or when the Windows-1252 bytes would
-// read back as UTF-8. The save writes the text through WriteTextFile, which encodes
-// it the same way; the bytes are for the tests and the fuzz target, which check that
-// a file reads back as it was written.
+// read back as UTF-8. The save writes the bytes; a file written so reads back as the
+// record it was made from (the tests and the fuzz target check it).
 QString FormatSettingsText(const SettingsRecord &record);
 QByteArray FormatSettingsBytes(const SettingsRecord &record);
 
