@@ -1,6 +1,13 @@
 #include "storage/checkedfilewriter.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <cstdlib>
+
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -8,6 +15,25 @@ namespace {
 
 // The piece of a file ReadFileBytes reads at a time.
 constexpr qsizetype ReadChunkBytes = 1024 * 1024;
+
+// The name QSaveFile is given for `path`. It names its temporary file by an absolute
+// path, made from the working folder's path as text; a working folder whose path is
+// not UTF-8 (a data folder entered by its bytes) has no such text, and the temporary
+// file would be looked for in a folder of another name. A relative path is then
+// named through /proc/self/cwd, which is the working folder itself.
+QString SaveFileName(const QString &path)
+{
+#ifdef Q_OS_LINUX
+    if (QDir::isRelativePath(path)) {
+        char *folder = getcwd(nullptr, 0);
+        const QByteArray bytes(folder ? folder : "");
+        std::free(folder);
+        if (!bytes.isEmpty() && QFile::encodeName(QFile::decodeName(bytes)) != bytes)
+            return u"/proc/self/cwd/"_s + path;
+    }
+#endif
+    return path;
+}
 
 } // namespace
 
@@ -39,7 +65,7 @@ bool CheckedFileWriter::open()
     if (existing.exists() && existing.isFile() && !(existing.permissions() & QFileDevice::WriteOwner))
         return fail(u"%1 is read-only"_s.arg(m_path));
 
-    m_temporary.setFileName(m_path);
+    m_temporary.setFileName(SaveFileName(m_path));
     if (m_temporary.open(QIODevice::WriteOnly)) {
         m_mode = Mode::Temporary;
         return true;

@@ -212,6 +212,9 @@ void TestCheckedFileWriter::readFileBytes()
     if (kind == u"file"_s)
         QVERIFY(WriteBytes(path, bytes));
     if (kind == u"link"_s || kind == u"dangling link"_s) {
+#ifndef Q_OS_UNIX
+        QSKIP("QFile::link makes a shortcut here");
+#endif
         if (kind == u"link"_s)
             QVERIFY(WriteBytes(target, bytes));
         if (!QFile::link(target, path))
