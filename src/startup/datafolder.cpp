@@ -15,8 +15,6 @@
 #include <memory>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_WASM)
-#include <cerrno>
-
 #include <sys/stat.h>
 #include <unistd.h>
 #define HURMILA_NATIVE_PATHS

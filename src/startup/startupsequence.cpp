@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDir>
 
-
 using namespace Qt::StringLiterals;
 
 QString InstalledListFolder()

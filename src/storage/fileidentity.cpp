@@ -46,9 +46,15 @@ bool IsLinkedPath(const QString &path)
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     BY_HANDLE_FILE_INFORMATION info;
+    FILE_ATTRIBUTE_TAG_INFO tag{};
     const bool known = GetFileInformationByHandle(handle, &info);
+    const bool tagged = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+                     && GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag);
     CloseHandle(handle);
-    return known && ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || info.nNumberOfLinks > 1);
+    // A symbolic link or a junction; other reparse points (a file a cloud service
+    // keeps, a deduplicated one) are the file itself.
+    const bool link = tagged && (tag.ReparseTag == IO_REPARSE_TAG_SYMLINK || tag.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT);
+    return known && (link || info.nNumberOfLinks > 1);
 #else
     struct stat info;
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)

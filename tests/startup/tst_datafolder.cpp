@@ -221,7 +221,9 @@ void TestDataFolder::dataHomeNotUtf8()
     const ScopedVariable dataHome("XDG_DATA_HOME", base);
 
     const QStringList problems = EnterDataFolder(UserDataFolderPath(), home);
-    const QByteArray here = QByteArray(getcwd(nullptr, 0));
+    char *cwd = getcwd(nullptr, 0);
+    const QByteArray here(cwd ? cwd : "");
+    free(cwd);
     char *real = realpath((base + "/hurmila").constData(), nullptr);
     const QByteArray expected(real ? real : "");
     free(real);
