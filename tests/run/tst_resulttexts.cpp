@@ -285,7 +285,8 @@ void TestResultTexts::fileFailures()
     const QByteArray linkedBytes("1,\"Matti + Maija\r\n\"\r\n");
     RunFixture f;
     if (!linked.isEmpty()) {
-        QVERIFY(QDir().mkpath(QFileInfo(linked).path()));
+        if (linked.contains(u'/'))
+            QVERIFY(QDir().mkpath(QFileInfo(linked).path()));
         QVERIFY(WriteBytes(linked, linkedBytes));
         if (obstacle.startsWith(u"symlink:")) {
 #ifndef Q_OS_UNIX

@@ -170,7 +170,7 @@ void TestDataFolder::dataHomeVariable_data()
 
 void TestDataFolder::dataHomeVariable()
 {
-#if !defined(Q_OS_UNIX) || defined(Q_OS_DARWIN)
+#if !defined(Q_OS_UNIX) || defined(Q_OS_DARWIN) || defined(Q_OS_WASM)
     QSKIP("XDG_DATA_HOME is a Linux variable");
 #else
     QFETCH(std::optional<QByteArray>, variable);
@@ -191,7 +191,7 @@ void TestDataFolder::dataHomeVariable()
 // two starts from two folders then kept two archives. Now they meet in one.
 void TestDataFolder::relativeDataHomeMeetsOneArchive()
 {
-#if !defined(Q_OS_UNIX) || defined(Q_OS_DARWIN)
+#if !defined(Q_OS_UNIX) || defined(Q_OS_DARWIN) || defined(Q_OS_WASM)
     QSKIP("XDG_DATA_HOME is a Linux variable");
 #else
     const ScopedVariable home("HOME", QFile::encodeName(m_dir->filePath(u"home"_s)));
@@ -212,7 +212,7 @@ void TestDataFolder::relativeDataHomeMeetsOneArchive()
 // and the home file is copied into it, not beside it.
 void TestDataFolder::dataHomeNotUtf8()
 {
-#if !defined(Q_OS_UNIX) || defined(Q_OS_DARWIN)
+#if !defined(Q_OS_UNIX) || defined(Q_OS_DARWIN) || defined(Q_OS_WASM)
     QSKIP("XDG_DATA_HOME is a Linux variable");
 #else
     const QByteArray base = QFile::encodeName(m_dir->path()) + "/P\xE4ivi";

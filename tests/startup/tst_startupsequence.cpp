@@ -293,6 +293,9 @@ void TestStartupSequence::listTooLargeIsPassedOver_data()
 
 void TestStartupSequence::listTooLargeIsPassedOver()
 {
+#ifdef Q_OS_WASM
+    QSKIP("a page's file system holds every byte of a file: no sparse files");
+#endif
     QFETCH(bool, list2TooLarge);
     QFETCH(bool, installed1);
     QFETCH(QStringList, messages);

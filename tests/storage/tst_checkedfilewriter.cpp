@@ -223,6 +223,9 @@ void TestCheckedFileWriter::readFileBytes()
     if (kind == u"folder"_s)
         QVERIFY(QDir(dir.path()).mkdir(u"hurmila1.lst"_s));
     if (kind == u"sparse"_s) {
+#ifdef Q_OS_WASM
+        QSKIP("a page's file system holds every byte of a file: no sparse files");
+#endif
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(size));
     }
