@@ -3,6 +3,7 @@
 #include "ui/design/backcolour.h"
 #include "ui/design/colours.h"
 #include "ui/design/designcontrols.h"
+#include "ui/design/designpalette.h"
 #include "ui/design/fonts.h"
 #include "ui/design/twips.h"
 #include "ui/platform/appicon.h"
@@ -32,6 +33,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A text box's background; its text, selection and scroll bar colours come from the
+// design palette of the client area, so they stay readable on it under any scheme.
 void SetBoxColour(QWidget *box, QRgb colour)
 {
     QPalette palette = box->palette();
@@ -127,6 +130,9 @@ Form1Controls BuildForm1(QMainWindow *form)
     client->setObjectName(u"clientArea"_s);
     client->setFixedSize(TwipsSize(7905, 6615));
     client->setFont(formFont); // every control that names no font of its own
+    // The controls' colours are the design's under any desktop scheme; the menu bar,
+    // outside the client area, keeps the desktop's.
+    ApplyDesignPalette(client);
     SetBackColour(client, Colours::Magenta);
     form->setCentralWidget(client);
     form->layout()->setSizeConstraint(QLayout::SetFixedSize);
