@@ -1,20 +1,36 @@
 #include "ui/design/designpalette.h"
 
-#include <QStyle>
-#include <QStyleFactory>
+namespace {
 
-#include <memory>
+// A light desktop's colours, as Fusion draws them there. Written out rather than
+// asked of the style: Qt's styles follow a dark desktop's scheme themselves.
+QPalette LightPalette()
+{
+    const QColor window(239, 239, 239);
+    const QColor disabledText(190, 190, 190);
+    QPalette palette(Qt::black, window, Qt::white, QColor(159, 159, 159), QColor(184, 184, 184), Qt::black,
+                     Qt::white, Qt::white, window);
+    palette.setColor(QPalette::Shadow, QColor(118, 118, 118));
+    palette.setColor(QPalette::AlternateBase, QColor(247, 247, 247));
+    palette.setColor(QPalette::ToolTipBase, QColor(255, 255, 220));
+    palette.setColor(QPalette::ToolTipText, Qt::black);
+    palette.setColor(QPalette::Highlight, QColor(48, 140, 198));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, QColor(0, 0, 255));
+    palette.setColor(QPalette::LinkVisited, QColor(255, 0, 255));
+    palette.setColor(QPalette::PlaceholderText, QColor(0, 0, 0, 128));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabledText);
+    palette.setColor(QPalette::Disabled, QPalette::Base, window);
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, QColor(145, 145, 145));
+    return palette;
+}
 
-using namespace Qt::StringLiterals;
+} // namespace
 
 const QPalette &DesignPalette()
 {
-    // Fusion's standard palette is the same light one whatever the desktop's scheme;
-    // the style is made here only for it, so the application's own style is untouched.
-    static const QPalette palette = [] {
-        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(u"Fusion"_s));
-        return fusion ? fusion->standardPalette() : QPalette(QColor(239, 239, 239));
-    }();
+    static const QPalette palette = LightPalette();
     return palette;
 }
 

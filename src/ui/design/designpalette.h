@@ -10,7 +10,6 @@
 // its near-white text on the windows' light yellow or its dark buttons on magenta.
 const QPalette &DesignPalette();
 
-// Gives a window's own controls the whole design palette. Only `widget` and its
-// children get it: the menu bar, context menus, message boxes and the input box are
-// windows of their own and keep the desktop's colours.
+// Gives a window or a control of it the whole design palette. The menu bar, context
+// menus, message boxes and the input box never get it: they keep the desktop's.
 void ApplyDesignPalette(QWidget *widget);
