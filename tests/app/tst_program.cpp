@@ -143,14 +143,23 @@ void TestProgram::unknownArgument_data()
     QTest::newRow("after --data-folder") << QStringList{u"--data-folder"_s, u"-x"_s} << u"'-x'"_s;
     QTest::newRow("beside Qt's own option") << QStringList{u"-platform"_s, u"offscreen"_s, u"--bogus"_s}
                                             << u"'--bogus'"_s;
+    QTest::newRow("after Qt's option with its value") << QStringList{u"--style"_s, u"Fusion"_s, u"nimet.txt"_s}
+                                                      << u"'nimet.txt'"_s;
 }
 
-// One line on the standard error, status 2, no window and no file.
+// One line on the standard error, status 2, no window and no file, before any window
+// system is reached: on Linux the test leaves the program none to reach.
 void TestProgram::unknownArgument()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, named);
-    const Finished finished = Run(arguments, Environment());
+    QProcessEnvironment environment = Environment();
+#ifdef Q_OS_LINUX
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    environment.remove(u"DISPLAY"_s);
+    environment.remove(u"WAYLAND_DISPLAY"_s);
+#endif
+    const Finished finished = Run(arguments, environment);
     QCOMPARE(finished.exitCode, 2);
     QCOMPARE(finished.out, QString());
     QCOMPARE(finished.errLines.size(), 1);
