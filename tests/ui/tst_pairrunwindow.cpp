@@ -399,7 +399,6 @@ void TestPairRunWindow::longListGoesToFile()
     QCOMPARE(c.Label7->text(), u"Hurmila!"_s);
 }
 
-// A name box of more than 999 lines: the message box, and nothing else changes.
 #if !defined(Q_OS_WIN) && !defined(Q_OS_WASM)
 void TestPairRunWindow::failingOpenerIsTold_data()
 {
@@ -460,6 +459,7 @@ void TestPairRunWindow::failingOpenerIsTold()
 }
 #endif
 
+// A name box of more than 999 lines: the message box, and nothing else changes.
 void TestPairRunWindow::tooManyLinesChangesNothing()
 {
     MainWindow window;

@@ -10,6 +10,7 @@
 #include "ui/widgets/clicklabel.h"
 #include "ui/widgets/focusmarkstyle.h"
 #include "ui/widgets/framebox.h"
+#include "ui/widgets/namebox.h"
 #include "ui/widgets/statusstrip.h"
 #include "ui/widgets/textbox.h"
 
@@ -43,10 +44,12 @@ void SetBoxColour(QWidget *box, QRgb colour)
 }
 
 // A multi-line text box: light yellow, wraps long lines, vertical scroll bar only.
-// Tab moves the focus on instead of typing a tab character into a name list.
+// Tab moves the focus on instead of typing a tab character into a name list. A name
+// box takes a dropped file of names as its lines.
+template <typename Box = QPlainTextEdit>
 QPlainTextEdit *MakeMultiLineBox(QWidget *in, const QString &name, int left, int top, int width, int height)
 {
-    auto *box = Place(new QPlainTextEdit(in), name, left, top, width, height);
+    auto *box = Place(new Box(in), name, left, top, width, height);
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -139,8 +142,8 @@ Form1Controls BuildForm1(QMainWindow *form)
 
     // Controls in twips inside their container                            left   top width height
     c.Label3            = MakeLabel(client, u"Label3"_s,                    240,  120, 1935,  375, u"Syötä nimet"_s, arialLarge);
-    c.laatikko1         = MakeMultiLineBox(client, u"laatikko1"_s,          240,  480, 2775, 1815);
-    c.laatikko2         = MakeMultiLineBox(client, u"laatikko2"_s,          240, 2400, 2775, 1575);
+    c.laatikko1         = MakeMultiLineBox<NameBox>(client, u"laatikko1"_s, 240,  480, 2775, 1815);
+    c.laatikko2         = MakeMultiLineBox<NameBox>(client, u"laatikko2"_s, 240, 2400, 2775, 1575);
 
     c.Frame1            = MakeFrame(client, u"Frame1"_s,                    240, 4080, 2775, 1815, u"A-joukko kerrotaan joukon"_s);
     c.Option1           = MakeOption(c.Frame1, u"Option1"_s,                120,  240,  495,  255, u"A"_s, false);
