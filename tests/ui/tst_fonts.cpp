@@ -16,6 +16,8 @@ private slots:
     void standInsOnlyForMissingFaces_data();
     void standInsOnlyForMissingFaces();
     void installedFaceIsDrawnWithItself();
+    void wineDialogFace_data();
+    void wineDialogFace();
 };
 
 void TestFonts::standInsOnlyForMissingFaces_data()
@@ -63,6 +65,25 @@ void TestFonts::installedFaceIsDrawnWithItself()
             QCOMPARE(substitutes.size(), 1);
         }
     }
+}
+
+void TestFonts::wineDialogFace_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("standIn");
+    QTest::newRow("Qt's default on Windows") << u"MS Shell Dlg 2"_s << u"Liberation Sans"_s;
+    QTest::newRow("its older name") << u"MS Shell Dlg"_s << u"Liberation Sans"_s;
+    QTest::newRow("a face of the design") << u"MS Sans Serif"_s << QString();
+    QTest::newRow("a face of the system") << u"Segoe UI"_s << QString();
+    QTest::newRow("in any case") << u"ms shell dlg 2"_s << u"Liberation Sans"_s;
+    QTest::newRow("a longer name") << u"MS Shell Dlg 22"_s << QString();
+}
+
+void TestFonts::wineDialogFace()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, standIn);
+    QCOMPARE(WineDialogFaceStandIn(family), standIn);
 }
 
 QTEST_MAIN(TestFonts)
