@@ -87,8 +87,9 @@ QString CommandLineHelp(const QString &programName, const QString &dataFolder)
            "  -v, --version  Näyttää ohjelman version.\n"
            "\n"
            "Ilman valitsinta --data-folder Hurmila pitää tiedostonsa hurmila.ini ja\n"
-           "tulokset.txt kansiossa, jossa se käynnistetään. Qt:n omat valitsimet,\n"
-           "kuten -platform, käyvät myös.\n"_s.arg(name, folder);
+           "tulokset.txt kansiossa, jossa se käynnistetään. Valikosta ja päätteestä\n"
+           "käynnistetyllä ohjelmalla on siksi kummallakin oma 99 %:n parien\n"
+           "arkistonsa. Qt:n omat valitsimet, kuten -platform, käyvät myös.\n"_s.arg(name, folder);
 }
 
 QString CommandLineVersion()
