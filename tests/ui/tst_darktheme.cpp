@@ -192,6 +192,7 @@ void TestDarkTheme::textBoxesReadable()
         inside = area->rect();
     }
     const Ink ink = Measure(area, inside);
+    qInfo("%s: %s", qPrintable(name), qPrintable(Describe(ink)));
     QCOMPARE(QColor(ink.background), QColor(255, 255, 128)); // the design's light yellow
     QVERIFY2(ink.contrast >= 4.5, qPrintable(Describe(ink)));
 }
@@ -210,6 +211,7 @@ void TestDarkTheme::labelsReadableOrAsLight()
     for (auto it = dark.cbegin(); it != dark.cend(); ++it) {
         const Ink &ink = it.value();
         const Ink &asLight = light.value(it.key());
+        qInfo("%s: %s; light desktop %s", qPrintable(it.key()), qPrintable(Describe(ink)), qPrintable(Describe(asLight)));
         if (ink.contrast < 4.5 && (ink.text != asLight.text || ink.background != asLight.background))
             unreadable << it.key() + u": "_s + Describe(ink) + u", light "_s + Describe(asLight);
     }
