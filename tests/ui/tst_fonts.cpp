@@ -2,6 +2,7 @@
 // draws with its own faces and Linux (or Wine) with the free ones.
 #include "ui/design/fonts.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QTest>
@@ -18,6 +19,7 @@ private slots:
     void installedFaceIsDrawnWithItself();
     void wineDialogFace_data();
     void wineDialogFace();
+    void qtTextsUnderWine();
 };
 
 void TestFonts::standInsOnlyForMissingFaces_data()
@@ -84,6 +86,17 @@ void TestFonts::wineDialogFace()
     QFETCH(QString, family);
     QFETCH(QString, standIn);
     QCOMPARE(WineDialogFaceStandIn(family), standIn);
+}
+
+// On Wine's own platform (not the offscreen one of the other tests), Qt's default
+// face resolves to the stand-in, a sans-serif face, not to Wine's serif.
+void TestFonts::qtTextsUnderWine()
+{
+    if (!RunningUnderWine() || QGuiApplication::platformName() != u"windows"_s)
+        QSKIP("only on Wine's own platform");
+    RegisterFontSubstitutes();
+    QCOMPARE(QFontInfo(QApplication::font()).family(), u"Liberation Sans"_s);
+    QCOMPARE(QFontInfo(QApplication::font("QMenu")).family(), u"Liberation Sans"_s);
 }
 
 QTEST_MAIN(TestFonts)
