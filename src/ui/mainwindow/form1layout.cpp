@@ -34,8 +34,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A text box's background; its text, selection and scroll bar colours come from the
-// design palette of the client area, so they stay readable on it under any scheme.
+// A text box's background; its text and selection colours are the rest of the design
+// palette it was placed with, so they stay readable on it under any scheme.
 void SetBoxColour(QWidget *box, QRgb colour)
 {
     QPalette palette = box->palette();
