@@ -72,7 +72,8 @@ qt_debian_source() {
     local apt_opts=(-o "Dir::Etc::SourceList=$apt/sources.list"
         -o "Dir::Etc::SourceParts=$apt/sources.list.d"
         -o "Dir::State::Lists=$apt/lists"
-        -o "Dir::Cache=$apt/cache")
+        -o "Dir::Cache=$apt/cache"
+        -o DPkg::Lock::Timeout=600)
     # Downloads into a folder of root's own, where apt's sandbox user cannot write.
     if [ "$(id -u)" -eq 0 ]; then
         apt_opts+=(-o APT::Sandbox::User=root)

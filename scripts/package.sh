@@ -47,6 +47,7 @@ expected_files=(
     ./usr/share/hurmila/hurmila1.lst
     ./usr/share/hurmila/hurmila2.lst
     ./usr/share/man/man1/hurmila.1.gz
+    ./usr/share/man/fi/man1/hurmila.1.gz
     ./usr/share/metainfo/fi.mulotech.hurmila.metainfo.xml
     ./usr/share/icons/hicolor/32x32/apps/hurmila.png
 )
@@ -104,6 +105,13 @@ grep -qF "hurmila ($version)" <<<"$(zcat "$tree/usr/share/doc/hurmila/changelog.
     || fail "changelog does not begin with $version"
 grep -qF "\"Hurmila $version\"" <<<"$(zcat "$tree/usr/share/man/man1/hurmila.1.gz")" \
     || fail "manual page is not for $version"
+grep -qF "\"Hurmila $version\" \"K\\(:aytt\\(:aj\\(:an komennot\"" <<<"$(zcat "$tree/usr/share/man/fi/man1/hurmila.1.gz")" \
+    || fail "Finnish manual page is not for $version"
+# A wrong argument is told in one line with status 2, with no display to reach.
+status=0
+bogus=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$tree/usr/bin/hurmila" --bogus 2>&1) || status=$?
+[ "$status" -eq 2 ] && [ "$(wc -l <<<"$bogus")" -eq 1 ] \
+    || fail "usr/bin/hurmila --bogus without a display: status $status, '$bogus'"
 
 # lintian: no errors and no warnings (it warns about running as root, which is no
 # finding about the package).

@@ -40,6 +40,11 @@ public:
     // height, rounded; 1 (the design value) when the surface is not taller.
     static int ScrollMaximum(double surfaceHeightTwips);
 
+protected:
+    // The wheel (or a touchpad's scrolling) over the text frame scrolls the list by
+    // the scroll bar's own steps, as it would over the scroll bar.
+    void wheelEvent(QWheelEvent *event) override;
+
 private:
     void BuildControls(const QString &archive99Text);
 
