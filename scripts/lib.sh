@@ -160,6 +160,7 @@ qt_stamp=.hurmila-qt-done
 # The Linux Qt's CMake folder, which a Qt built with the host's tools is told of.
 host_cmake_dir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)/cmake
 
+# hurmila_qt PLATFORM TOOLCHAIN CACHE_FOLDER (see above)
 hurmila_qt() {
     local platform=$1 toolchain=$2 cache=$3
     local key
@@ -230,14 +231,18 @@ qt_build() {
 }
 
 # hurmila_use_qt BUILD_DIR: BUILD_DIR/qt-install made a link to the Qt of
-# hurmila_qt (qt_prefix), which the build's preset names. A build folder configured
-# against another Qt starts afresh (its CMake cache goes), since CMake keeps the Qt
-# and the toolchain it found first.
+# hurmila_qt (qt_prefix), which the build's preset names. A build folder that was
+# built against another Qt starts afresh: what it built goes (the paths through the
+# link stay the same, so nothing would tell the build tool that Qt changed), and so
+# does its CMake cache, since CMake keeps the Qt and the toolchain it found first.
 hurmila_use_qt() {
     local dir=$1
     mkdir -p "$dir"
-    if [ "$(readlink "$dir/qt-install" || true)" != "$qt_prefix" ]; then
+    [ "$(readlink "$dir/qt-install" || true)" = "$qt_prefix" ] && return 0
+    if [ -f "$dir/CMakeCache.txt" ]; then
+        echo "$dir was built against another Qt: building it afresh"
+        cmake --build "$dir" --target clean >/dev/null 2>&1 || true
         rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
-        ln -sfn "$qt_prefix" "$dir/qt-install"
     fi
+    ln -sfn "$qt_prefix" "$dir/qt-install"
 }
