@@ -49,12 +49,12 @@ qt_options=(
     -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF
 )
 qt_machine_args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake")
-# The cross compiler's upstream version (Debian's package version up to its revision).
-mingw_version=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)
-mingw_version=${mingw_version%%-*}
 
 stage "Set up"
 hurmila_setup windows
+# The cross compiler's upstream version (Debian's package version up to its revision).
+mingw_version=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)
+mingw_version=${mingw_version%%-*}
 
 # The very Qt this system has, from the same release's source packages: built once
 # into the cache folder, or taken from the shared cache (scripts/lib.sh). The
