@@ -15,4 +15,4 @@ build=${HURMILA_BUILD_DIR:-$root/build}
 hurmila_setup
 hurmila_configure "$build" default >/dev/null
 cmake --build "$build" --parallel "$jobs"
-ctest --preset default --test-dir "$build" -L package
+ctest --preset default --test-dir "$build" -L package --no-tests=error
