@@ -8,7 +8,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 hurmila_setup run
-hurmila_configure "$root/build" RelWithDebInfo
+hurmila_configure "$root/build" default
 cmake --build "$root/build" --parallel "$jobs" --target hurmila
 workdir="$root/build/workdir"
 mkdir -p "$workdir"
