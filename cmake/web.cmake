@@ -45,10 +45,13 @@ function(hurmila_web_program target)
         # QDialog::exec() and the run's pauses for the page wait on the browser.
         "SHELL:-s ASYNCIFY"
         "SHELL:-s ASYNCIFY_STACK_SIZE=65536"
-        # The working folder is kept in the browser's IndexedDB.
-        "-lidbfs.js"
+        # The working folder is in memory; the program's own files are kept in the
+        # browser's IndexedDB by storage.js.
         "SHELL:--pre-js ${hurmila_web_dir}/storage.js"
         "SHELL:-s ENVIRONMENT=web"
+        # No JavaScript made from strings at run time (embind's bindings are plain
+        # functions), so the page's Content-Security-Policy needs no 'unsafe-eval'.
+        "SHELL:-s DYNAMIC_EXECUTION=0"
         -Oz)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${hurmila_web_dir}/storage.js")
 
@@ -77,11 +80,12 @@ function(hurmila_web_program target)
     qt_import_plugins(${target} EXCLUDE_BY_TYPE imageformats)
 
     set(site "${CMAKE_BINARY_DIR}/site")
-    set(page_files index.html hurmila-loader.js hurmila.svg)
-    set(page_outputs)
-    foreach(file IN LISTS page_files)
-        list(APPEND page_outputs "${site}/${file}")
-    endforeach()
+    set(page_sources
+        "${hurmila_web_dir}/index.html" "${hurmila_web_dir}/hurmila-loader.js"
+        "${hurmila_web_dir}/hurmila.webmanifest"
+        "${PROJECT_SOURCE_DIR}/src/ui/resources/hurmila.svg"
+        "${PROJECT_SOURCE_DIR}/src/ui/resources/icons/hurmila-192.png"
+        "${PROJECT_SOURCE_DIR}/src/ui/resources/icons/hurmila-512.png")
     # The link has run binaryen's optimiser once (-Oz); one more pass over the whole
     # module takes another 2 % off.
     find_program(HURMILA_WASM_OPT wasm-opt REQUIRED)
@@ -93,12 +97,20 @@ function(hurmila_web_program target)
         VERBATIM)
     add_custom_target(${target}_page ALL
         COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different
-            "${hurmila_web_dir}/index.html" "${hurmila_web_dir}/hurmila-loader.js"
-            "${PROJECT_SOURCE_DIR}/src/ui/resources/hurmila.svg"
-            "${site}/"
-        DEPENDS "${hurmila_web_dir}/index.html" "${hurmila_web_dir}/hurmila-loader.js"
-            "${PROJECT_SOURCE_DIR}/src/ui/resources/hurmila.svg"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page_sources} "${site}/"
+        DEPENDS ${page_sources}
         COMMENT "The page in ${site}"
         VERBATIM)
+    # Once the program and the page are there: the service worker, which lists them,
+    # and the compressed forms of the larger files.
+    find_program(HURMILA_GZIP gzip REQUIRED)
+    find_program(HURMILA_BROTLI brotli REQUIRED)
+    add_custom_target(${target}_site ALL
+        COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DSTAMPS=${CMAKE_BINARY_DIR}/site-stamps
+            -DWORKER=${hurmila_web_dir}/hurmila-sw.js
+            -DGZIP=${HURMILA_GZIP} -DBROTLI=${HURMILA_BROTLI}
+            -P "${PROJECT_SOURCE_DIR}/cmake/web-site.cmake"
+        COMMENT "The service worker and the compressed files in ${site}"
+        VERBATIM)
+    add_dependencies(${target}_site ${target} ${target}_page)
 endfunction()

@@ -4,8 +4,11 @@
 //
 // window.hurmilaPage tells how far the page is: state 'loading', 'running',
 // 'closed' or 'failed'; times (performance.now(), in ms) of the start of the
-// download, of the program's start and of its first window on the screen; and the
-// windows the program has shown, each with its title and time.
+// download, of the program's start and of its first window on the screen; the
+// windows the program has shown, each with its title and time; and `update`,
+// 'ready' once a new version of the site is ready to be taken into use.
+//
+// The service worker (hurmila-sw.js) keeps the site for use without a connection.
 'use strict';
 
 (function () {
@@ -14,6 +17,7 @@
         times: { loadStart: performance.now() },
         module: null,
         windows: [],
+        update: null,
     };
     window.hurmilaPage = page;
 
@@ -44,6 +48,25 @@
     restart.addEventListener('click', function () {
         location.reload();
     });
+
+    // A page opened as a file gets no program from the browser (its files cannot be
+    // fetched, nor its storage kept): it has to be served.
+    if (location.protocol === 'file:') {
+        var path = decodeURIComponent(location.pathname.replace(/[^/]*$/, ''));
+        if (/^\/[A-Za-z]:\//.test(path))
+            path = path.slice(1); // a Windows drive
+        fail('Hurmila on avattu tiedostona, mutta se toimii vain verkkopalvelimen kautta. '
+            + 'Käynnistä palvelin sivun kansiossa tällä komennolla ja avaa sitten osoite '
+            + 'http://127.0.0.1:8000/ selaimessa:');
+        var command = document.createElement('code');
+        command.id = 'command';
+        command.textContent = 'python3 -m http.server 8000 --bind 127.0.0.1 --directory "' + path + '"';
+        status.after(command);
+        restart.hidden = true;
+        return;
+    }
+
+    keepOffline();
 
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
         fail('Tämä selain ei osaa WebAssemblyä, jota Hurmila tarvitsee. '
@@ -178,4 +201,59 @@
     }).catch(function (error) {
         fail('Hurmilaa ei voitu ladata. Tarkista yhteys ja lataa sivu uudelleen.', error);
     });
+
+    // The site kept for use without a connection, and a new version, once deployed,
+    // offered to the user: the page says it is ready, and the button takes it into
+    // use (the worker takes over, the page loads again). The archive stays where it
+    // is (IndexedDB); a save under way is let finish first.
+    function keepOffline() {
+        if (!('serviceWorker' in navigator) || !window.isSecureContext)
+            return;
+        var bar = document.getElementById('update');
+        var button = document.getElementById('update-now');
+        var reloading = false;
+        navigator.serviceWorker.addEventListener('controllerchange', function () {
+            if (reloading)
+                location.reload();
+        });
+        function offer(registration) {
+            page.update = 'ready';
+            if (!bar || !button)
+                return;
+            bar.hidden = false;
+            button.onclick = function () {
+                button.disabled = true;
+                var storage = page.module && page.module.hurmilaStorage;
+                (function whenSaved() {
+                    if (storage && (storage.state === 'waiting' || storage.state === 'storing'))
+                        return setTimeout(whenSaved, 50);
+                    var waiting = registration.waiting;
+                    if (!waiting)
+                        return location.reload();
+                    reloading = true;
+                    waiting.postMessage('hurmila-update');
+                })();
+            };
+        }
+        function watch(worker, registration) {
+            worker.addEventListener('statechange', function () {
+                if (worker.state === 'installed' && navigator.serviceWorker.controller)
+                    offer(registration);
+            });
+        }
+        navigator.serviceWorker.register('hurmila-sw.js').then(function (registration) {
+            page.serviceWorker = 'registered';
+            // A page kept open for days still hears of a new version.
+            setInterval(function () { registration.update().catch(function () { }); }, 3600 * 1000);
+            if (registration.waiting && navigator.serviceWorker.controller)
+                offer(registration);
+            if (registration.installing)
+                watch(registration.installing, registration);
+            registration.addEventListener('updatefound', function () {
+                watch(registration.installing, registration);
+            });
+        }, function (error) {
+            console.warn('Hurmila: no service worker, the page needs the connection', error);
+        });
+    }
 })();
