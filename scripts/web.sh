@@ -17,9 +17,12 @@
 #    A ready archive of it in ../shared/cache/ (or HURMILA_SHARED_CACHE) is unpacked
 #    instead of building when its name matches.
 # 3. Builds Hurmila and its logic tests into build-web/, the page into build-web/site/:
-#    a folder any static web server can serve.
+#    a folder any static web server can serve, its larger files beside their
+#    compressed forms (NAME.br, NAME.gz).
 # 4. Runs the logic tests under node, then the page in headless Chromium beside the
-#    Linux build's window (tests/web/test_page.py).
+#    Linux build's window (tests/web/test_page.py), with its storage failing
+#    (tests/web/test_storage.py), and the site as a browser installs and keeps it
+#    (tests/web/test_site.py).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 build="$root/build-web"
@@ -150,7 +153,12 @@ cmake "${fresh[@]}" -S "$root" -B "$build" -G Ninja \
     -DHURMILA_WITH_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel "$jobs"
 echo "$build/site:"
-(cd "$build/site" && for f in *; do printf '  %-20s %9d bytes, %9d gzipped\n' "$f" "$(stat -c %s "$f")" "$(gzip -9 -c "$f" | wc -c)"; done)
+(cd "$build/site" && for f in *; do
+    case "$f" in *.gz|*.br) continue ;; esac
+    printf '  %-22s %9d bytes' "$f" "$(stat -c %s "$f")"
+    [ -f "$f.gz" ] && printf ', %9d as .gz, %9d as .br' "$(stat -c %s "$f.gz")" "$(stat -c %s "$f.br")"
+    echo
+done)
 
 case "$mode" in
     build) exit 0 ;;
@@ -181,4 +189,7 @@ stage "The page in headless Chromium"
 # The system's Python, which has Debian's python3-websockets.
 /usr/bin/python3 "$root/tests/web/test_page.py" "$build/site" \
     "$root/build/tests/web/hurmila_web_reference" "$build/browser-test"
+# The page with its storage failing, and the site as a browser installs and keeps it.
+/usr/bin/python3 "$root/tests/web/test_storage.py" "$build/site" "$build/storage-test"
+/usr/bin/python3 "$root/tests/web/test_site.py" "$build/site" "$build/site-test"
 stage "Done"

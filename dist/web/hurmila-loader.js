@@ -66,8 +66,6 @@
         return;
     }
 
-    keepOffline();
-
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
         fail('Tämä selain ei osaa WebAssemblyä, jota Hurmila tarvitsee. '
             + 'Avaa sivu uudemmalla selaimella tai salli WebAssembly selaimen asetuksista.');
@@ -197,6 +195,9 @@
         };
         return createQtAppInstance(config).then(function (module) {
             page.module = module;
+            // Once the program runs, so that the worker's copy of the files does not
+            // slow the first download.
+            keepOffline();
         });
     }).catch(function (error) {
         fail('Hurmilaa ei voitu ladata. Tarkista yhteys ja lataa sivu uudelleen.', error);

@@ -17,10 +17,11 @@ function siteUrl(name) {
 }
 
 self.addEventListener('install', (event) => {
-    // Fetched past the browser's HTTP cache, so that a new version's files are never
-    // mixed with an old version's.
+    // Each file checked with the server (a file the browser has just downloaded comes
+    // back as "not modified"), so that a new version's files are never mixed with an
+    // old version's.
     event.waitUntil(caches.open(CACHE).then((cache) =>
-        cache.addAll(FILES.map((name) => new Request(siteUrl(name), { cache: 'reload' })))));
+        cache.addAll(FILES.map((name) => new Request(siteUrl(name), { cache: 'no-cache' })))));
 });
 
 self.addEventListener('activate', (event) => {

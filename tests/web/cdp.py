@@ -319,7 +319,7 @@ class Page:
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     """Serves the folder as a static server with pre-compressed files does: a file's
     NAME.br or NAME.gz, when there is one and the browser takes that encoding, with
-    the file's own type. Counts the bytes sent (`sent`, shared by the server)."""
+    the file's own type."""
 
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript", ".svg": "image/svg+xml",
@@ -348,22 +348,16 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
                     return file
         return super().send_head()
 
-    def copyfile(self, source, outputfile):
-        before = source.tell()
-        super().copyfile(source, outputfile)
-        self.server.sent += source.tell() - before
-
 
 class _Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
     allow_reuse_address = True
-    sent = 0
 
 
 @contextlib.contextmanager
 def serve(folder, port=0, server_out=None):
     """Serves a folder on 127.0.0.1 on a free port (or the one given); yields the base
-    URL. `server_out`, a list, gets the server (its `sent` counts the bytes sent)."""
+    URL. `server_out`, a list, gets the server."""
     handler = lambda *args, **kwargs: _QuietHandler(*args, directory=folder, **kwargs)
     server = _Server(("127.0.0.1", port), handler)
     if server_out is not None:
