@@ -45,6 +45,12 @@ function(hurmila_web_program target)
         # QDialog::exec() and the run's pauses for the page wait on the browser.
         "SHELL:-s ASYNCIFY"
         "SHELL:-s ASYNCIFY_STACK_SIZE=65536"
+        # Asyncify instruments every function that might be on the stack when the
+        # program waits for the browser; with calls through pointers that is nearly
+        # all of them. The calculation and the string routines it runs never call
+        # back into the program, so they are left as they are: the run's loop is
+        # faster and the module smaller.
+        "SHELL:-s ASYNCIFY_REMOVE=@${CMAKE_CURRENT_FUNCTION_LIST_DIR}/web-asyncify-remove.json"
         # The working folder is in memory; the program's own files are kept in the
         # browser's IndexedDB by storage.js.
         "SHELL:--pre-js ${hurmila_web_dir}/storage.js"
@@ -53,7 +59,8 @@ function(hurmila_web_program target)
         # functions), so the page's Content-Security-Policy needs no 'unsafe-eval'.
         "SHELL:-s DYNAMIC_EXECUTION=0"
         -Oz)
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${hurmila_web_dir}/storage.js")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${hurmila_web_dir}/storage.js"
+        "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/web-asyncify-remove.json")
 
     # What a desktop finds on the system is built in: the greeting's name lists, the
     # faces that stand in for the design's fonts (those the windows use) and Qt's
