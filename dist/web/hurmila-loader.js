@@ -110,32 +110,54 @@
             var length = Number(response.headers.get('Content-Length'));
             if (!response.headers.get('Content-Encoding') && length > 0)
                 files[name].total = length;
-            if (!response.body || !response.body.getReader)
-                return response.arrayBuffer();
-            var reader = response.body.getReader();
-            var chunks = [];
-            function pump() {
-                return reader.read().then(function (step) {
-                    if (step.done)
-                        return new Blob(chunks).arrayBuffer();
-                    chunks.push(step.value);
-                    files[name].loaded += step.value.length;
-                    updateProgress();
-                    return pump();
-                });
-            }
-            return pump();
+            return response;
         });
+    }
+
+    // Reads a response's body, counting its bytes; the bytes when `keep`.
+    function read(name, response, keep) {
+        if (!response.body || !response.body.getReader)
+            return response.arrayBuffer();
+        var reader = response.body.getReader();
+        var chunks = [];
+        function pump() {
+            return reader.read().then(function (step) {
+                if (step.done)
+                    return keep ? new Blob(chunks).arrayBuffer() : null;
+                if (keep)
+                    chunks.push(step.value);
+                files[name].loaded += step.value.length;
+                updateProgress();
+                return pump();
+            });
+        }
+        return pump();
     }
 
     show('Ladataan…');
     updateProgress();
 
-    var wasm = download('hurmila.wasm').then(function (bytes) {
-        status.textContent = 'Käännetään…';
-        return WebAssembly.compile(bytes);
+    // The module is compiled while it downloads where the server names its type, and
+    // the browser may then keep the compiled code for the next visit; otherwise
+    // compiled once downloaded.
+    var wasm = download('hurmila.wasm').then(function (response) {
+        var type = (response.headers.get('Content-Type') || '').split(';')[0].trim();
+        if (typeof WebAssembly.compileStreaming === 'function' && type === 'application/wasm' && response.body) {
+            var counted = read('hurmila.wasm', response.clone(), false).then(function () {
+                status.textContent = 'Käännetään…';
+            });
+            return Promise.all([WebAssembly.compileStreaming(response), counted]).then(function (done) {
+                return done[0];
+            });
+        }
+        return read('hurmila.wasm', response, true).then(function (bytes) {
+            status.textContent = 'Käännetään…';
+            return WebAssembly.compile(bytes);
+        });
     });
-    var script = download('hurmila.js').then(function (bytes) {
+    var script = download('hurmila.js').then(function (response) {
+        return read('hurmila.js', response, true);
+    }).then(function (bytes) {
         return new Promise(function (resolve, reject) {
             var element = document.createElement('script');
             element.src = URL.createObjectURL(new Blob([bytes], { type: 'text/javascript' }));
