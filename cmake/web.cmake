@@ -58,7 +58,10 @@ function(hurmila_web_program target)
         # No JavaScript made from strings at run time (embind's bindings are plain
         # functions), so the page's Content-Security-Policy needs no 'unsafe-eval'.
         "SHELL:-s DYNAMIC_EXECUTION=0"
-        -Oz)
+        # Binaryen's whole-module pass (with asyncify's) for speed: the code itself is
+        # compiled for size (Qt, MinSizeRel) and for speed (the calculation, -O2);
+        # -O2 here makes a run a fifth faster than -Oz for 30 kB more with brotli.
+        -O2)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${hurmila_web_dir}/storage.js"
         "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/web-asyncify-remove.json")
 
@@ -93,13 +96,13 @@ function(hurmila_web_program target)
         "${PROJECT_SOURCE_DIR}/src/ui/resources/hurmila.svg"
         "${PROJECT_SOURCE_DIR}/src/ui/resources/icons/hurmila-192.png"
         "${PROJECT_SOURCE_DIR}/src/ui/resources/icons/hurmila-512.png")
-    # The link has run binaryen's optimiser once (-Oz); one more pass over the whole
-    # module takes another 2 % off.
+    # The link has run binaryen's optimiser once; one more pass over the whole module
+    # takes a little more off.
     find_program(HURMILA_WASM_OPT wasm-opt REQUIRED)
     add_custom_command(TARGET ${target} POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
         COMMAND ${CMAKE_COMMAND} -E copy_if_different "$<TARGET_FILE_DIR:${target}>/${target}.js" "${site}/"
-        COMMAND ${HURMILA_WASM_OPT} -Oz --detect-features
+        COMMAND ${HURMILA_WASM_OPT} -O2 --detect-features
             "$<TARGET_FILE_DIR:${target}>/${target}.wasm" -o "${site}/${target}.wasm"
         VERBATIM)
     add_custom_target(${target}_page ALL
