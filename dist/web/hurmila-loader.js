@@ -56,8 +56,8 @@
         if (/^\/[A-Za-z]:\//.test(path))
             path = path.slice(1); // a Windows drive
         fail('Hurmila on avattu tiedostona, mutta se toimii vain verkkopalvelimen kautta. '
-            + 'Käynnistä palvelin sivun kansiossa tällä komennolla ja avaa sitten osoite '
-            + 'http://127.0.0.1:8000/ selaimessa:');
+            + 'Käynnistä palvelin tällä komennolla ja avaa sitten selaimella osoite '
+            + 'http://127.0.0.1:8000/');
         var command = document.createElement('code');
         command.id = 'command';
         command.textContent = 'python3 -m http.server 8000 --bind 127.0.0.1 --directory "' + path + '"';

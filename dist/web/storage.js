@@ -172,10 +172,10 @@ Module['preRun'].push(function () {
         };
     }
 
-    // Runs body(store, transaction) in one transaction and calls back once, when the
-    // transaction has completed (null and what body left in result.value), aborted
-    // or failed (the error), or taken longer than a step may (it is aborted).
-    function transact(mode, body, callback) {
+    // Runs body(store, transaction, result) in one transaction and calls back once:
+    // when the transaction has completed (null and what body left in result.value),
+    // aborted or failed (the error), or taken longer than a step may (then aborted).
+    function transact(mode, body, callback, reopened) {
         openDatabase(function (error, db) {
             if (error)
                 return callback(error);
@@ -196,9 +196,15 @@ Module['preRun'].push(function () {
             try {
                 transaction = db.transaction([storeName], mode);
             } catch (e) {
-                // The connection was closed meanwhile (storage cleared, an upgrade).
-                database = null;
-                return settle(e);
+                // The browser closed the connection meanwhile (storage cleared, an
+                // upgrade by another tab): opened again, once.
+                if (database === db)
+                    database = null;
+                if (reopened)
+                    return settle(e);
+                settled = true;
+                clearTimeout(timer);
+                return transact(mode, body, callback, true);
             }
             transaction.oncomplete = function () { settle(null); };
             transaction.onabort = function () { settle(transaction.error || new Error('the transaction was aborted')); };

@@ -2,8 +2,8 @@
 """Hurmila's page with its storage failing the way a browser's does, in headless
 Chromium (each case a fresh profile): the storage full (a quota of 1 byte), every
 IndexedDB commit aborted, no IndexedDB at all, a damaged stored record with the
-temporary files an earlier version stored, and two tabs saving at once with and
-without Web Locks. Each ends without a hang: the save's failure message where
+temporary files an earlier version stored, another tab's save coming between a
+save's read and its store, and two tabs saving at once with and without Web Locks. Each ends without a hang: the save's failure message where
 nothing could be stored, every lock let go, nothing stored but the program's own
 files, and every couple kept once the storage works again.
 
@@ -47,6 +47,37 @@ BREAK_STORAGE = {
         };""",
     "no IndexedDB": "Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });",
     "no Web Locks": "Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined, configurable: true });",
+    # Another tab's save between this save's read and its store: once the read's
+    # transaction (the only one with a cursor) completes, a couple is written into the
+    # stored hurmila.ini, as a tab without Web Locks would. window.hurmilaTestInterleave
+    # names the couple's line.
+    "interleaved": """
+        const openCursor = IDBObjectStore.prototype.openCursor;
+        IDBObjectStore.prototype.openCursor = function (...args) {
+            const line = window.hurmilaTestInterleave;
+            const transaction = this.transaction;
+            if (line) {
+                window.hurmilaTestInterleave = null;
+                transaction.addEventListener('complete', () => {
+                    const other = transaction.db.transaction(['FILE_DATA'], 'readwrite');
+                    const store = other.objectStore('FILE_DATA');
+                    const get = store.get('/hurmila/hurmila.ini');
+                    get.onsuccess = () => {
+                        const record = get.result;
+                        const old = record.contents;
+                        const added = new TextEncoder().encode(line + '\\r\\n');
+                        const contents = new Uint8Array(old.length + added.length);
+                        contents.set(old.subarray(0, old.length - 3));
+                        contents.set(added, old.length - 3);
+                        contents.set(old.subarray(old.length - 3), old.length - 3 + added.length);
+                        record.contents = contents;
+                        store.put(record, '/hurmila/hurmila.ini');
+                    };
+                    other.oncomplete = () => { window.hurmilaTestInterleaved = true; };
+                });
+            }
+            return openCursor.apply(this, args);
+        };""",
 }
 
 # Every key of the page's store, and one record's bytes as text (Windows-1252).
@@ -282,9 +313,28 @@ async def two_tabs(url, output):
                   f"({conflicts} saves went round again)")
 
 
+async def interleaved(url, output):
+    """Without Web Locks, another tab stores a couple between this save's read and its
+    store: the store finds the file changed, stores nothing, and the save goes round
+    again; both couples are kept."""
+    async with Case(url, output, "interleaved", ["no Web Locks", "interleaved"]) as case:
+        tab = await case.tab()
+        await tab.names(*COUPLES[0])
+        await press_run(tab)
+        await wait_archive(tab, COUPLES[:1])
+        await tab.page.evaluate(f"window.hurmilaTestInterleave = {json.dumps(line(COUPLES[1]))}")
+        await tab.names(*COUPLES[2])
+        await press_run(tab)
+        await wait_archive(tab, COUPLES[:3])
+        check(await tab.page.evaluate("window.hurmilaTestInterleaved === true"), "the other save never came between")
+        conflicts = await tab.page.evaluate("hurmilaPage.module.hurmilaStorage.conflicts")
+        check(conflicts == 1, f"the save went round again {conflicts} times, not once")
+        print("interleaved save: the store found the file changed, the save went round again, both couples kept")
+
+
 async def session(site, output):
     with cdp.serve(site) as url:
-        for case in (storage_failing, no_indexeddb, damaged_record, two_tabs):
+        for case in (storage_failing, no_indexeddb, damaged_record, interleaved, two_tabs):
             await case(url, output)
 
 
