@@ -45,12 +45,25 @@ function(hurmila_web_program target)
         # QDialog::exec() and the run's pauses for the page wait on the browser.
         "SHELL:-s ASYNCIFY"
         "SHELL:-s ASYNCIFY_STACK_SIZE=65536"
-        # The working folder is kept in the browser's IndexedDB.
-        "-lidbfs.js"
+        # Asyncify instruments every function that might be on the stack when the
+        # program waits for the browser; with calls through pointers that is nearly
+        # all of them. The calculation and the string routines it runs never call
+        # back into the program, so they are left as they are: the run's loop is
+        # faster and the module smaller.
+        "SHELL:-s ASYNCIFY_REMOVE=@${CMAKE_CURRENT_FUNCTION_LIST_DIR}/web-asyncify-remove.json"
+        # The working folder is in memory; the program's own files are kept in the
+        # browser's IndexedDB by storage.js.
         "SHELL:--pre-js ${hurmila_web_dir}/storage.js"
         "SHELL:-s ENVIRONMENT=web"
-        -Oz)
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${hurmila_web_dir}/storage.js")
+        # No JavaScript made from strings at run time (embind's bindings are plain
+        # functions), so the page's Content-Security-Policy needs no 'unsafe-eval'.
+        "SHELL:-s DYNAMIC_EXECUTION=0"
+        # Binaryen's whole-module pass (with asyncify's) for speed: the code itself is
+        # compiled for size (Qt, MinSizeRel) and for speed (the calculation, -O2);
+        # -O2 here makes a run a fifth faster than -Oz for 30 kB more with brotli.
+        -O2)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${hurmila_web_dir}/storage.js"
+        "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/web-asyncify-remove.json")
 
     # What a desktop finds on the system is built in: the greeting's name lists, the
     # faces that stand in for the design's fonts (those the windows use) and Qt's
@@ -77,28 +90,37 @@ function(hurmila_web_program target)
     qt_import_plugins(${target} EXCLUDE_BY_TYPE imageformats)
 
     set(site "${CMAKE_BINARY_DIR}/site")
-    set(page_files index.html hurmila-loader.js hurmila.svg)
-    set(page_outputs)
-    foreach(file IN LISTS page_files)
-        list(APPEND page_outputs "${site}/${file}")
-    endforeach()
-    # The link has run binaryen's optimiser once (-Oz); one more pass over the whole
-    # module takes another 2 % off.
+    set(page_sources
+        "${hurmila_web_dir}/index.html" "${hurmila_web_dir}/hurmila-loader.js"
+        "${hurmila_web_dir}/hurmila.webmanifest"
+        "${PROJECT_SOURCE_DIR}/src/ui/resources/hurmila.svg"
+        "${PROJECT_SOURCE_DIR}/src/ui/resources/icons/hurmila-192.png"
+        "${PROJECT_SOURCE_DIR}/src/ui/resources/icons/hurmila-512.png")
+    # The link has run binaryen's optimiser once; one more pass over the whole module
+    # takes a little more off.
     find_program(HURMILA_WASM_OPT wasm-opt REQUIRED)
     add_custom_command(TARGET ${target} POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
         COMMAND ${CMAKE_COMMAND} -E copy_if_different "$<TARGET_FILE_DIR:${target}>/${target}.js" "${site}/"
-        COMMAND ${HURMILA_WASM_OPT} -Oz --detect-features
+        COMMAND ${HURMILA_WASM_OPT} -O2 --detect-features
             "$<TARGET_FILE_DIR:${target}>/${target}.wasm" -o "${site}/${target}.wasm"
         VERBATIM)
     add_custom_target(${target}_page ALL
         COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different
-            "${hurmila_web_dir}/index.html" "${hurmila_web_dir}/hurmila-loader.js"
-            "${PROJECT_SOURCE_DIR}/src/ui/resources/hurmila.svg"
-            "${site}/"
-        DEPENDS "${hurmila_web_dir}/index.html" "${hurmila_web_dir}/hurmila-loader.js"
-            "${PROJECT_SOURCE_DIR}/src/ui/resources/hurmila.svg"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page_sources} "${site}/"
+        DEPENDS ${page_sources}
         COMMENT "The page in ${site}"
         VERBATIM)
+    # Once the program and the page are there: the service worker, which lists them,
+    # and the compressed forms of the larger files.
+    find_program(HURMILA_GZIP gzip REQUIRED)
+    find_program(HURMILA_BROTLI brotli REQUIRED)
+    add_custom_target(${target}_site ALL
+        COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DSTAMPS=${CMAKE_BINARY_DIR}/site-stamps
+            -DWORKER=${hurmila_web_dir}/hurmila-sw.js
+            -DGZIP=${HURMILA_GZIP} -DBROTLI=${HURMILA_BROTLI}
+            -P "${PROJECT_SOURCE_DIR}/cmake/web-site.cmake"
+        COMMENT "The service worker and the compressed files in ${site}"
+        VERBATIM)
+    add_dependencies(${target}_site ${target} ${target}_page)
 endfunction()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders the program's pictures from their drawings, for committing (a build needs
-# no SVG renderer): the icon hurmila.svg at every size of the icon theme, and the 99%
-# window's doves.svg at twice its size. The 32 px icon is not rendered: it is the
+# no SVG renderer): the icon hurmila.svg at every size of the icon theme and at the
+# web page's install sizes (192 and 512 px), and the 99% window's doves.svg at twice
+# its size. The 32 px icon is not rendered: it is the
 # window's own hand-drawn 32 x 32, 16-colour icon, kept as drawn.
 #   bash scripts/icons.sh           renders into src/ui/resources
 #   bash scripts/icons.sh --check   fails when a committed rendering is not what the
@@ -38,6 +39,12 @@ for size in $sizes; do
 done
 rsvg-convert --width 126 --height 130 --output "$out/doves@2x.png" "$resources/doves.svg"
 renderings+=("doves@2x.png")
+# The web page's install icons (its manifest names them).
+for size in 192 512; do
+    rsvg-convert --width "$size" --height "$size" \
+        --output "$out/icons/hurmila-$size.png" "$resources/hurmila.svg"
+    renderings+=("icons/hurmila-$size.png")
+done
 
 if [ "$out" != "$resources" ]; then
     stale=0

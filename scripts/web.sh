@@ -18,9 +18,12 @@
 #    HURMILA_SHARED_CACHE) is unpacked instead of building when it has that key.
 # 3. Builds Hurmila and its logic tests into build-web/ (the preset "web" of
 #    CMakePresets.json), the page into build-web/site/: a folder any static web
-#    server can serve.
+#    server can serve, its larger files beside their compressed forms (NAME.br,
+#    NAME.gz).
 # 4. Runs the logic tests under node (the test preset "web"), then the page in
-#    headless Chromium beside the Linux build's window (tests/web/test_page.py).
+#    headless Chromium beside the Linux build's window (tests/web/test_page.py),
+#    with its storage failing (tests/web/test_storage.py), and the site as a browser
+#    installs and keeps it (tests/web/test_site.py).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 build="$root/build-web"
@@ -109,7 +112,12 @@ stage "Build Hurmila for the web into $build"
 hurmila_configure "$build" web >/dev/null
 cmake --build "$build" --parallel "$jobs"
 echo "$build/site:"
-(cd "$build/site" && for f in *; do printf '  %-20s %9d bytes, %9d gzipped\n' "$f" "$(stat -c %s "$f")" "$(gzip -9 -c "$f" | wc -c)"; done)
+(cd "$build/site" && for f in *; do
+    case "$f" in *.gz|*.br) continue ;; esac
+    printf '  %-22s %9d bytes' "$f" "$(stat -c %s "$f")"
+    [ -f "$f.gz" ] && printf ', %9d as .gz, %9d as .br' "$(stat -c %s "$f.gz")" "$(stat -c %s "$f.br")"
+    echo
+done)
 
 case "$mode" in
     build) exit 0 ;;
@@ -140,4 +148,7 @@ stage "The page in headless Chromium"
 # The system's Python, which has Debian's python3-websockets.
 /usr/bin/python3 "$root/tests/web/test_page.py" "$build/site" \
     "$root/build/tests/web/hurmila_web_reference" "$build/browser-test"
+# The page with its storage failing, and the site as a browser installs and keeps it.
+/usr/bin/python3 "$root/tests/web/test_storage.py" "$build/site" "$build/storage-test"
+/usr/bin/python3 "$root/tests/web/test_site.py" "$build/site" "$build/site-test"
 stage "Done"

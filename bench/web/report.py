@@ -4,18 +4,22 @@ fails on a figure).
 
     python3 bench/web/report.py SITE REFERENCE_PROGRAM OUTPUT_FOLDER [ROUNDS]
 
-- Transferred size: each file of the site gzipped (gzip -9, as a server compresses
-  it), and their sum.
+- Transferred size: each file of the site as a server sends it with brotli and
+  with gzip (its NAME.br and NAME.gz, or the file itself where it has none), and
+  their sums.
 - Start: in headless Chromium with a fresh profile, from the start of the page's
-  load to the program's first window (the greeting's input box), ROUNDS loads.
+  load to the program's first window (the greeting's input box), ROUNDS first
+  visits; and the same at a second visit (the site then comes from the service
+  worker and the browser may have kept the compiled module).
 - A full 181 x 181 run (32761 pairs, the list offered as tulokset.txt): from the
   run button's press to its message box in the page, against the same run (the
-  button's click to its return) of the Linux build's window (hurmila_web_reference),
-  ROUNDS runs each.
+  button's click to its return) of the Linux build's window (hurmila_web_reference):
+  the first run after a first visit (the browser still compiles the busy parts of
+  the module for speed while it runs), a second run in the same page, and the first
+  run of a second visit; ROUNDS each, and the Linux build's first and later runs.
 """
 
 import asyncio
-import gzip
 import os
 import shutil
 import statistics
@@ -33,11 +37,15 @@ LONG_B = "\n".join(f"Öljy{i:03}" for i in range(1, 182))
 
 
 def sizes(site):
+    """(name, bytes, as sent with gzip, as sent with brotli) for each file."""
     rows = []
     for name in sorted(os.listdir(site)):
-        with open(os.path.join(site, name), "rb") as file:
-            data = file.read()
-        rows.append((name, len(data), len(gzip.compress(data, 9))))
+        if name.endswith((".gz", ".br")):
+            continue
+        path = os.path.join(site, name)
+        raw = os.path.getsize(path)
+        packed = [os.path.getsize(path + s) if os.path.exists(path + s) else raw for s in (".gz", ".br")]
+        rows.append((name, raw, *packed))
     return rows
 
 
@@ -64,22 +72,40 @@ async def timed_run(tab):
 async def page_figures(site, output, rounds):
     downloads = os.path.join(output, "downloads")
     os.makedirs(downloads, exist_ok=True)
-    starts, runs = [], []
+    figures = {"start": [], "start again": [], "first run": [], "second run": [], "run again": []}
     with cdp.serve(site) as url:
         for _ in range(rounds):
             # A fresh profile each time: nothing cached, no settings stored.
             browser = await cdp.Browser().start()
             try:
                 tab = await HurmilaPage(browser, url, downloads, output).open()
-                times = await tab.load()
-                starts.append(times["firstWindow"] - times["loadStart"])
-                await tab.keys("Escape")
-                await tab.wait_window("//muLoTech Hurmila!")
-                await tab.names(LONG_A, LONG_B)
-                runs.append(await timed_run(tab))
+                for visit in ("first", "second"):
+                    if visit == "first":
+                        times = await tab.load()
+                    else:
+                        await tab.page.goto(url)
+                        await tab.page.wait_for("window.hurmilaPage && hurmilaPage.windows.length > 0", 120)
+                        times = await tab.page.evaluate("hurmilaPage.times")
+                    figures["start" if visit == "first" else "start again"].append(
+                        times["firstWindow"] - times["loadStart"])
+                    await tab.keys("Escape")
+                    await tab.wait_window("//muLoTech Hurmila!")
+                    await asyncio.sleep(0.5)
+                    await tab.names(LONG_A, LONG_B)
+                    figures["first run" if visit == "first" else "run again"].append(await timed_run(tab))
+                    await tab.keys("Enter")
+                    await asyncio.sleep(1)
+                    if visit == "first":
+                        # From Command1 round to group A's box, and the run once more.
+                        await tab.keys(*["Tab"] * 7)
+                        figures["second run"].append(await timed_run(tab))
+                        await tab.keys("Enter")
+                        # The service worker's copy of the site, and the browser's of the
+                        # compiled module, are made meanwhile.
+                        await asyncio.sleep(3)
             finally:
                 await browser.close()
-    return starts, runs
+    return figures
 
 
 def main():
@@ -91,11 +117,12 @@ def main():
     shutil.rmtree(output, ignore_errors=True)
     os.makedirs(output)
 
-    print("Transferred size (gzip -9):")
+    print("Transferred size (as a server sends the site's .br and .gz files):")
     rows = sizes(site)
-    for name, raw, packed in rows:
-        print(f"  {name:20} {raw:>10,} bytes  {packed:>10,} gzipped")
-    print(f"  {'together':20} {sum(r for _, r, _ in rows):>10,} bytes  {sum(p for _, _, p in rows):>10,} gzipped")
+    for name, raw, gz, br in rows:
+        print(f"  {name:22} {raw:>10,} bytes  {gz:>10,} gzip  {br:>10,} brotli")
+    print(f"  {'together':22} {sum(r[1] for r in rows):>10,} bytes  {sum(r[2] for r in rows):>10,} gzip"
+          f"  {sum(r[3] for r in rows):>10,} brotli")
 
     steps = [{"start": {"greeting": None}}, {"names": [LONG_A, LONG_B]}]
     steps += [{"run": {}}] * rounds
@@ -103,11 +130,19 @@ def main():
                               [os.path.join(ROOT, "data", "hurmila1.lst"), os.path.join(ROOT, "data", "hurmila2.lst")])
     linux_runs = [step["seconds"] for step in reference[2:]]
 
-    starts, runs = asyncio.run(page_figures(site, output, rounds))
-    print("Page load to the first window (headless Chromium, software WebGL): " + summary(starts, "ms", 0))
-    print("181 x 181 run, page:        " + summary(runs, "s", 3))
-    print("181 x 181 run, Linux build: " + summary(linux_runs, "s", 3))
-    print(f"The page takes {statistics.median(runs) / statistics.median(linux_runs):.1f} times as long")
+    page = asyncio.run(page_figures(site, output, rounds))
+    print("Page load to the first window (headless Chromium, software WebGL):")
+    print("  first visit:   " + summary(page["start"], "ms", 0))
+    print("  second visit:  " + summary(page["start again"], "ms", 0))
+    print("181 x 181 run:")
+    print("  Linux build, first run:   " + f"{linux_runs[0]:.3f} s")
+    print("  Linux build, later runs:  " + summary(linux_runs[1:] or linux_runs, "s", 3))
+    linux = statistics.median(linux_runs)
+    for key, what in (("first run", "page, first run"), ("second run", "page, second run"),
+                      ("run again", "page, second visit")):
+        values = page[key]
+        print(f"  {what + ':':26}" + summary(values, "s", 3)
+              + f", {statistics.median(values) / linux:.1f} times the Linux build's median")
     return 0
 
 

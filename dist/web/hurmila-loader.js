@@ -4,8 +4,11 @@
 //
 // window.hurmilaPage tells how far the page is: state 'loading', 'running',
 // 'closed' or 'failed'; times (performance.now(), in ms) of the start of the
-// download, of the program's start and of its first window on the screen; and the
-// windows the program has shown, each with its title and time.
+// download, of the program's start and of its first window on the screen; the
+// windows the program has shown, each with its title and time; and `update`,
+// 'ready' once a new version of the site is ready to be taken into use.
+//
+// The service worker (hurmila-sw.js) keeps the site for use without a connection.
 'use strict';
 
 (function () {
@@ -14,6 +17,7 @@
         times: { loadStart: performance.now() },
         module: null,
         windows: [],
+        update: null,
     };
     window.hurmilaPage = page;
 
@@ -44,6 +48,23 @@
     restart.addEventListener('click', function () {
         location.reload();
     });
+
+    // A page opened as a file gets no program from the browser (its files cannot be
+    // fetched, nor its storage kept): it has to be served.
+    if (location.protocol === 'file:') {
+        var path = decodeURIComponent(location.pathname.replace(/[^/]*$/, ''));
+        if (/^\/[A-Za-z]:\//.test(path))
+            path = path.slice(1); // a Windows drive
+        fail('Hurmila on avattu tiedostona, mutta se toimii vain verkkopalvelimen kautta. '
+            + 'Käynnistä palvelin tällä komennolla ja avaa sitten selaimella osoite '
+            + 'http://127.0.0.1:8000/');
+        var command = document.createElement('code');
+        command.id = 'command';
+        command.textContent = 'python3 -m http.server 8000 --bind 127.0.0.1 --directory "' + path + '"';
+        status.after(command);
+        restart.hidden = true;
+        return;
+    }
 
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
         fail('Tämä selain ei osaa WebAssemblyä, jota Hurmila tarvitsee. '
@@ -89,32 +110,54 @@
             var length = Number(response.headers.get('Content-Length'));
             if (!response.headers.get('Content-Encoding') && length > 0)
                 files[name].total = length;
-            if (!response.body || !response.body.getReader)
-                return response.arrayBuffer();
-            var reader = response.body.getReader();
-            var chunks = [];
-            function pump() {
-                return reader.read().then(function (step) {
-                    if (step.done)
-                        return new Blob(chunks).arrayBuffer();
-                    chunks.push(step.value);
-                    files[name].loaded += step.value.length;
-                    updateProgress();
-                    return pump();
-                });
-            }
-            return pump();
+            return response;
         });
+    }
+
+    // Reads a response's body, counting its bytes; the bytes when `keep`.
+    function read(name, response, keep) {
+        if (!response.body || !response.body.getReader)
+            return response.arrayBuffer();
+        var reader = response.body.getReader();
+        var chunks = [];
+        function pump() {
+            return reader.read().then(function (step) {
+                if (step.done)
+                    return keep ? new Blob(chunks).arrayBuffer() : null;
+                if (keep)
+                    chunks.push(step.value);
+                files[name].loaded += step.value.length;
+                updateProgress();
+                return pump();
+            });
+        }
+        return pump();
     }
 
     show('Ladataan…');
     updateProgress();
 
-    var wasm = download('hurmila.wasm').then(function (bytes) {
-        status.textContent = 'Käännetään…';
-        return WebAssembly.compile(bytes);
+    // The module is compiled while it downloads where the server names its type, and
+    // the browser may then keep the compiled code for the next visit; otherwise
+    // compiled once downloaded.
+    var wasm = download('hurmila.wasm').then(function (response) {
+        var type = (response.headers.get('Content-Type') || '').split(';')[0].trim();
+        if (typeof WebAssembly.compileStreaming === 'function' && type === 'application/wasm' && response.body) {
+            var counted = read('hurmila.wasm', response.clone(), false).then(function () {
+                status.textContent = 'Käännetään…';
+            });
+            return Promise.all([WebAssembly.compileStreaming(response), counted]).then(function (done) {
+                return done[0];
+            });
+        }
+        return read('hurmila.wasm', response, true).then(function (bytes) {
+            status.textContent = 'Käännetään…';
+            return WebAssembly.compile(bytes);
+        });
     });
-    var script = download('hurmila.js').then(function (bytes) {
+    var script = download('hurmila.js').then(function (response) {
+        return read('hurmila.js', response, true);
+    }).then(function (bytes) {
         return new Promise(function (resolve, reject) {
             var element = document.createElement('script');
             element.src = URL.createObjectURL(new Blob([bytes], { type: 'text/javascript' }));
@@ -174,8 +217,66 @@
         };
         return createQtAppInstance(config).then(function (module) {
             page.module = module;
+            // Once the program runs, so that the worker's copy of the files does not
+            // slow the first download.
+            keepOffline();
         });
     }).catch(function (error) {
         fail('Hurmilaa ei voitu ladata. Tarkista yhteys ja lataa sivu uudelleen.', error);
     });
+
+    // The site kept for use without a connection, and a new version, once deployed,
+    // offered to the user: the page says it is ready, and the button takes it into
+    // use (the worker takes over, the page loads again). The archive stays where it
+    // is (IndexedDB); a save under way is let finish first.
+    function keepOffline() {
+        if (!('serviceWorker' in navigator) || !window.isSecureContext)
+            return;
+        var bar = document.getElementById('update');
+        var button = document.getElementById('update-now');
+        var reloading = false;
+        navigator.serviceWorker.addEventListener('controllerchange', function () {
+            if (reloading)
+                location.reload();
+        });
+        function offer(registration) {
+            page.update = 'ready';
+            if (!bar || !button)
+                return;
+            bar.hidden = false;
+            button.onclick = function () {
+                button.disabled = true;
+                var storage = page.module && page.module.hurmilaStorage;
+                (function whenSaved() {
+                    if (storage && (storage.state === 'waiting' || storage.state === 'storing'))
+                        return setTimeout(whenSaved, 50);
+                    var waiting = registration.waiting;
+                    if (!waiting)
+                        return location.reload();
+                    reloading = true;
+                    waiting.postMessage('hurmila-update');
+                })();
+            };
+        }
+        function watch(worker, registration) {
+            worker.addEventListener('statechange', function () {
+                if (worker.state === 'installed' && navigator.serviceWorker.controller)
+                    offer(registration);
+            });
+        }
+        navigator.serviceWorker.register('hurmila-sw.js').then(function (registration) {
+            page.serviceWorker = 'registered';
+            // A page kept open for days still hears of a new version.
+            setInterval(function () { registration.update().catch(function () { }); }, 3600 * 1000);
+            if (registration.waiting && navigator.serviceWorker.controller)
+                offer(registration);
+            if (registration.installing)
+                watch(registration.installing, registration);
+            registration.addEventListener('updatefound', function () {
+                watch(registration.installing, registration);
+            });
+        }, function (error) {
+            console.warn('Hurmila: no service worker, the page needs the connection', error);
+        });
+    }
 })();

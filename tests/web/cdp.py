@@ -317,8 +317,13 @@ class Page:
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves the folder as a static server with pre-compressed files does: a file's
+    NAME.br or NAME.gz, when there is one and the browser takes that encoding, with
+    the file's own type."""
+
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript", ".svg": "image/svg+xml"}
+                      ".wasm": "application/wasm", ".js": "text/javascript", ".svg": "image/svg+xml",
+                      ".webmanifest": "application/manifest+json"}
 
     def log_message(self, *args):
         pass
@@ -327,6 +332,22 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Cache-Control", "no-store")
         super().end_headers()
 
+    def send_head(self):
+        path = self.translate_path(self.path)
+        accepted = [part.split(";")[0].strip() for part in self.headers.get("Accept-Encoding", "").split(",")]
+        if os.path.isfile(path):
+            for encoding, suffix in (("br", ".br"), ("gzip", ".gz")):
+                if encoding in accepted and os.path.isfile(path + suffix):
+                    file = open(path + suffix, "rb")
+                    self.send_response(200)
+                    self.send_header("Content-Type", self.guess_type(path))
+                    self.send_header("Content-Encoding", encoding)
+                    self.send_header("Vary", "Accept-Encoding")
+                    self.send_header("Content-Length", str(os.fstat(file.fileno()).st_size))
+                    self.end_headers()
+                    return file
+        return super().send_head()
+
 
 class _Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
@@ -334,10 +355,13 @@ class _Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
 
 
 @contextlib.contextmanager
-def serve(folder):
-    """Serves a folder on 127.0.0.1 on a free port; yields the base URL."""
+def serve(folder, port=0, server_out=None):
+    """Serves a folder on 127.0.0.1 on a free port (or the one given); yields the base
+    URL. `server_out`, a list, gets the server."""
     handler = lambda *args, **kwargs: _QuietHandler(*args, directory=folder, **kwargs)
-    server = _Server(("127.0.0.1", 0), handler)
+    server = _Server(("127.0.0.1", port), handler)
+    if server_out is not None:
+        server_out.append(server)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:

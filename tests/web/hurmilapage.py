@@ -7,16 +7,14 @@ import json
 import os
 import subprocess
 
-import cdp
-
 MAIN_TITLE = "//muLoTech Hurmila!"
 GREETING_TITLE = "//muLoTech Hurmila! Alkuylläri!"
 MESSAGE_TITLE = "HURMILA!"
 COUPLES_TITLE = "Näiden pulusten rakkausprosentti on sykähdyttävä 99%"
 
-# The page's stored working folder (dist/web/storage.js): emscripten's IDBFS keeps
-# each file under its path in the store FILE_DATA of the database named after the
-# folder.
+# The page's stored files (dist/web/storage.js): each under its path in the store
+# FILE_DATA of the database named after the working folder (the layout of
+# emscripten's IDBFS, which earlier versions used).
 _READ_STORED = """
 new Promise((resolve, reject) => {
     const request = indexedDB.open('/hurmila');

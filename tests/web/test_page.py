@@ -25,8 +25,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import cdp  # noqa: E402
-from hurmilapage import (MAIN_TITLE, MESSAGE_TITLE, HurmilaPage, StepFailed, latin1,  # noqa: E402
-                         run_reference)
+from hurmilapage import MAIN_TITLE, HurmilaPage, StepFailed, latin1, run_reference  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 

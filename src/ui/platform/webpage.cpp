@@ -50,15 +50,27 @@ EM_JS(int, hurmila_storage_state, (), {
     var storage = Module['hurmilaStorage'];
     if (!storage)
         return 2;
-    if (storage.state === 'ready' || storage.state === 'done')
+    switch (storage.state) {
+    case 'ready':
+    case 'done':
         return 1;
-    return storage.state === 'failed' ? 2 : 0;
+    case 'failed':
+        return 2;
+    case 'conflict':
+        return 3;
+    default:
+        return 0;
+    }
+});
+EM_JS(int, hurmila_storage_available, (), {
+    var storage = Module['hurmilaStorage'];
+    return storage && storage.available ? 1 : 0;
 });
 EM_JS(void, hurmila_storage_begin, (), {
-    Module['hurmilaStorage'].begin([ 'hurmila.ini', 'hurmila.ini.bak' ]);
+    Module['hurmilaStorage'].begin();
 });
 EM_JS(void, hurmila_storage_end, (int store), {
-    Module['hurmilaStorage'].end([ 'hurmila.ini', 'hurmila.ini.bak' ], store);
+    Module['hurmilaStorage'].end(store !== 0);
 });
 EM_JS(void, hurmila_tell_window_shown, (const char *title), {
     if (Module['hurmilaWindowShown'])
@@ -99,13 +111,22 @@ public:
     Pause &operator=(const Pause &) = delete;
 };
 
-// The state of Module.hurmilaStorage (dist/web/storage.js).
-enum class StorageState { Busy, Ready, Failed };
+// The state of Module.hurmilaStorage (dist/web/storage.js). Conflict: another tab
+// stored hurmila.ini between this save's read and its store, which stored nothing.
+enum class StorageState { Busy, Ready, Failed, Conflict };
 
 StorageState CurrentStorageState()
 {
-    const int state = hurmila_storage_state();
-    return state == 0 ? StorageState::Busy : state == 1 ? StorageState::Ready : StorageState::Failed;
+    switch (hurmila_storage_state()) {
+    case 0:
+        return StorageState::Busy;
+    case 1:
+        return StorageState::Ready;
+    case 3:
+        return StorageState::Conflict;
+    default:
+        return StorageState::Failed;
+    }
 }
 
 StorageState WaitForStorage()
@@ -202,17 +223,24 @@ bool KeepSettingsOnPage(CalcState &state, const std::function<void(const QString
     // Asked again while a save waits for the browser (a click meanwhile): that save
     // goes round once more when it is done.
     static bool askedAgain = false;
+    // The page's hurmila.ini holds what the browser could not store: the next save
+    // stores it even when nothing has changed since.
+    static bool unstored = false;
+    // Rounds a save goes when other tabs keep storing between its read and its store.
+    constexpr int ConflictRounds = 8;
     if (g_paused) {
         askedAgain = true;
         return true;
     }
     bool allSaved = true;
+    int conflicts = 0;
     do {
         askedAgain = false;
-        if (PageRecord() == SettingsRecord{state.greetingEnabled, state.archive99Text})
+        if (!unstored && PageRecord() == SettingsRecord{state.greetingEnabled, state.archive99Text})
             break;
 
         bool saved = false;
+        bool conflict = false;
         QString failure;
         QString savedArchive;
         {
@@ -222,9 +250,17 @@ bool KeepSettingsOnPage(CalcState &state, const std::function<void(const QString
                 savedArchive = state.archive99Text;
                 saved = SaveSettings(state, QDir(), [&failure](const QString &text) { failure = text; });
                 hurmila_storage_end(saved);
-                if (WaitForStorage() != StorageState::Ready && saved) {
+                const StorageState stored = WaitForStorage();
+                if (saved && stored != StorageState::Ready) {
                     saved = false;
-                    failure = SettingsSaveFailedMessage(SettingsFileName);
+                    conflict = stored == StorageState::Conflict && ++conflicts < ConflictRounds;
+                    // Without IndexedDB nothing is ever stored: each save says so, but
+                    // one with nothing new does not try again.
+                    unstored = hurmila_storage_available() != 0;
+                    if (!conflict)
+                        failure = SettingsSaveFailedMessage(SettingsFileName);
+                } else if (saved) {
+                    unstored = false;
                 }
             } else {
                 hurmila_storage_end(0);
@@ -237,6 +273,11 @@ bool KeepSettingsOnPage(CalcState &state, const std::function<void(const QString
             const QString merged = PageRecord().archive99Text;
             state.archive99Text = merged + state.archive99Text.sliced(savedArchive.size());
             state.archive99Loaded = merged;
+        }
+        if (conflict) {
+            // Another tab stored first: read its file, merge and store again.
+            askedAgain = true;
+            continue;
         }
         allSaved = allSaved && saved;
         // Told once the lock is let go and the page no longer paused: the message box
