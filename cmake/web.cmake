@@ -77,7 +77,7 @@ function(hurmila_web_program target)
     qt_import_plugins(${target} EXCLUDE_BY_TYPE imageformats)
 
     set(site "${CMAKE_BINARY_DIR}/site")
-    set(page_files index.html hurmila-loader.js hurmila.svg)
+    set(page_files index.html overlay.js hurmila-loader.js hurmila.svg)
     set(page_outputs)
     foreach(file IN LISTS page_files)
         list(APPEND page_outputs "${site}/${file}")
@@ -94,10 +94,10 @@ function(hurmila_web_program target)
     add_custom_target(${target}_page ALL
         COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
         COMMAND ${CMAKE_COMMAND} -E copy_if_different
-            "${hurmila_web_dir}/index.html" "${hurmila_web_dir}/hurmila-loader.js"
+            "${hurmila_web_dir}/index.html" "${hurmila_web_dir}/overlay.js" "${hurmila_web_dir}/hurmila-loader.js"
             "${PROJECT_SOURCE_DIR}/src/ui/resources/hurmila.svg"
             "${site}/"
-        DEPENDS "${hurmila_web_dir}/index.html" "${hurmila_web_dir}/hurmila-loader.js"
+        DEPENDS "${hurmila_web_dir}/index.html" "${hurmila_web_dir}/overlay.js" "${hurmila_web_dir}/hurmila-loader.js"
             "${PROJECT_SOURCE_DIR}/src/ui/resources/hurmila.svg"
         COMMENT "The page in ${site}"
         VERBATIM)
