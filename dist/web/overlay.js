@@ -41,6 +41,8 @@ window.hurmilaOverlay = (function () {
         input.style.width = (r ? Math.max(r[2], 1) : 1) + 'px';
         input.style.height = (r ? Math.max(r[3], 1) : 1) + 'px';
         input.setAttribute('aria-label', box.label || '');
+        // Only while it stands for the focused box; the mirror has the box anyway.
+        setAttr(input, 'aria-hidden', document.activeElement === input ? null : 'true');
         input.setAttribute('aria-multiline', box.kind === 2 ? 'true' : 'false');
     }
 
@@ -61,10 +63,13 @@ window.hurmilaOverlay = (function () {
         if (on) {
             placeInput();
             fillInput();
-            if (document.activeElement !== input)
+            if (document.activeElement !== input) {
+                input.removeAttribute('aria-hidden');
                 input.focus({ preventScroll: false });
+            }
         } else if (document.activeElement === input) {
             canvas.focus({ preventScroll: true });
+            input.setAttribute('aria-hidden', 'true');
         }
     }
 
@@ -398,8 +403,10 @@ window.hurmilaOverlay = (function () {
         setAttr(element, 'aria-orientation', role === 'scrollbar' ? (s.vertical ? 'vertical' : 'horizontal') : null);
         setAttr(element, 'aria-valuetext', role === 'progressbar' ? (node.value || null) : null);
         setAttr(element, 'tabindex', s.focusable || role === 'menuitem' ? '-1' : null);
-        if (s.focused)
+        if (s.focused) {
             focus.id = element.id;
+            focus.rect = r;
+        }
         // A text box's value is its content, as text.
         if (isText) {
             var value = node.value || '';
@@ -472,6 +479,10 @@ window.hurmilaOverlay = (function () {
             }
         });
         setAttr(canvas, 'aria-activedescendant', focus.id);
+        if (focus.rect && box.kind) {
+            box.rect = focus.rect;
+            placeInput();
+        }
         setAttr(input, 'aria-activedescendant', focus.id);
         windowsExtent = extent;
         fitViewport();
