@@ -181,4 +181,7 @@ stage "The page in headless Chromium"
 # The system's Python, which has Debian's python3-websockets.
 /usr/bin/python3 "$root/tests/web/test_page.py" "$build/site" \
     "$root/build/tests/web/hurmila_web_reference" "$build/browser-test"
+# Phones, screen readers and zoom.
+/usr/bin/python3 "$root/tests/web/test_access.py" "$build/site" \
+    "$root/build/tests/web/hurmila_web_reference" "$build/access-test"
 stage "Done"

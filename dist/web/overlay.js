@@ -203,7 +203,6 @@ window.hurmilaOverlay = (function () {
         return found;
     }
 
-    var lastTap = null;
     function onTapEnd(event) {
         var touch = event.changedTouches && event.changedTouches[0];
         if (!touch)
@@ -211,7 +210,6 @@ window.hurmilaOverlay = (function () {
         touchMode = true;
         var rect = canvas.getBoundingClientRect();
         var kind = boxAt(touch.clientX - rect.left, touch.clientY - rect.top);
-        lastTap = [touch.clientX - rect.left, touch.clientY - rect.top, kind];
         // Inside the tap, as a phone brings its keyboard up only for a user's gesture.
         useInput(kind > 0);
     }
@@ -304,19 +302,35 @@ window.hurmilaOverlay = (function () {
     }
 
     // A zoom step or a move to another display changes the pixel ratio: the canvas
-    // then needs as many pixels anew, and the program draws its windows afresh.
+    // then needs as many pixels anew, and the program draws its windows afresh. The
+    // media query tells of a change alone; a zoom step resizes the page too.
+    // ratioChanges counts them (for the tests).
+    var ratioChanges = 0;
+    var ratio = window.devicePixelRatio;
+    var ratioQuery = null;
     function followPixelRatio() {
-        var ratio = window.devicePixelRatio;
-        var query = window.matchMedia('(resolution: ' + ratio + 'dppx)');
-        var changed = function () {
-            query.removeEventListener('change', changed);
-            if (module && typeof module.qtUpdateDpi === 'function')
-                module.qtUpdateDpi();
+        if (ratioQuery)
+            ratioQuery.removeEventListener('change', ratioChanged);
+        ratioQuery = window.matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
+        ratioQuery.addEventListener('change', ratioChanged);
+    }
+
+    function ratioChanged() {
+        if (window.devicePixelRatio === ratio)
+            return;
+        ratio = window.devicePixelRatio;
+        ratioChanges += 1;
+        followPixelRatio();
+        // The platform makes its windows' pictures anew only when its screen changes
+        // size: the canvas is made a pixel narrower for a frame.
+        canvas.style.width = Math.max(canvas.clientWidth - 1, 1) + 'px';
+        resizeScreen();
+        requestAnimationFrame(function () {
+            canvas.style.width = '';
             resizeScreen();
             call('hurmilaScreenChanged');
-            followPixelRatio();
-        };
-        query.addEventListener('change', changed);
+            setTimeout(function () { call('hurmilaScreenChanged'); }, 300);
+        });
     }
 
     function resizeScreen() {
@@ -403,7 +417,8 @@ window.hurmilaOverlay = (function () {
         setAttr(element, 'aria-orientation', role === 'scrollbar' ? (s.vertical ? 'vertical' : 'horizontal') : null);
         setAttr(element, 'aria-valuetext', role === 'progressbar' ? (node.value || null) : null);
         setAttr(element, 'tabindex', s.focusable || role === 'menuitem' ? '-1' : null);
-        if (s.focused) {
+        // The outermost focused one: a box's viewport says it is focused too.
+        if (s.focused && !focus.id) {
             focus.id = element.id;
             focus.rect = r;
         }
@@ -479,6 +494,11 @@ window.hurmilaOverlay = (function () {
             }
         });
         setAttr(canvas, 'aria-activedescendant', focus.id);
+        // The program has the focus, so the page gives it to the canvas (a window that
+        // closed may have left it nowhere): a screen reader then follows the canvas's
+        // active descendant.
+        if (focus.id && (!document.activeElement || document.activeElement === document.body))
+            canvas.focus({ preventScroll: true });
         if (focus.rect && box.kind) {
             box.rect = focus.rect;
             placeInput();
@@ -529,7 +549,11 @@ window.hurmilaOverlay = (function () {
         input.addEventListener('blur', function () { composing = false; });
 
         window.addEventListener('resize', fitViewport);
+        window.addEventListener('resize', ratioChanged);
         followPixelRatio();
+        // Not every browser tells of every change (an emulated one, say): looked at
+        // twice a second too.
+        setInterval(ratioChanged, 500);
         window.addEventListener('orientationchange', fitViewport);
     }
 
@@ -573,7 +597,7 @@ window.hurmilaOverlay = (function () {
             return list;
         },
         state: function () {
-            return { activeDescendant: canvas.getAttribute('aria-activedescendant'), lastTap: lastTap, touchMode: touchMode, composing: composing, box: box,
+            return { ratioChanges: ratioChanges, ratio: window.devicePixelRatio, activeDescendant: canvas.getAttribute('aria-activedescendant'), touchMode: touchMode, composing: composing, box: box,
                      extent: windowsExtent, viewport: meta ? meta.getAttribute('content') : '' };
         },
     };

@@ -236,9 +236,7 @@ async def phone(browser, url, output, reference):
 
     # Group A: "Matti" from the keyboard, Enter, then "Mäkelä" composed.
     await tap(page, await control(page, "Syötä nimet: joukko A", "textbox"))
-    check(await active_element(page) == "keyboard-input", "a tap on group A's box brought no keyboard up: "
-          + json.dumps(await page.evaluate("hurmilaOverlay.state()")) + json.dumps(await viewport(page))
-          + json.dumps(await control(page, "Syötä nimet: joukko A", "textbox")))
+    check(await active_element(page) == "keyboard-input", "a tap on group A's box brought no keyboard up")
     await page.send("Input.insertText", {"text": "Matti"})
     await page.send("Input.dispatchKeyEvent", {"type": "keyDown", "key": "Enter", "code": "Enter",
                                                "windowsVirtualKeyCode": 13, "text": "\r"})
@@ -301,7 +299,8 @@ async def screen_reader(browser, url, output, reference):
     # The main window as the Linux build's tree has it; the focus in group A's box and
     # following Tab.
     same_tree(await ax_nodes(page), reference[1]["windows"][0], "the main window")
-    check(await focused_control(page) == "Syötä nimet: joukko A", "the focus is not in group A's box")
+    check(await focused_control(page) == "Syötä nimet: joukko A",
+          f"the focus is not in group A's box but on {await focused_control(page)!r}")
     await tab.keys("Tab")
     await asyncio.sleep(0.3)
     check(await focused_control(page) == "Syötä nimet: joukko B",
@@ -343,12 +342,18 @@ _COMPARE = """
         c.height = image.height; const g = c.getContext('2d'); g.drawImage(image, 0, 0);
         return g.getImageData(0, 0, c.width, c.height).data; };
     const p = pixels(one), q = pixels(two);
-    let differ = 0;
-    for (let i = 0; i < p.length; i += 4)
-        if (p[i] !== q[i] || p[i + 1] !== q[i + 1] || p[i + 2] !== q[i + 2]) ++differ;
+    let differ = 0, box = null;
+    for (let i = 0; i < p.length; i += 4) {
+        if (p[i] !== q[i] || p[i + 1] !== q[i + 1] || p[i + 2] !== q[i + 2]) {
+            ++differ;
+            const px = (i / 4) %% one.width, py = Math.floor(i / 4 / one.width);
+            box = box ? [Math.min(box[0], px), Math.min(box[1], py), Math.max(box[2], px), Math.max(box[3], py)]
+                      : [px, py, px, py];
+        }
+    }
     const at = (d, image) => { const i = 4 * (Math.round(y) * image.width + Math.round(x));
         return [d[i], d[i + 1], d[i + 2]]; };
-    return {differ: differ, total: p.length / 4, one: at(p, one), two: at(q, two)};
+    return {differ: differ, where: box, total: p.length / 4, one: at(p, one), two: at(q, two)};
 })(%s, %s, %f, %f)
 """
 
@@ -366,10 +371,12 @@ async def settle(page):
 
 
 async def zoom(browser, url, output):
-    # A fresh load at each ratio, the greeting passed and a name typed.
+    # A fresh load at each ratio, the greeting passed, a name typed and the focus on
+    # "Laske!" (a box's caret blinks).
     async def prepared(tab):
         await tab.start(None, reload=False)
         await tab.page.type("Äijä")
+        await tab.keys(*["Tab"] * 4)
         await settle(tab.page)
 
     fresh = {}

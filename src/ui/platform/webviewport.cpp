@@ -1,6 +1,7 @@
 #include "ui/platform/webviewport.h"
 
 #include <QApplication>
+#include <QPixmapCache>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -38,8 +39,10 @@ void CentreOutlyingWindows()
 // After the screen changed, every window is drawn afresh: the platform keeps what it
 // drew before in textures that the change leaves stale (the windows turned black or
 // took the wrong colours, text boxes white), and only redraws what changes later.
+// The style's cached pieces (a scroll bar's groove) were drawn for the old ratio.
 void RedrawAllWindows()
 {
+    QPixmapCache::clear();
     for (QWidget *top : QApplication::topLevelWidgets()) {
         if (!top->isVisible())
             continue;
