@@ -590,7 +590,7 @@ window.hurmilaOverlay = (function () {
             (function walk(nodes, depth) {
                 nodes.forEach(function (node) {
                     list.push({ role: roles[node.role] || 'generic', name: node.name || '', rect: node.rect,
-                                window: depth === 0, state: node.state || {} });
+                                window: depth === 0, state: node.state || {}, current: node.current });
                     walk(node.children || [], depth + 1);
                 });
             })(tree.windows, 0);

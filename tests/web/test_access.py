@@ -263,7 +263,39 @@ async def phone(browser, url, output, reference):
     await tap(page, await control(page, "Laske!", "button"))
     check(await active_element(page) != "keyboard-input", "the keyboard stayed up after a tap on Laske!")
     await wait_results(page, reference[3], "the phone's run")
+
+    # A finger dragged up over group B's box, filled with more names than it shows,
+    # scrolls it down.
+    box = await control(page, "Syötä nimet: joukko B", "textbox")
+    await tap(page, box)
+    await page.send("Input.insertText", {"text": "\n" + "\n".join(f"Nimi{i}" for i in range(30))})
+    await page.send("Input.dispatchKeyEvent", {"type": "rawKeyDown", "key": "Home", "code": "Home",
+                                               "windowsVirtualKeyCode": 36, "modifiers": 2})
+    await page.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Home", "code": "Home",
+                                               "windowsVirtualKeyCode": 36, "modifiers": 2})
+    await asyncio.sleep(0.5)
+    before = await scroll_value(page, box)
+    v = await viewport(page)
+    x = v["left"] + box["rect"][0] + box["rect"][2] / 3 - v["x"]
+    y = v["top"] + box["rect"][1] + box["rect"][3] * 3 / 4 - v["y"]
+    await page.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+    for step in range(1, 11):
+        await page.send("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": [{"x": x, "y": y - 8 * step}]})
+    await page.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+    await asyncio.sleep(0.5)
+    after = await scroll_value(page, box)
+    check(before == 0 and after > before, f"a drag over group B's box left its scroll bar at {after} (from {before})")
     await page.send("Page.close")
+
+
+async def scroll_value(page, box):
+    """Where the vertical scroll bar inside a box stands."""
+    for c in await controls(page):
+        r = c["rect"]
+        if c["role"] == "scrollbar" and r and box["rect"][0] <= r[0] < box["rect"][0] + box["rect"][2] \
+                and box["rect"][1] <= r[1] < box["rect"][1] + box["rect"][3]:
+            return c.get("current", 0)
+    raise StepFailed("no scroll bar in the box")
 
 
 async def screen_reader(browser, url, output, reference):
