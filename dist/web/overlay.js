@@ -5,8 +5,9 @@
 //   box through the program (src/ui/platform/webinput.cpp);
 // - the page's viewport fitted to the program's windows: scaled down on a phone
 //   (never up), scrollable where a window is larger than the browser's window;
-// - the program's accessible controls as ARIA elements placed over the canvas
-//   (src/ui/platform/webaccessibility.cpp), focus and message boxes included.
+// - the program's accessible controls as ARIA elements
+//   (src/ui/platform/webaccessibility.cpp), focus and message boxes included: the
+//   canvas's fallback content, which browsers give screen readers.
 // Names and texts reach the page only as text (textContent, attributes).
 'use strict';
 

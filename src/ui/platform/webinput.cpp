@@ -1,5 +1,7 @@
 #include "ui/platform/webinput.h"
 
+#include "ui/widgets/textbox.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
@@ -8,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
-#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTimer>
 #include <QWindow>
@@ -53,13 +54,14 @@ BoxKind KindOf(const QWidget *widget)
     return BoxKind::None;
 }
 
-struct BoxText {
+// A box's text, caret and the selection's other end (the anchor).
+struct BoxState {
     QString text;
     int anchor = 0;
     int caret = 0;
 };
 
-BoxText TextOf(const QWidget *widget)
+BoxState StateOf(const QWidget *widget)
 {
     if (const auto *line = qobject_cast<const QLineEdit *>(widget)) {
         const int caret = line->cursorPosition();
@@ -72,13 +74,8 @@ BoxText TextOf(const QWidget *widget)
         return {line->text(), anchor, caret};
     }
     if (const auto *edit = qobject_cast<const QPlainTextEdit *>(widget)) {
-        QString text = edit->document()->toRawText();
-        for (QChar &c : text) {
-            if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-                c = u'\n';
-        }
         const QTextCursor cursor = edit->textCursor();
-        return {text, cursor.anchor(), cursor.position()};
+        return {BoxText(edit), cursor.anchor(), cursor.position()};
     }
     return {};
 }
@@ -232,7 +229,7 @@ private:
             connect(edit, &QPlainTextEdit::cursorPositionChanged, &m_sync, qOverload<>(&QTimer::start));
             connect(edit, &QPlainTextEdit::selectionChanged, &m_sync, qOverload<>(&QTimer::start));
         }
-        const BoxText box = TextOf(m_box);
+        const BoxState box = StateOf(m_box);
         const QRect rect = m_box ? QRect(m_box->mapToGlobal(QPoint()), m_box->size()) : QRect();
         const QPoint origin = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry().topLeft()
                                                                : QPoint();
@@ -247,7 +244,7 @@ private:
     {
         if (!m_box)
             return;
-        const BoxText box = TextOf(m_box);
+        const BoxState box = StateOf(m_box);
         hurmila_input_sync(box.text.toUtf8().constData(), box.anchor, box.caret);
     }
 
