@@ -222,17 +222,18 @@ async def phone(browser, url, output, reference):
     await tab.wait_window(MAIN_TITLE)
     await asyncio.sleep(1)
 
-    # Every control of the window inside the visual viewport.
-    v = await viewport(page)
-    check(v["scale"] < 1, f"the page was not scaled to fit the phone: {v}")
-    for c in await controls(page):
-        r = c["rect"]
-        if not r or r[2] <= 0 or r[3] <= 0:
-            continue
-        left, top = v["left"] + r[0] - v["x"], v["top"] + r[1] - v["y"]
-        check(left >= -0.5 and top >= -0.5 and left + r[2] <= v["width"] + 0.5 and top + r[3] <= v["height"] + 0.5,
-              f"{c['role']} '{c['name']}' at {r} lies outside the phone's viewport {v}")
+    # Every control of the window inside the visual viewport, upright and turned.
+    await all_inside(page, "upright")
     await page.screenshot(os.path.join(output, "phone.png"))
+    await page.send("Emulation.setDeviceMetricsOverride", dict(PHONE, width=PHONE["height"], height=PHONE["width"],
+                    screenOrientation={"type": "landscapePrimary", "angle": 90}))
+    await asyncio.sleep(1.5)
+    await all_inside(page, "turned")
+    await page.screenshot(os.path.join(output, "phone-turned.png"))
+    await page.send("Emulation.setDeviceMetricsOverride", dict(PHONE, screenOrientation={"type": "portraitPrimary",
+                                                                                         "angle": 0}))
+    await asyncio.sleep(1.5)
+    await all_inside(page, "upright again")
 
     # Group A: "Matti" from the keyboard, Enter, then "Mäkelä" composed.
     await tap(page, await control(page, "Syötä nimet: joukko A", "textbox"))
@@ -286,6 +287,18 @@ async def phone(browser, url, output, reference):
     after = await scroll_value(page, box)
     check(before == 0 and after > before, f"a drag over group B's box left its scroll bar at {after} (from {before})")
     await page.send("Page.close")
+
+
+async def all_inside(page, what):
+    v = await viewport(page)
+    check(v["scale"] < 1, f"{what}: the page was not scaled to fit the phone: {v}")
+    for c in await controls(page):
+        r = c["rect"]
+        if not r or r[2] <= 0 or r[3] <= 0:
+            continue
+        left, top = v["left"] + r[0] - v["x"], v["top"] + r[1] - v["y"]
+        check(left >= -0.5 and top >= -0.5 and left + r[2] <= v["width"] + 0.5 and top + r[3] <= v["height"] + 0.5,
+              f"{what}: {c['role']} '{c['name']}' at {r} lies outside the phone's viewport {v}")
 
 
 async def scroll_value(page, box):
