@@ -4,14 +4,14 @@ device drives it (tests/web/cdp.py), beside the Linux build's window put through
 same steps (hurmila_web_reference):
 
 - a phone (a 390 x 844 touch viewport): every control of the main window inside the
-  viewport; taps on the boxes bring the page's text area (the on-screen keyboard) up,
+  viewport, upright and turned; a finger's drag scrolls a box; taps on the boxes bring the page's text area (the on-screen keyboard) up,
   names arrive through Input.insertText and IME composition, a tap on "Laske!" puts
   the keyboard away and runs; the results are the Linux build's;
 - a screen reader: the page's accessibility tree (Accessibility.getFullAXTree and
   queryAXTree) holds the greeting, its message box, the main window and the 99%
   window with the names, roles and descriptions of the Linux build's accessible
-  tree, follows the focus, announces the message box, and a run done through it
-  shows the Linux build's results;
+  tree, follows the focus, announces the message box; a run done through it shows
+  the Linux build's results, and its menu ends the program;
 - zoom: pixel-ratio steps 100 -> 125 -> 200 -> 100 % while the page runs leave the
   picture a fresh load at each ratio shows; at 200 % in a 1280 x 900 window the
   whole window can be scrolled to.
@@ -356,8 +356,7 @@ async def screen_reader(browser, url, output, reference):
     # A run: the names typed, "Laske!" pressed as a screen reader does (the element's
     # default action), the results read from the tree.
     await tab.names(GROUP_A, GROUP_B)
-    await page.evaluate("""[...document.querySelectorAll('#access [role=button]')]
-        .find(e => e.getAttribute('aria-label') == 'Laske!').click()""")
+    await activate(page, "button", "Laske!")
     await wait_results(page, reference[3], "the screen reader's run")
 
     # The 99% window, then closed through its button's default action.
@@ -367,10 +366,21 @@ async def screen_reader(browser, url, output, reference):
     await asyncio.sleep(1)
     couples = next(w for w in reference[5]["windows"] if w["title"] == COUPLES_TITLE)
     same_tree(await ax_nodes(page), couples, "the 99% window")
-    await page.evaluate("""[...document.querySelectorAll('#access [role=button]')]
-        .find(e => e.getAttribute('aria-label') == 'Sulje').click()""")
+    await activate(page, "button", "Sulje")
     await page.wait_for(f"!hurmilaOverlay.controls().some(c => c.window && c.name == {json.dumps(COUPLES_TITLE)})", 10)
+
+    # The program closed from its menu, through the tree: the menu opens, "Pois" ends it.
+    await activate(page, "menuitem", "Hurmila!")
+    await page.wait_for("hurmilaOverlay.controls().some(c => c.role == 'menuitem' && c.name == 'Pois')", 10)
+    await activate(page, "menuitem", "Pois")
+    await page.wait_for("hurmilaPage.state == 'closed'", 30)
     await page.send("Page.close")
+
+
+async def activate(page, role, name):
+    """A screen reader's click on a control: the element's default action."""
+    await page.evaluate(f"""[...document.querySelectorAll('#access [role={role}]')]
+        .find(e => e.getAttribute('aria-label') == {json.dumps(name)}).click()""")
 
 
 # Pixels of two screenshots compared in the page: how many differ, and the colour at
