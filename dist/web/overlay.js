@@ -228,7 +228,7 @@ window.hurmilaOverlay = (function () {
     // list) as a wheel would, instead of selecting text.
     var drag = null;
     function onTouchStart(event) {
-        if (event.touches.length !== 1) {
+        if (event.touches.length !== 1 || event.target !== canvas) {
             drag = null;
             return;
         }
@@ -256,6 +256,8 @@ window.hurmilaOverlay = (function () {
     }
 
     function onTouchEndCapture(event) {
+        if (event.target !== canvas)
+            return;
         if (drag && drag.scrolling)
             event.stopPropagation();
         var wasScrolling = drag && drag.scrolling;
