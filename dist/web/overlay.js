@@ -107,8 +107,8 @@ window.hurmilaOverlay = (function () {
     function onBeforeInput(event) {
         var source = event.currentTarget;
         var type = event.inputType;
-        if (type === 'insertCompositionText' || event.isComposing)
-            return; // the composition events follow it
+        if (/Composition/.test(type) || event.isComposing)
+            return; // the composition's own events carry it
         if (box.kind === 0) {
             event.preventDefault();
             return;
@@ -116,7 +116,7 @@ window.hurmilaOverlay = (function () {
         var range = editRange(event, source);
         var text = null;
         if (type === 'insertText' || type === 'insertReplacementText' || type === 'insertFromDrop'
-            || type === 'insertFromPaste' || type === 'insertFromYank' || type === 'insertFromComposition') {
+            || type === 'insertFromPaste' || type === 'insertFromYank') {
             text = event.data;
             if (text == null && event.dataTransfer)
                 text = event.dataTransfer.getData('text/plain');
@@ -134,9 +134,11 @@ window.hurmilaOverlay = (function () {
             call('hurmilaInputKey', type === 'historyUndo' ? 'z' : 'y', 2);
             return;
         }
-        if (text === null || source === canvas && type === 'insertFromPaste')
-            return source === canvas ? event.preventDefault() : undefined;
+        // Nothing changes but through the program: what it does not take (formatting),
+        // and a paste on the canvas, which the platform's own paste handles, is dropped.
         event.preventDefault();
+        if (text === null || source === canvas && type === 'insertFromPaste')
+            return;
         replace(range[0], range[1], text.replace(/\r\n?/g, '\n'));
     }
 
