@@ -546,10 +546,14 @@ window.hurmilaOverlay = (function () {
         ['keydown', 'keypress', 'keyup'].forEach(function (type) {
             input.addEventListener(type, onInputKey);
         });
-        // The program's clipboard handlers are for the canvas; the text area's paste
-        // arrives as input, and its copy is the browser's own.
+        // The program's clipboard handlers (on the window, seeing every paste) are for
+        // the canvas; the text area's paste arrives as input, and its copy is the
+        // browser's own. This script runs first, so its handlers are called first.
         ['paste', 'copy', 'cut'].forEach(function (type) {
-            input.addEventListener(type, function (event) { event.stopPropagation(); });
+            window.addEventListener(type, function (event) {
+                if (event.target === input)
+                    event.stopImmediatePropagation();
+            }, true);
         });
         input.addEventListener('blur', function () { composing = false; });
 

@@ -247,9 +247,12 @@ async def phone(browser, url, output, reference):
         await page.send("Input.imeSetComposition", {"text": step, "selectionStart": len(step),
                                                     "selectionEnd": len(step)})
     await page.send("Input.insertText", {"text": "Mäkelä"})
-    # Group B, and a typo mended with Backspace.
+    # Group B pasted from the phone's own menu (the browser's paste command, into the
+    # text area), and a typo mended with Backspace.
     await tap(page, await control(page, "Syötä nimet: joukko B", "textbox"))
-    await page.send("Input.insertText", {"text": "Vanjaa"})
+    await page.evaluate("navigator.clipboard.writeText('Vanjaa')")
+    await page.send("Input.dispatchKeyEvent", {"type": "rawKeyDown", "key": "Unidentified", "commands": ["paste"]})
+    await page.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Unidentified"})
     await page.send("Input.dispatchKeyEvent", {"type": "keyDown", "key": "Backspace", "code": "Backspace",
                                                "windowsVirtualKeyCode": 8})
     await page.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Backspace", "code": "Backspace",
