@@ -26,6 +26,15 @@ window.hurmilaOverlay = (function () {
     var touchMode = false;
     var composing = false;
 
+    // Each edit and key sent to the program is numbered; the program's word of the
+    // box's text names the last one it had done then. An older word is passed over:
+    // the text area already holds the edits sent since.
+    var sent = 0;
+    function send(name) {
+        sent += 1;
+        return call.apply(null, Array.prototype.slice.call(arguments).concat([sent]));
+    }
+
     function call(name) {
         if (!module || typeof module[name] !== 'function')
             return undefined;
@@ -76,7 +85,7 @@ window.hurmilaOverlay = (function () {
 
     // Replaces [start, end) of the focused box with the text, through the program.
     function replace(start, end, text) {
-        call('hurmilaInputReplace', Math.min(start, end), Math.max(start, end), text);
+        send('hurmilaInputReplace', Math.min(start, end), Math.max(start, end), text);
     }
 
     // The range an edit of the text area applies to: the selection, or the character
@@ -123,7 +132,7 @@ window.hurmilaOverlay = (function () {
         } else if (type === 'insertLineBreak' || type === 'insertParagraph') {
             if (box.kind !== 2) {
                 event.preventDefault();
-                call('hurmilaInputKey', 'Enter', 0);
+                send('hurmilaInputKey', 'Enter', 0);
                 return;
             }
             text = '\n';
@@ -131,7 +140,7 @@ window.hurmilaOverlay = (function () {
             text = '';
         } else if (type === 'historyUndo' || type === 'historyRedo') {
             event.preventDefault();
-            call('hurmilaInputKey', type === 'historyUndo' ? 'z' : 'y', 2);
+            send('hurmilaInputKey', type === 'historyUndo' ? 'z' : 'y', 2);
             return;
         }
         // Nothing changes but through the program: what it does not take (formatting),
@@ -139,7 +148,16 @@ window.hurmilaOverlay = (function () {
         event.preventDefault();
         if (text === null || source === canvas && type === 'insertFromPaste')
             return;
-        replace(range[0], range[1], text.replace(/\r\n?/g, '\n'));
+        text = text.replace(/\r\n?/g, '\n');
+        replace(range[0], range[1], text);
+        // The next edit may come before the program's answer: it applies to the text
+        // as this one leaves it (the program sends the text as it took it anyway).
+        if (source === input) {
+            input.setRangeText(text, range[0], range[1], 'end');
+        } else {
+            box.text = box.text.slice(0, range[0]) + text + box.text.slice(range[1]);
+            box.start = box.end = range[0] + text.length;
+        }
     }
 
     function onCompositionStart(event) {
@@ -153,12 +171,12 @@ window.hurmilaOverlay = (function () {
     }
 
     function onCompositionUpdate(event) {
-        call('hurmilaInputPreedit', event.data || '');
+        send('hurmilaInputPreedit', event.data || '');
     }
 
     function onCompositionEnd(event) {
         composing = false;
-        call('hurmilaInputCommit', event.data || '');
+        send('hurmilaInputCommit', event.data || '');
     }
 
     // Keys the text area gets from a keyboard that sends them (a hardware keyboard, a
@@ -177,7 +195,7 @@ window.hurmilaOverlay = (function () {
             if ((modifiers & 2) && /^[cC]$/.test(event.key))
                 return;
             event.preventDefault();
-            call('hurmilaInputKey', event.key, modifiers);
+            send('hurmilaInputKey', event.key, modifiers);
         }
     }
 
@@ -586,7 +604,9 @@ window.hurmilaOverlay = (function () {
             else
                 fillInput();
         },
-        syncBox: function (text, start, end) {
+        syncBox: function (text, start, end, done) {
+            if (done < sent)
+                return;
             box.text = text;
             box.start = start;
             box.end = end;

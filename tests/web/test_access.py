@@ -238,7 +238,8 @@ async def phone(browser, url, output, reference):
     # Group A: "Matti" from the keyboard, Enter, then "Mäkelä" composed.
     await tap(page, await control(page, "Syötä nimet: joukko A", "textbox"))
     check(await active_element(page) == "keyboard-input", "a tap on group A's box brought no keyboard up")
-    await page.send("Input.insertText", {"text": "Matti"})
+    for letter in "Matti":   # as fast as the protocol sends them, each its own input
+        await page.send("Input.insertText", {"text": letter})
     await page.send("Input.dispatchKeyEvent", {"type": "keyDown", "key": "Enter", "code": "Enter",
                                                "windowsVirtualKeyCode": 13, "text": "\r"})
     await page.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Enter", "code": "Enter",

@@ -33,9 +33,9 @@ EM_JS(void, hurmila_input_focus,
         window.hurmilaOverlay.focusBox(kind, UTF8ToString(label), UTF8ToString(text), anchor, caret,
                                        kind ? [x, y, w, h] : null);
 });
-EM_JS(void, hurmila_input_sync, (const char *text, int anchor, int caret), {
+EM_JS(void, hurmila_input_sync, (const char *text, int anchor, int caret, int done), {
     if (window.hurmilaOverlay)
-        window.hurmilaOverlay.syncBox(UTF8ToString(text), anchor, caret);
+        window.hurmilaOverlay.syncBox(UTF8ToString(text), anchor, caret, done);
 });
 
 namespace {
@@ -141,14 +141,16 @@ public:
 
     // The edits come from the browser's handlers, which may run while the program
     // waits for the browser: each is done from the event loop, in the order given.
-    void replace(int start, int end, const QString &text)
+    // Each is numbered by the page (seq), which knows from the number the text area
+    // is sent with which of its edits the box holds.
+    void replace(int start, int end, const QString &text, int seq)
     {
-        later([=](QWidget *box) { ReplaceText(box, start, end, text); });
+        later(seq, [=](QWidget *box) { ReplaceText(box, start, end, text); });
     }
 
-    void preedit(const QString &text)
+    void preedit(const QString &text, int seq)
     {
-        later([=](QWidget *box) {
+        later(seq, [=](QWidget *box) {
             QTextCharFormat underline;
             underline.setFontUnderline(true);
             QInputMethodEvent event(text, {{QInputMethodEvent::TextFormat, 0, int(text.size()), underline},
@@ -157,20 +159,22 @@ public:
         });
     }
 
-    void commit(const QString &text)
+    void commit(const QString &text, int seq)
     {
-        later([=](QWidget *box) {
+        later(seq, [=](QWidget *box) {
             QInputMethodEvent event;
             event.setCommitString(text);
             QCoreApplication::sendEvent(box, &event);
         });
     }
 
-    bool key(const QString &name, int modifiers)
+    bool key(const QString &name, int modifiers, int seq)
     {
         const int key = KeyOf(name);
-        if (!key)
+        if (!key) {
+            later(seq, [](QWidget *) {});
             return false;
+        }
         Qt::KeyboardModifiers mods;
         if (modifiers & 1)
             mods |= Qt::ShiftModifier;
@@ -183,6 +187,8 @@ public:
         const QString text = key == Qt::Key_Return ? u"\r"_s : key == Qt::Key_Tab ? u"\t"_s
                            : name.size() == 1 && !(modifiers & 14) ? name : QString();
         QTimer::singleShot(0, this, [=] {
+            m_done = std::max(m_done, seq);
+            m_sync.start();
             QWindow *window = QGuiApplication::focusWindow();
             if (!window)
                 return;
@@ -207,11 +213,16 @@ private:
     }
 
     template <typename Edit>
-    void later(Edit edit)
+    void later(int seq, Edit edit)
     {
-        QTimer::singleShot(0, this, [this, edit] {
-            if (QWidget *box = m_box.data(); box && KindOf(box) != BoxKind::None)
+        QTimer::singleShot(0, this, [this, seq, edit] {
+            m_done = std::max(m_done, seq);
+            if (QWidget *box = m_box.data(); box && KindOf(box) != BoxKind::None) {
                 edit(box);
+                // The page's text area is told the box's text even when the box
+                // refused the edit (a full box): it took the edit at once.
+                m_sync.start();
+            }
         });
     }
 
@@ -245,31 +256,32 @@ private:
         if (!m_box)
             return;
         const BoxState box = StateOf(m_box);
-        hurmila_input_sync(box.text.toUtf8().constData(), box.anchor, box.caret);
+        hurmila_input_sync(box.text.toUtf8().constData(), box.anchor, box.caret, m_done);
     }
 
     QPointer<QWidget> m_box;
     QTimer m_sync;
+    int m_done = 0; // the page's last edit or key done
 };
 
-void InputReplace(int start, int end, const std::string &text)
+void InputReplace(int start, int end, const std::string &text, int seq)
 {
-    TextInput::instance()->replace(start, end, QString::fromStdString(text));
+    TextInput::instance()->replace(start, end, QString::fromStdString(text), seq);
 }
 
-void InputPreedit(const std::string &text)
+void InputPreedit(const std::string &text, int seq)
 {
-    TextInput::instance()->preedit(QString::fromStdString(text));
+    TextInput::instance()->preedit(QString::fromStdString(text), seq);
 }
 
-void InputCommit(const std::string &text)
+void InputCommit(const std::string &text, int seq)
 {
-    TextInput::instance()->commit(QString::fromStdString(text));
+    TextInput::instance()->commit(QString::fromStdString(text), seq);
 }
 
-bool InputKey(const std::string &name, int modifiers)
+bool InputKey(const std::string &name, int modifiers, int seq)
 {
-    return TextInput::instance()->key(QString::fromStdString(name), modifiers);
+    return TextInput::instance()->key(QString::fromStdString(name), modifiers, seq);
 }
 
 } // namespace
