@@ -314,12 +314,6 @@ window.hurmilaOverlay = (function () {
         if (canvas.style.minWidth !== minW || canvas.style.minHeight !== minH) {
             canvas.style.minWidth = minW;
             canvas.style.minHeight = minH;
-            [access].forEach(function (element) {
-                if (element) {
-                    element.style.minWidth = minW;
-                    element.style.minHeight = minH;
-                }
-            });
             resizeScreen();
         }
     }
@@ -541,11 +535,11 @@ window.hurmilaOverlay = (function () {
         input = document.getElementById('keyboard-input');
         if (!canvas || !input || !access)
             return;
-        // The canvas owns the mirror, so that its focused control is the canvas's
-        // active descendant. On a phone it brings up no keyboard of its own.
+        // The mirror is the canvas's content, so that its focused control can be the
+        // canvas's active descendant; the program takes the keys (an application). On
+        // a phone the canvas brings up no keyboard of its own.
         canvas.setAttribute('role', 'application');
         canvas.setAttribute('aria-label', 'Hurmila');
-        canvas.setAttribute('aria-owns', 'access');
         canvas.setAttribute('inputmode', 'none');
         canvas.addEventListener('beforeinput', onBeforeInput);
         canvas.addEventListener('compositionstart', onCompositionStart);
