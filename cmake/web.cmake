@@ -91,7 +91,7 @@ function(hurmila_web_program target)
 
     set(site "${CMAKE_BINARY_DIR}/site")
     set(page_sources
-        "${hurmila_web_dir}/index.html" "${hurmila_web_dir}/hurmila-loader.js"
+        "${hurmila_web_dir}/index.html" "${hurmila_web_dir}/overlay.js" "${hurmila_web_dir}/hurmila-loader.js"
         "${hurmila_web_dir}/hurmila.webmanifest"
         "${PROJECT_SOURCE_DIR}/src/ui/resources/hurmila.svg"
         "${PROJECT_SOURCE_DIR}/src/ui/resources/icons/hurmila-192.png"

@@ -151,4 +151,7 @@ stage "The page in headless Chromium"
 # The page with its storage failing, and the site as a browser installs and keeps it.
 /usr/bin/python3 "$root/tests/web/test_storage.py" "$build/site" "$build/storage-test"
 /usr/bin/python3 "$root/tests/web/test_site.py" "$build/site" "$build/site-test"
+# Phones, screen readers and zoom.
+/usr/bin/python3 "$root/tests/web/test_access.py" "$build/site" \
+    "$root/build/tests/web/hurmila_web_reference" "$build/access-test"
 stage "Done"

@@ -3,6 +3,11 @@
 #include "ui/application/sessionend.h"
 #include "ui/mainwindow/mainwindow.h"
 #include "ui/platform/webpage.h"
+#ifdef Q_OS_WASM
+#include "ui/platform/webaccessibility.h"
+#include "ui/platform/webinput.h"
+#include "ui/platform/webviewport.h"
+#endif
 
 int main(int argc, char *argv[])
 {
@@ -17,6 +22,10 @@ int main(int argc, char *argv[])
     // the last one has closed; in between it is told of each window.
     WatchWindowsOnPage();
     QObject::connect(app.get(), &QGuiApplication::lastWindowClosed, &TellPageClosed);
+    // Phones, screen readers and small or zoomed browser windows.
+    FollowTextInputOnPage();
+    MirrorAccessibilityOnPage();
+    KeepWindowsOnPageScreen();
 #endif
     // The window lives until the event loop ends: a 99%-couples window still open
     // after it has closed keeps the program running.

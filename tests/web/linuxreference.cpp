@@ -13,6 +13,11 @@
 //   {"toggleGreeting": {}}                   the menu item v_alkuylläri
 //   {"settings": {}}                         hurmila.ini as a close would save it now
 //   {"close": {}}                            the window closes, its settings saved
+//   {"couples": {}}                          the menu item v_puluset opens the 99% window
+//   {"closeCouples": {}}                     the 99% window closes
+//   {"accessTree": {}}                       each shown window's accessible tree, as a
+//                                            screen reader gets it: role, name and
+//                                            description of each shown node, in order
 // The report is an array with one object per step: what the step showed.
 #include "startup/greetingverdict.h"
 #include "storage/settings.h"
@@ -34,6 +39,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QAccessible>
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -77,6 +84,30 @@ QString AsLatin1(const QByteArray &bytes)
 QString BoxCrLf(const QPlainTextEdit *box)
 {
     return ToCrLf(BoxText(box));
+}
+
+// A window's accessible nodes, shown ones only, parents before their children.
+void AppendNodes(QAccessibleInterface *iface, QJsonArray &nodes, int depth)
+{
+    if (!iface || !iface->isValid() || iface->state().invisible || depth > 32)
+        return;
+    nodes.append(QJsonArray{int(iface->role()), iface->text(QAccessible::Name), iface->text(QAccessible::Description)});
+    for (int i = 0; i < iface->childCount(); ++i)
+        AppendNodes(iface->child(i), nodes, depth + 1);
+}
+
+QJsonArray AccessTree()
+{
+    QJsonArray windows;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = top->windowType();
+        if (!top->isVisible() || type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
+            continue;
+        QJsonArray nodes;
+        AppendNodes(QAccessible::queryAccessibleInterface(top), nodes, 0);
+        windows.append(QJsonObject{{u"title"_s, top->windowTitle()}, {u"nodes"_s, nodes}});
+    }
+    return windows;
 }
 
 } // namespace
@@ -172,6 +203,17 @@ int main(int argc, char *argv[])
         } else if (step.contains(u"settings"_s)) {
             SaveSettings(window->state(), QDir(), {});
             result[u"settings"_s] = AsLatin1(FileBytes(SettingsFileName.toString()));
+        } else if (step.contains(u"couples"_s)) {
+            window->controls().v_puluset->trigger();
+            QCoreApplication::processEvents();
+        } else if (step.contains(u"closeCouples"_s)) {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (top->isVisible() && top != window.get())
+                    top->close();
+            }
+            QCoreApplication::processEvents();
+        } else if (step.contains(u"accessTree"_s)) {
+            result[u"windows"_s] = AccessTree();
         } else if (step.contains(u"close"_s)) {
             window->close();
             result[u"settings"_s] = AsLatin1(FileBytes(SettingsFileName.toString()));
