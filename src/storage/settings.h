@@ -80,12 +80,6 @@ QByteArray FormatSettingsBytes(const SettingsRecord &record);
 // (greetingEnabled != 0).
 bool LoadSettings(CalcState &state, const QDir &directory = QDir());
 
-// The archive to save: the archive on disk now, followed by the lines this window
-// added since it loaded `loaded` (the part of `current` after it) that the disk
-// archive does not already hold, compared line by line exactly. When the disk still
-// holds what was loaded, this is `current` itself.
-QString MergedArchive(const QString &onDisk, const QString &loaded, const QString &current);
-
 // Writes state.greetingEnabled and the merged archive to directory/hurmila.ini, so
 // that windows in one folder never drop each other's couples: while this save holds
 // the lock, the file is read again and its archive merged with this window's
