@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QStringList Lines(const QString &text)
@@ -77,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     // Nothing changed here: the disk's archive as it is, once it ends with a break.
     const QString unchanged = MergedArchive(onDisk, loaded, loaded);
-    Check(unchanged == onDisk || unchanged == onDisk + u"\r\n");
+    Check(unchanged == onDisk || unchanged == onDisk + u"\r\n"_s);
 
     // A window's removal of some rows, and its undo.
     const QStringList shown = Lines(loaded);

@@ -144,7 +144,7 @@ void TestAccessibility::controls_data()
 
     row(Form2, "Form2",              QAccessible::Window,      form2Caption);
     row(Form2, "Picture1",           QAccessible::Pane,        QString());
-    row(Form2, "Picture2",           QAccessible::StaticText,  form2Caption);
+    row(Form2, "Picture2",           QAccessible::List,        form2Caption);
     row(Form2, "VScroll1",           QAccessible::ScrollBar,   form2Caption);
     row(Form2, "Command1",           QAccessible::Button,      u"Sulje"_s);
     row(Form2, "Picture5",           QAccessible::Graphic,     u"Puluset"_s);

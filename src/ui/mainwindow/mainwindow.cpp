@@ -1,5 +1,6 @@
 #include "ui/mainwindow/mainwindow.h"
 
+#include "core/archive.h"
 #include "run/pairrun.h"
 #include "startup/startupsequence.h"
 #include "storage/settings.h"
@@ -53,7 +54,11 @@ MainWindow::MainWindow(QWidget *parent)
     m_statusHelp = new StatusHelp(this, c.clientArea, c.Label7);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    if (CouplesWindow *couples = LoadedCouplesWindow())
+        couples->setArchive(nullptr);
+}
 
 void MainWindow::load()
 {
@@ -126,8 +131,29 @@ void MainWindow::alkuyllariClick(bool checked)
 void MainWindow::pulusetClick()
 {
     // Form2 has no parent: it copies the archive when it loads and stays open when
-    // this window closes.
-    OpenCouplesWindow(m_state->archive99Text);
+    // this window closes. Its removals come back here while this window is loaded.
+    OpenCouplesWindow(m_state->archive99Text, m_unloaded ? nullptr : this);
+}
+
+bool MainWindow::archiveChangeable() const
+{
+#ifdef Q_OS_WASM
+    if (PageIsPaused())
+        return false;
+#endif
+    return !m_unloaded && !m_pairRun->isRunning();
+}
+
+void MainWindow::removeCouples(const QStringList &shown, const QList<qsizetype> &rows)
+{
+    m_state->archive99Text = ArchiveWithoutRows(m_state->archive99Text, shown, rows);
+    keepSettingsOnPage();
+}
+
+void MainWindow::restoreCouples(const QStringList &shown, const QList<qsizetype> &rows)
+{
+    m_state->archive99Text = ArchiveWithRows(m_state->archive99Text, shown, rows);
+    keepSettingsOnPage();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -173,6 +199,10 @@ void MainWindow::saveSettings()
 
 void MainWindow::unloadForm()
 {
+    // What the 99% window removed from now on could not be saved any more.
+    m_unloaded = true;
+    if (CouplesWindow *couples = LoadedCouplesWindow())
+        couples->setArchive(nullptr);
 #ifdef Q_OS_WASM
     keepSettingsOnPage();
 #else
