@@ -3,6 +3,7 @@
 // first two 0 bytes into the archive on disk, the one loaded and the one held now.
 #include "core/archive.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,14 @@ QStringList Lines(const QString &text)
 QSet<QString> SetOf(const QStringList &lines)
 {
     return {lines.cbegin(), lines.cend()};
+}
+
+QHash<QString, int> CountOf(const QStringList &lines)
+{
+    QHash<QString, int> counts;
+    for (const QString &line : lines)
+        ++counts[line];
+    return counts;
 }
 
 void Check(bool condition)
@@ -73,8 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     // A line removed here stays removed, unless the disk holds it more often than
     // this window loaded it.
+    const QHash<QString, int> onDiskCount = CountOf(Lines(onDisk));
+    const QHash<QString, int> loadedCount = CountOf(Lines(loaded));
     for (const QString &line : before) {
-        if (!now.contains(line) && Lines(onDisk).count(line) <= Lines(loaded).count(line))
+        if (!now.contains(line) && onDiskCount.value(line) <= loadedCount.value(line))
             Check(!result.contains(line));
     }
     // Nothing changed here: the disk's archive as it is, once it ends with a break.

@@ -245,13 +245,13 @@ void CouplesWindow::BuildCommands()
     selectAll->setShortcut(QKeySequence::SelectAll);
     connect(selectAll, &QAction::triggered, m_picture2, &ArchiveSurface::selectAll);
     addAction(selectAll);
-    // Shift+F10 opens the context menu as the Menu key does; Windows itself turns it
-    // into the menu's event there.
+    // The Menu key and Shift+F10 open the context menu. Windows itself turns both
+    // into the menu's event; elsewhere Qt leaves them to the program.
     if (QGuiApplication::platformName() != u"windows"_s) {
-        auto *menuKey = new QAction(this);
-        menuKey->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
-        connect(menuKey, &QAction::triggered, this, [this] { ShowContextMenu(KeyboardMenuPos()); });
-        addAction(menuKey);
+        auto *menuKeys = new QAction(this);
+        menuKeys->setShortcuts({QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
+        connect(menuKeys, &QAction::triggered, this, [this] { ShowContextMenu(KeyboardMenuPos()); });
+        addAction(menuKeys);
     }
     connect(m_picture2, &ArchiveSurface::selectionChanged, this, &CouplesWindow::UpdateCommands);
     UpdateCommands();
