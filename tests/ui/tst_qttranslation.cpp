@@ -43,6 +43,7 @@ class TestQtTranslation : public QObject
 private slots:
     void initTestCase();
     void inputBoxButtons();
+    void questionBoxButtons();
     void contextMenus();
     void programsOwnTextsStay();
 };
@@ -70,6 +71,23 @@ void TestQtTranslation::inputBoxButtons()
     QCOMPARE(ShowInputBox(u"Anna nimesi?"_s, u"//muLoTech Hurmila! Alkuylläri!"_s), QString());
     buttons.sort();
     QCOMPARE(buttons, (QStringList{u"OK"_s, u"Peruuta"_s}));
+}
+
+// The question box's buttons are Qt's Yes and No in Finnish.
+void TestQtTranslation::questionBoxButtons()
+{
+    QStringList buttons;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        for (QAbstractButton *button : box->findChildren<QAbstractButton *>())
+            buttons << button->text();
+        box->close();
+    });
+    QVERIFY(!AskYesNo(u"Poistetaanko?"_s)); // closed: no
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{u"&Ei"_s, u"&Kyllä"_s}));
 }
 
 void TestQtTranslation::contextMenus()

@@ -34,6 +34,17 @@ bool IsNavigationKey(int key)
     }
 }
 
+// Tells a listening screen reader of a change of the list, or of its line `child`.
+void Tell(QWidget *surface, QAccessible::Event change, int child = -1)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(surface, change);
+    if (child >= 0)
+        event.setChild(child);
+    QAccessible::updateAccessibility(&event);
+}
+
 } // namespace
 
 ArchiveSurface::ArchiveSurface(const QString &archive99Text, QWidget *parent)
@@ -53,8 +64,7 @@ void ArchiveSurface::setLines(const QStringList &lines)
     m_selectedCount = 0;
     m_anchor = -1;
     m_current = m_lines.isEmpty() ? -1 : std::min(m_current, m_lines.size() - 1);
-    QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
-    QAccessible::updateAccessibility(&reorder);
+    Tell(this, QAccessible::ObjectReorder);
     changed();
     if (m_current >= 0)
         setCurrent(m_current);
@@ -82,9 +92,7 @@ void ArchiveSurface::setSelected(qsizetype row, bool selected)
         return;
     m_selected[std::size_t(row)] = selected;
     m_selectedCount += selected ? 1 : -1;
-    QAccessibleEvent event(this, selected ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
-    event.setChild(int(row));
-    QAccessible::updateAccessibility(&event);
+    Tell(this, selected ? QAccessible::SelectionAdd : QAccessible::SelectionRemove, int(row));
 }
 
 void ArchiveSurface::selectRows(const QList<qsizetype> &rows, qsizetype current)
@@ -106,8 +114,7 @@ void ArchiveSurface::selectAll()
     for (qsizetype row = 0; row < m_lines.size(); ++row)
         m_selected[std::size_t(row)] = true;
     m_selectedCount = m_lines.size();
-    QAccessibleEvent event(this, QAccessible::SelectionWithin);
-    QAccessible::updateAccessibility(&event);
+    Tell(this, QAccessible::SelectionWithin);
     changed();
 }
 
@@ -117,8 +124,7 @@ void ArchiveSurface::clearSelection()
         return;
     std::fill(m_selected.begin(), m_selected.end(), false);
     m_selectedCount = 0;
-    QAccessibleEvent event(this, QAccessible::SelectionWithin);
-    QAccessible::updateAccessibility(&event);
+    Tell(this, QAccessible::SelectionWithin);
     changed();
 }
 
@@ -130,8 +136,7 @@ void ArchiveSurface::selectRange(qsizetype from, qsizetype to)
     for (qsizetype row = first; row <= last; ++row)
         m_selected[std::size_t(row)] = true;
     m_selectedCount = last - first + 1;
-    QAccessibleEvent event(this, QAccessible::SelectionWithin);
-    QAccessible::updateAccessibility(&event);
+    Tell(this, QAccessible::SelectionWithin);
 }
 
 void ArchiveSurface::setCurrent(qsizetype row)
@@ -139,11 +144,8 @@ void ArchiveSurface::setCurrent(qsizetype row)
     m_current = row;
     const QRect rect = rowRect(row);
     emit rowToShow(rect.top(), rect.bottom() + 1);
-    if (hasFocus()) {
-        QAccessibleEvent focus(this, QAccessible::Focus);
-        focus.setChild(int(row));
-        QAccessible::updateAccessibility(&focus);
-    }
+    if (hasFocus())
+        Tell(this, QAccessible::Focus, int(row));
     update();
 }
 
@@ -297,11 +299,8 @@ void ArchiveSurface::focusInEvent(QFocusEvent *event)
         m_current = std::min(m_lines.size() - 1, qsizetype(std::ceil(visibleTop / lineSpacing())));
     }
     QWidget::focusInEvent(event);
-    if (m_current >= 0) {
-        QAccessibleEvent focus(this, QAccessible::Focus);
-        focus.setChild(int(m_current));
-        QAccessible::updateAccessibility(&focus);
-    }
+    if (m_current >= 0)
+        Tell(this, QAccessible::Focus, int(m_current));
     update();
 }
 
