@@ -473,6 +473,15 @@ void TestWindowProcess::removalKeptBesideAnotherWindow()
         QCOMPARE(SplitLines(first.state().archive99Text).size(), 1998);
         first.close();
         QCOMPARE(ArchiveLines(path).size(), 1998);
+        // The main window is gone: what the 99% window removed now could not be
+        // saved, so it removes nothing and asks nothing.
+        QVERIFY(form2->isVisible());
+        QVERIFY(!form2->findChild<QAction *>(u"v_poista"_s)->isEnabled());
+        key(Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_Delete);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(form2->findChild<ArchiveSurface *>(u"Picture2"_s)->lines().size(), 1998);
         form2->close();
         QTRY_VERIFY(!LoadedCouplesWindow());
     }
