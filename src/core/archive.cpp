@@ -50,22 +50,29 @@ std::vector<QStringView> TextsOf(const std::vector<Line> &lines)
 
 // Matches `wanted`, in order, to lines of `in`: each wanted line takes the first line
 // of the same text after the one the previous match took; one that finds none is left
-// unmatched (-1) and the next one searches on from the same place. Returns, for each
-// wanted line, the index of its line in `in`. Linear in the two lengths: for each
-// text, the search goes on where the last search for that text stopped.
+// unmatched (-1) and the next one searches on from the same place. With `anyOrder`,
+// a line left unmatched then takes the first line of its text that no other took (the
+// lines were reordered: a page's merge appends a couple brought back by an undo).
+// Lines marked in `skip` take none. Returns, for each wanted line, the index of its
+// line in `in`. Linear in the two lengths: for each text, the search goes on where
+// the last search for that text stopped.
+enum class Order { Kept, Any };
+
 std::vector<qsizetype> Match(const std::vector<QStringView> &wanted, const std::vector<QStringView> &in,
-                             const std::vector<bool> &skip = {})
+                             Order order = Order::Kept, const std::vector<bool> &skip = {})
 {
     struct Places
     {
         std::vector<qsizetype> at;
         std::size_t next = 0;
+        std::size_t nextUnused = 0;
     };
     QHash<QStringView, Places> places;
     for (qsizetype i = 0; i < qsizetype(in.size()); ++i)
         places[in[std::size_t(i)]].at.push_back(i);
 
     std::vector<qsizetype> matched(wanted.size(), -1);
+    std::vector<bool> used(in.size(), false);
     qsizetype after = -1;
     for (std::size_t w = 0; w < wanted.size(); ++w) {
         if (!skip.empty() && skip[w])
@@ -80,6 +87,23 @@ std::vector<qsizetype> Match(const std::vector<QStringView> &wanted, const std::
             continue;
         after = p.at[p.next++];
         matched[w] = after;
+        used[std::size_t(after)] = true;
+    }
+    if (order == Order::Any) {
+        for (std::size_t w = 0; w < wanted.size(); ++w) {
+            if (matched[w] >= 0 || (!skip.empty() && skip[w]))
+                continue;
+            const auto found = places.find(wanted[w]);
+            if (found == places.end())
+                continue;
+            Places &p = found.value();
+            while (p.nextUnused < p.at.size() && used[std::size_t(p.at[p.nextUnused])])
+                ++p.nextUnused;
+            if (p.nextUnused == p.at.size())
+                continue;
+            matched[w] = p.at[p.nextUnused];
+            used[std::size_t(matched[w])] = true;
+        }
     }
     return matched;
 }
@@ -156,7 +180,7 @@ QString MergedArchive(const QString &onDisk, const QString &loaded, const QStrin
 QString ArchiveWithoutRows(const QString &archive, const QStringList &shown, const QList<qsizetype> &rows)
 {
     const std::vector<Line> lines = LinesOf(archive);
-    const std::vector<qsizetype> matched = Match(TextsOf(shown), TextsOf(lines));
+    const std::vector<qsizetype> matched = Match(TextsOf(shown), TextsOf(lines), Order::Any);
     std::vector<bool> dropped(lines.size(), false);
     for (const qsizetype row : rows) {
         if (row >= 0 && row < shown.size() && matched[std::size_t(row)] >= 0)
@@ -179,7 +203,7 @@ QString ArchiveWithRows(const QString &archive, const QStringList &shown, const 
             restored[std::size_t(row)] = true;
     }
     const std::vector<Line> lines = LinesOf(archive);
-    const std::vector<qsizetype> matched = Match(TextsOf(shown), TextsOf(lines), restored);
+    const std::vector<qsizetype> matched = Match(TextsOf(shown), TextsOf(lines), Order::Any, restored);
 
     // Each restored row goes before the line the next kept row matched, or, when no
     // later row matched one, after the line the row before it matched.

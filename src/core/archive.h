@@ -26,8 +26,10 @@ QString MergedArchive(const QString &onDisk, const QString &loaded, const QStrin
 
 // `archive` without the lines `rows` of `shown`, the lines a window shows of it: the
 // lines of `shown` are matched in order to lines of `archive` (which may hold more,
-// added since), and the matched lines of the given rows are dropped. A row whose line
-// `archive` no longer holds drops nothing.
+// added since, and, after a page's save, a line brought back elsewhere), a line found
+// only out of order to the first line of its text left over, and the matched lines of
+// the given rows are dropped. A row whose line `archive` no longer holds drops
+// nothing.
 QString ArchiveWithoutRows(const QString &archive, const QStringList &shown, const QList<qsizetype> &rows);
 
 // `archive` with the lines `rows` of `shown` put back where they were: the other rows

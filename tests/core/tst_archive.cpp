@@ -122,6 +122,9 @@ void TestArchive::removeAndRestoreRows_data()
     row("hand-made breaks", u"a + b\nc + d\re + f"_s, shown, {1}, u"a + b\ne + f"_s, u"a + b\nc + d\r\ne + f"_s);
     row("last line without its break", u"a + b\r\nc + d"_s, {ab, cd}, {0}, u"c + d"_s);
     row("row out of range", A(shown), shown, {7}, A(shown));
+    // A page's save put a couple brought back by an undo at the end: the rows after it
+    // are still found.
+    row("a line moved to the end", A({ab, ef, cd}), shown, {2}, A({ab, cd}), A(shown));
 }
 
 // A window's removal drops just the rows it names; putting them back gives the

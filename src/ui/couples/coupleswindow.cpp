@@ -6,10 +6,9 @@
 #include "ui/design/fonts.h"
 #include "ui/design/twips.h"
 #include "ui/design/windowcentring.h"
+#include "ui/platform/messagebox.h"
 #include "ui/platform/webpage.h"
 #include "ui/widgets/picturebox.h"
-
-#include "ui/platform/messagebox.h"
 
 #include <QAction>
 #include <QClipboard>
