@@ -19,7 +19,8 @@
 # 3. Builds Hurmila and its logic tests into build-web/, the page into build-web/site/:
 #    a folder any static web server can serve.
 # 4. Runs the logic tests under node, then the page in headless Chromium beside the
-#    Linux build's window (tests/web/test_page.py).
+#    Linux build's window (tests/web/test_page.py), and a removal in the 99% window
+#    beside a second tab (tests/web/test_removal.py).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 build="$root/build-web"
@@ -181,4 +182,5 @@ stage "The page in headless Chromium"
 # The system's Python, which has Debian's python3-websockets.
 /usr/bin/python3 "$root/tests/web/test_page.py" "$build/site" \
     "$root/build/tests/web/hurmila_web_reference" "$build/browser-test"
+/usr/bin/python3 "$root/tests/web/test_removal.py" "$build/site" "$build/removal-test"
 stage "Done"
