@@ -58,7 +58,7 @@ std::optional<int> ApplyCommandLine()
     if (const std::optional<int> status = Answer(line, arguments.value(0)))
         return status;
     if (line.dataFolder) {
-        const QStringList problems = EnterDataFolder(UserDataFolder(), QDir::homePath());
+        const QStringList problems = EnterDataFolder(UserDataFolderPath(), QDir::homePath());
         for (const QString &problem : problems)
             ShowMessageBox(problem);
     }

@@ -58,6 +58,12 @@ struct CalcState
     // settings file existed that could not be read (it is then never replaced).
     QString archive99Loaded;
     bool settingsUnreadable = false;
+    // The file's bytes and switch as loaded, and whether they were one clean record in
+    // the program's own encoding: a save that finds the same bytes again need not read
+    // them again, and writes nothing when nothing changed.
+    QByteArray settingsBytesLoaded;
+    qint16 greetingLoaded = 0;
+    bool settingsLoadedClean = false;
 
     // Working values of the name-list parser.
     qint32 nameIndex = 0;

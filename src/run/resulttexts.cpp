@@ -5,6 +5,7 @@
 #include "core/ranking.h"
 #include "run/progress.h"
 #include "run/runsurface.h"
+#include "storage/fileidentity.h"
 #include "storage/settings.h"
 #include "storage/textfilewriter.h"
 #include "storage/textfile.h"
@@ -191,10 +192,11 @@ std::optional<RunFailure> ShowResultTexts(CalcState &state, RunSurface &surface)
     if (measure.length > ResultsBoxLimit) {
         const QString fileName = ResultsFileName.toString();
         TextFileWriter file(fileName, measure.fitsCodePage);
-        // The list never takes the place of the settings, whatever links make the
-        // results file's name point to: it then fails as a file that cannot be
-        // written does, and nothing changes.
-        if (!IsSettingsFile(fileName))
+        // The list is never written through a link: a symbolic link, or a file with
+        // another name too, may name the settings of this folder or of any other
+        // (or any file at all). The run then fails as for a file that cannot be
+        // written, and nothing changes.
+        if (!IsSettingsFile(fileName) && !IsLinkedPath(fileName))
             file.open();
         StreamListToFile(state, surface, file);
         ShowUncomputableList(state, surface);

@@ -24,8 +24,8 @@ QString FormatRankLine(const CalcState &state, int p);
 // allResultsText for its box or, above ResultsBoxLimit characters, streamed to the
 // results file (allResultsText then stays empty) and the file opened in the editor.
 // A results file that is one of the settings files (hurmila.ini, its backup or its
-// lock file, through any link) is not written: the run fails as for a file that
-// cannot be written.
+// lock file, through any link), a symbolic link or a file with more than one hard
+// link is not written: the run fails as for a file that cannot be written.
 // Then the bar's sliver and the ranking emptied for the next run. On a failure the
 // phase stops where it is, leaving everything done so far in place.
 std::optional<RunFailure> ShowResultTexts(CalcState &state, RunSurface &surface);

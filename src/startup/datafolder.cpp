@@ -1,12 +1,25 @@
 #include "startup/datafolder.h"
 
+#include "core/archive.h"
+#include "core/calcstate.h"
+#include "storage/checkedfilewriter.h"
+#include "storage/fileidentity.h"
 #include "storage/settings.h"
+#include "storage/textfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <memory>
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_WASM)
+#include <sys/stat.h>
+#include <unistd.h>
+#define HURMILA_NATIVE_PATHS
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -17,9 +30,76 @@ QString Native(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
+#ifdef HURMILA_NATIVE_PATHS
+bool IsFolder(const QByteArray &path)
+{
+    struct stat info;
+    return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// mkdir -p on the path's own bytes.
+bool MakeFolders(const QByteArray &path)
+{
+    for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
+        const QByteArray part = slash < 0 ? path : path.first(slash);
+        if (!part.isEmpty() && !part.endsWith('/') && ::mkdir(part.constData(), 0777) != 0 && !IsFolder(part))
+            return false;
+        if (slash < 0)
+            return IsFolder(path);
+    }
+}
+#endif
+
+bool MakeFolder(const FolderPath &folder)
+{
+#ifdef HURMILA_NATIVE_PATHS
+    return MakeFolders(folder.native);
+#else
+    return QDir().mkpath(folder.text);
+#endif
+}
+
+bool EnterFolder(const FolderPath &folder)
+{
+#ifdef HURMILA_NATIVE_PATHS
+    return ::chdir(folder.native.constData()) == 0;
+#else
+    return QDir::setCurrent(folder.text);
+#endif
+}
+
+bool Present(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// Adds the home archive's couples that the data folder's archive lacks, after its
+// own, through the settings' save: under its lock, merged with whatever a window
+// saved meanwhile. The data folder's greeting switch stays.
+bool MergeHomeArchive(const QDir &dataFolder, const QByteArray &homeBytes)
+{
+    const auto state = std::make_unique<CalcState>();
+    LoadSettings(*state, dataFolder);
+    if (state->settingsUnreadable)
+        return false;
+    const QString home = ParseSettingsBytes(homeBytes).record.archive99Text;
+    state->archive99Text = MergedArchive(state->archive99Loaded, QString(), home);
+    return state->archive99Text == state->archive99Loaded || SaveSettings(*state, dataFolder, {});
+}
+
 } // namespace
 
-QString UserDataFolder()
+FolderPath FolderPath::fromText(const QString &text)
+{
+#ifdef HURMILA_NATIVE_PATHS
+    return {text, QFile::encodeName(text)};
+#else
+    return {text, {}};
+#endif
+}
+
+FolderPath UserDataFolderPath()
 {
 #ifdef Q_OS_WIN
     QCoreApplication::setApplicationName(u"Hurmila"_s);
@@ -27,49 +107,95 @@ QString UserDataFolder()
     QCoreApplication::setApplicationName(u"hurmila"_s);
 #endif
     QCoreApplication::setOrganizationName(QString());
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+#if defined(HURMILA_NATIVE_PATHS) && !defined(Q_OS_DARWIN)
+    // The variables' own bytes: decoded to text, a byte that is not UTF-8 would no
+    // longer name the folder the variable names.
+    QByteArray base = qgetenv("XDG_DATA_HOME");
+    if (!base.startsWith('/')) {
+        QByteArray home = qgetenv("HOME");
+        if (home.isEmpty())
+            home = QFile::encodeName(QDir::homePath());
+        base = home + "/.local/share";
+    }
+    while (base.size() > 1 && base.endsWith('/'))
+        base.chop(1);
+    const QByteArray native = base + '/' + QFile::encodeName(QCoreApplication::applicationName());
+    return {QFile::decodeName(native), native};
+#else
+    return FolderPath::fromText(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+#endif
 }
 
-QStringList EnterDataFolder(const QString &folder, const QString &homeFolder)
+QString UserDataFolder()
+{
+    return UserDataFolderPath().text;
+}
+
+QStringList EnterDataFolder(const FolderPath &folder, const QString &homeFolder)
 {
     const QString stay = u" Tiedostot pidetään kansiossa '%1'."_s.arg(Native(QDir::currentPath()));
-    if (folder.isEmpty())
+    if (folder.text.isEmpty())
         return {u"Käyttäjän omaa kansiota ei löytynyt."_s + stay};
-    if (!QDir().mkpath(folder))
-        return {u"Kansiota '%1' ei voitu luoda."_s.arg(Native(folder)) + stay};
-    if (!QDir::setCurrent(folder))
-        return {u"Kansiota '%1' ei voitu ottaa käyttöön."_s.arg(Native(folder)) + stay};
-    if (!BringInHomeSettings(folder, homeFolder)) {
-        return {u"Tiedostoa '%1' ei voitu kopioida kansioon '%2'."_s.arg(
-            Native(QDir(homeFolder).filePath(SettingsFileName.toString())), Native(folder))};
+    if (!MakeFolder(folder))
+        return {u"Kansiota '%1' ei voitu luoda."_s.arg(Native(folder.text)) + stay};
+    if (!EnterFolder(folder))
+        return {u"Kansiota '%1' ei voitu ottaa käyttöön."_s.arg(Native(folder.text)) + stay};
+    // From here on the folder is the working folder: its files are named relative to
+    // it, which names them exactly whatever the bytes of its path.
+    const QString homeFile = Native(QDir(homeFolder).filePath(SettingsFileName.toString()));
+    switch (BringInHomeSettings(u"."_s, homeFolder)) {
+    case HomeSettings::Done:
+        return {};
+    case HomeSettings::Unreadable:
+        return {u"Tiedostoa '%1' ei voitu lukea. Se tuodaan kansioon '%2', kun sen voi lukea."_s.arg(
+            homeFile, Native(folder.text))};
+    case HomeSettings::NotWritten:
+        break;
     }
-    return {};
+    return {u"Tiedostoa '%1' ei voitu kopioida kansioon '%2'."_s.arg(homeFile, Native(folder.text))};
 }
 
-bool BringInHomeSettings(const QString &dataFolder, const QString &homeFolder)
+HomeSettings BringInHomeSettings(const QString &dataFolder, const QString &homeFolder)
 {
-    const QString name = SettingsFileName.toString();
-    const QString target = QDir(dataFolder).filePath(name);
-    const QString source = QDir(homeFolder).filePath(name);
-    const auto present = [&target] {
-        const QFileInfo info(target);
-        return info.exists() || info.isSymLink();
-    };
-    if (present() || !QFileInfo(source).isFile())
-        return true;
-    const QString canonicalData = QFileInfo(dataFolder).canonicalFilePath();
-    if (!canonicalData.isEmpty() && canonicalData == QFileInfo(homeFolder).canonicalFilePath())
-        return true;
+    const QDir data(dataFolder);
+    const QString target = data.filePath(SettingsFileName.toString());
+    const QString pending = data.filePath(HomeSettingsPendingName.toString());
+    const QString source = QDir(homeFolder).filePath(SettingsFileName.toString());
+    const bool due = Present(pending);
+    if (Present(target) && !due)
+        return HomeSettings::Done;
+    const std::optional<FileIdentity> dataIdentity = IdentityOfFile(dataFolder);
+    if (dataIdentity && dataIdentity == IdentityOfFile(homeFolder))
+        return HomeSettings::Done;
 
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return false;
-    in.close();
+    const QFileInfo sourceInfo(source);
+    const FileBytesRead home = sourceInfo.exists() && !sourceInfo.isFile()
+                                   ? FileBytesRead{} // a folder of that name: nothing to bring in
+                                   : ReadFileBytes(source, SettingsFileMaxBytes);
+    switch (home.status) {
+    case FileBytesRead::Status::Missing:
+        if (due)
+            QFile::remove(pending);
+        return HomeSettings::Done;
+    case FileBytesRead::Status::Unreadable:
+    case FileBytesRead::Status::TooLarge:
+        // The session's own saves will give the data folder a hurmila.ini; the note
+        // keeps the home file from being forgotten then.
+        if (!due)
+            WriteFileBytes(pending, {});
+        return HomeSettings::Unreadable;
+    case FileBytesRead::Status::Read:
+        break;
+    }
 
-    // Under the lock a save of the settings takes, and looked at again inside it: a
-    // window that saved meanwhile keeps its file.
-    return WriteSettingsIfMissing(QDir(dataFolder), bytes);
+    // A copy under the lock a save takes, and looked at again inside it: a window
+    // that saved meanwhile keeps its file. Once the data folder has a file of its
+    // own, the home file's couples are merged into it instead.
+    const bool brought = due && Present(target) ? MergeHomeArchive(data, home.bytes)
+                                                : WriteSettingsIfMissing(data, home.bytes);
+    if (!brought)
+        return HomeSettings::NotWritten;
+    if (due)
+        QFile::remove(pending);
+    return HomeSettings::Done;
 }

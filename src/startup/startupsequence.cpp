@@ -5,14 +5,12 @@
 #include "core/nameparser.h"
 #include "startup/centering.h"
 #include "startup/greetingverdict.h"
+#include "storage/checkedfilewriter.h"
 #include "storage/settings.h"
 #include "storage/textfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -26,14 +24,24 @@ QString InstalledListFolder()
 #endif
 }
 
-QStringList ReadGreetingList(int n, const StartupEnvironment &environment)
+QStringList ReadGreetingList(int n, const StartupEnvironment &environment, QStringList *problems)
 {
     const QString name = u"hurmila%1.lst"_s.arg(n);
-    QString path = environment.workingDirectory.filePath(name);
-    if (!QFileInfo(path).isFile() && !environment.installFolder.isEmpty())
-        path = QDir(environment.installFolder).filePath(name);
-    const std::optional<QString> text = ReadTextFile(path);
-    return text ? SplitLines(*text) : QStringList();
+    QStringList paths{environment.workingDirectory.filePath(name)};
+    if (!environment.installFolder.isEmpty())
+        paths << QDir(environment.installFolder).filePath(name);
+    for (const QString &path : paths) {
+        const FileBytesRead file = ReadFileBytes(path, ListFileMaxBytes);
+        if (file.status == FileBytesRead::Status::Read)
+            return SplitLines(DecodeFileText(file.bytes));
+        // Too large to be a list: said, and then passed over like a missing one. The
+        // working directory's list is named as the user knows it, by its bare name.
+        if (file.status == FileBytesRead::Status::TooLarge && problems) {
+            const QString shown = path == paths.front() ? name : QDir::toNativeSeparators(path);
+            *problems << u"Tiedosto '%1' on liian suuri luettavaksi."_s.arg(shown);
+        }
+    }
+    return {};
 }
 
 void CenterOnScreen(StartupSurface &surface)
@@ -57,11 +65,14 @@ void RunStartupSequence(CalcState &state, StartupSurface &surface, const Startup
     // n = int(2r + 1) and k = int(1 + r * count); the bounds only guard against a
     // source that returns 1.
     int n = qBound(1, int(2 * environment.random.next() + 1), 2);
-    QStringList lines = ReadGreetingList(n, environment);
+    QStringList problems;
+    QStringList lines = ReadGreetingList(n, environment, &problems);
     if (lines.isEmpty()) {
         n = 3 - n;
-        lines = ReadGreetingList(n, environment);
+        lines = ReadGreetingList(n, environment, &problems);
     }
+    for (const QString &problem : problems)
+        surface.messageBox(problem);
     if (lines.isEmpty())
         return;
     const auto count = int(lines.size());

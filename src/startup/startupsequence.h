@@ -57,10 +57,12 @@ struct StartupEnvironment
 QString InstalledListFolder();
 
 // The lines of list file n (hurmila1.lst or hurmila2.lst), from the working
-// directory or, when it is not there, the install folder. Empty when neither has it
-// or it cannot be read. Every line counts, blank ones too; the last one may lack
-// its line break.
-QStringList ReadGreetingList(int n, const StartupEnvironment &environment);
+// directory or, when it cannot be used there, the install folder. Empty when neither
+// has one that can be read. Every line counts, blank ones too; the last one may lack
+// its line break. A file larger than ListFileMaxBytes is not read: it is passed over
+// as a missing one, and when `problems` is given a Finnish message saying so is
+// added to it.
+QStringList ReadGreetingList(int n, const StartupEnvironment &environment, QStringList *problems = nullptr);
 
 // CenterOnScreen: puts the window's outer rectangle in the middle of the screen.
 void CenterOnScreen(StartupSurface &surface);
@@ -71,5 +73,6 @@ void CenterOnScreen(StartupSurface &surface);
 // puts both into laatikko1, parses, clears the boxes and shows the verdict.
 //
 // A list file that is missing or has no lines gives way to the other one; when
-// neither has a line the greeting ends quietly.
+// neither has a line the greeting ends quietly. A list too large to read is passed
+// over the same way, after a message box that says so.
 void RunStartupSequence(CalcState &state, StartupSurface &surface, const StartupEnvironment &environment);

@@ -1,8 +1,41 @@
 #include "storage/checkedfilewriter.h"
 
+#include <QDir>
 #include <QFileInfo>
 
+#include <cstdlib>
+
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The piece of a file ReadFileBytes reads at a time.
+constexpr qsizetype ReadChunkBytes = 1024 * 1024;
+
+// The name QSaveFile is given for `path`. It names its temporary file by an absolute
+// path, made from the working folder's path as text; a working folder whose path is
+// not UTF-8 (a data folder entered by its bytes) has no such text, and the temporary
+// file would be looked for in a folder of another name. A relative path is then
+// named through /proc/self/cwd, which is the working folder itself.
+QString SaveFileName(const QString &path)
+{
+#ifdef Q_OS_LINUX
+    if (QDir::isRelativePath(path)) {
+        char *folder = getcwd(nullptr, 0);
+        const QByteArray bytes(folder ? folder : "");
+        std::free(folder);
+        if (!bytes.isEmpty() && QFile::encodeName(QFile::decodeName(bytes)) != bytes)
+            return u"/proc/self/cwd/"_s + path;
+    }
+#endif
+    return path;
+}
+
+} // namespace
 
 CheckedFileWriter::CheckedFileWriter(const QString &path)
     : m_path(path)
@@ -32,7 +65,7 @@ bool CheckedFileWriter::open()
     if (existing.exists() && existing.isFile() && !(existing.permissions() & QFileDevice::WriteOwner))
         return fail(u"%1 is read-only"_s.arg(m_path));
 
-    m_temporary.setFileName(m_path);
+    m_temporary.setFileName(SaveFileName(m_path));
     if (m_temporary.open(QIODevice::WriteOnly)) {
         m_mode = Mode::Temporary;
         return true;
@@ -93,8 +126,10 @@ bool CheckedFileWriter::commit()
         return committed || fail(m_temporary.errorString());
     }
 
-    if (!m_inPlace.flush() || m_inPlace.error() != QFileDevice::NoError
-        || (m_previous && m_previous->size() > m_written && !m_inPlace.resize(m_written))) {
+    // The file is cut to exactly the new content, whatever its length now: another
+    // writer may have made it longer since it was opened, and a byte of theirs left
+    // beyond the new content would read as part of it.
+    if (!m_inPlace.flush() || m_inPlace.error() != QFileDevice::NoError || !m_inPlace.resize(m_written)) {
         fail(m_inPlace.errorString());
         discard();
         return false;
@@ -132,4 +167,39 @@ bool WriteFileBytes(const QString &path, QByteArrayView bytes, QString *errorStr
     if (!written && errorString)
         *errorString = writer.errorString();
     return written;
+}
+
+FileBytesRead ReadFileBytes(const QString &path, qint64 maxBytes)
+{
+    using Status = FileBytesRead::Status;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {Status::Missing, {}};
+    if (!info.isFile())
+        return {Status::Unreadable, {}};
+    if (info.size() > maxBytes)
+        return {Status::TooLarge, {}};
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return {QFileInfo::exists(path) ? Status::Unreadable : Status::Missing, {}};
+    // The file opened may be another than the one looked at, put in its place since.
+    const qint64 size = file.size();
+    if (size > maxBytes)
+        return {Status::TooLarge, {}};
+
+    QByteArray bytes;
+    bytes.reserve(qsizetype(size));
+    QByteArray chunk(ReadChunkBytes, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = file.read(chunk.data(), chunk.size());
+        if (read < 0 || file.error() != QFileDevice::NoError)
+            return {Status::Unreadable, {}};
+        if (read == 0)
+            break;
+        if (bytes.size() + read > maxBytes)
+            return {Status::TooLarge, {}};
+        bytes.append(chunk.constData(), qsizetype(read));
+    }
+    return {Status::Read, bytes};
 }

@@ -69,3 +69,22 @@ private:
 // CheckedFileWriter. On failure returns false and, when errorString is given, sets
 // it to the reason.
 bool WriteFileBytes(const QString &path, QByteArrayView bytes, QString *errorString = nullptr);
+
+// A whole file's bytes as ReadFileBytes found them.
+struct FileBytesRead
+{
+    enum class Status {
+        Missing,    // nothing of that name, or a symbolic link to nothing
+        Unreadable, // no regular file (a folder, a device), or it cannot be opened or read to its end
+        TooLarge,   // larger than the caller's limit: not read, nothing held
+        Read,       // bytes holds the whole file
+    };
+    Status status = Status::Missing;
+    QByteArray bytes;
+};
+
+// Reads the whole file at `path`, links followed, when it holds at most `maxBytes`
+// bytes. The size is checked before anything is read, so a file far too large costs
+// no memory, and again while reading, for a file that grows meanwhile; every read
+// is checked, so a read that fails half way never passes for the whole file.
+FileBytesRead ReadFileBytes(const QString &path, qint64 maxBytes);

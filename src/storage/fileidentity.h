@@ -19,3 +19,8 @@ struct FileIdentity
 // The identity of the file at `path`; nullopt when there is none (or it cannot be
 // examined).
 std::optional<FileIdentity> IdentityOfFile(const QString &path);
+
+// True when `path` is a symbolic link (on Windows a junction too), or names a
+// file that has other names too (more than one hard link): whatever is written
+// there also changes a file elsewhere, which the program did not make there.
+bool IsLinkedPath(const QString &path);

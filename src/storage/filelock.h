@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 // An exclusive lock on one file, the system's own: held from a successful tryLock()
 // until unlock() or the object's end, and let go of by the system when the process
@@ -10,8 +11,8 @@
 //
 // On Unix it is flock on the file. On Windows a lock file is locked with LockFileEx;
 // any other file is not held open for its lock (Windows cannot put a new file in the
-// place of one that is open), so its lock is a named mutex of the session, named
-// after the file's folder and name. Such a lock is held by a thread, and the same
+// place of one that is open), so its lock is a named mutex of the machine, open to
+// every user, named after the file's folder and name. Such a lock is held by a thread, and the same
 // thread taking it again gets it: the program saves on one thread, one save at a
 // time. Where a page runs single-threaded and alone (WebAssembly), locking always
 // succeeds and does nothing.
@@ -56,14 +57,12 @@ public:
     void unlockAndRemove();
 
 private:
+    static constexpr qintptr NoHandle = -1;
+
     QString m_path;
-#if defined(Q_OS_WIN)
-    void *m_handle = nullptr; // the lock file, or the mutex
-    bool m_mutex = false;
-#elif !defined(Q_OS_WASM)
-    int m_fd = -1;
-#else
-    bool m_held = false;
-#endif
+    // The system's handle of the lock: the open file (a descriptor on Unix, a handle
+    // on Windows), the named mutex on Windows, any other value on a page.
+    qintptr m_handle = NoHandle;
+    [[maybe_unused]] bool m_mutex = false; // Windows: m_handle is the mutex
     bool m_made = false;
 };

@@ -5,6 +5,7 @@
 #include "core/decimal.h"
 #include "core/trim.h"
 #include "storage/checkedfilewriter.h"
+#include "storage/couplejournal.h"
 #include "storage/fileidentity.h"
 #include "storage/filelock.h"
 #include "storage/textfile.h"
@@ -53,8 +54,8 @@ std::optional<qint16> ParseSwitch(QStringView field)
     return qint16(value);
 }
 
-// The files of the settings: the file, its backup and its lock file.
-constexpr QStringView OwnFiles[] = {SettingsFileName, SettingsBackupName, SettingsLockName};
+// How many numbered backups are tried after hurmila.ini.bak.
+constexpr int NumberedBackups = 999;
 
 // The settings file as found on disk.
 struct SettingsFile
@@ -69,7 +70,7 @@ SettingsFile ReadSettingsFile(const QString &path)
     if (!info.exists())
         return {};
     QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+    if (!info.isFile() || info.size() > SettingsFileLimit || !file.open(QIODevice::ReadOnly))
         return {SettingsFile::Unreadable, {}};
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -77,21 +78,22 @@ SettingsFile ReadSettingsFile(const QString &path)
     return {SettingsFile::Read, bytes};
 }
 
-// The lock of one save, held from construction to the end: the lock file's and,
-// where it is there to lock, the settings file's own. Windows that can make the lock
-// file and windows that cannot (another user's, in a folder only its owner may write)
-// then still take turns over the settings file. On Windows, where the settings file's
-// own lock is one of the session (see FileLock), the lock file's is enough when it
-// can be made.
+// The lock of one save, held from construction to the end: the lock file's and the
+// settings file's own. Windows that can make the lock file and windows that cannot
+// (another user's, in a folder only its owner may write) then still take turns over
+// the settings file. A lock that is held is waited for as long as its holder lives:
+// only `waiting` can give the save up.
 class SettingsLock
 {
 public:
-    SettingsLock(const QDir &directory, const std::function<void()> &waiting);
+    SettingsLock(const QDir &directory, const LockWait &waiting);
     ~SettingsLock() { m_lockFile.unlockAndRemove(); }
 
     SettingsLock(const SettingsLock &) = delete;
     SettingsLock &operator=(const SettingsLock &) = delete;
 
+    // Whether the wait was given up: nothing is locked, nothing may be written.
+    bool givenUp() const { return m_givenUp; }
     // Whether the settings file is there only because this lock made it, empty, to
     // have something to lock.
     bool madeSettingsFile() const;
@@ -103,15 +105,15 @@ private:
     FileLock m_lockFile;
     FileLock m_settings;
     QString m_settingsPath;
+    bool m_givenUp = false;
 };
 
-SettingsLock::SettingsLock(const QDir &directory, const std::function<void()> &waiting)
+SettingsLock::SettingsLock(const QDir &directory, const LockWait &waiting)
     : m_settingsPath(directory.filePath(SettingsFileName.toString()))
 {
     const QString lockPath = directory.filePath(SettingsLockName.toString());
     QElapsedTimer waited;
     waited.start();
-    bool told = false;
     bool lockFileDone = false;
     unsigned long pauseMs = 1;
     for (;;) {
@@ -122,25 +124,19 @@ SettingsLock::SettingsLock(const QDir &directory, const std::function<void()> &w
             lockFileDone = m_lockFile.tryLock(lockPath, FileLock::Open::LockFile) != FileLock::Attempt::Busy;
         }
         if (lockFileDone) {
-#ifdef Q_OS_WIN
-            if (m_lockFile.isLocked())
-                return;
-#endif
             const FileLock::Open how = m_lockFile.isLocked() ? FileLock::Open::File : FileLock::Open::FileMadeIfMissing;
+            // Locked, or nothing there to lock (a file system without locks): a
+            // lock that cannot be had by anyone keeps nobody waiting.
             if (m_settings.tryLock(m_settingsPath, how) != FileLock::Attempt::Busy)
-                return; // locked, or nothing there to lock
-        }
-        if (waited.elapsed() >= LockWaitMs) {
-            qWarning("hurmila.ini: saved without the lock another window has held for %d s", LockWaitMs / 1000);
-            return;
-        }
-        if (!told && waited.elapsed() >= LockMomentMs) {
-            told = true;
-            if (waiting)
-                waiting();
+                return;
         }
         QThread::msleep(pauseMs);
         pauseMs = std::min(pauseMs * 2, 16UL);
+        if (waiting && !waiting(int(std::min<qint64>(waited.elapsed(), std::numeric_limits<int>::max())))) {
+            m_lockFile.unlock();
+            m_givenUp = true;
+            return;
+        }
     }
 }
 
@@ -155,12 +151,48 @@ void SettingsLock::dropMadeFile()
         m_settings.unlockAndRemove();
 }
 
-// The save's read, merge and write under the lock. Returns the name of the file that
-// could not be written, or nothing when the save succeeded.
-std::optional<QStringView> MergeAndWrite(const CalcState &state, const QDir &directory,
-                                         const std::function<void()> &waiting)
+// The lines of `extra` that `archive` does not hold yet, appended to it.
+void AppendMissingLines(QString &archive, const QStringList &extra)
+{
+    if (extra.isEmpty())
+        return;
+    const QStringList lines = SplitLines(archive);
+    QSet<QString> held(lines.cbegin(), lines.cend());
+    for (const QString &line : extra) {
+        if (held.contains(line))
+            continue;
+        held.insert(line);
+        archive += line;
+        archive += u"\r\n"_s;
+    }
+}
+
+// Whether `merged` lacks a line of `onDisk`: the save removes couples.
+bool RemovesLines(const QString &onDisk, const QString &merged)
+{
+    if (merged.startsWith(onDisk))
+        return false;
+    const QStringList kept = SplitLines(merged);
+    const QSet<QString> held(kept.cbegin(), kept.cend());
+    const QStringList before = SplitLines(onDisk);
+    return std::any_of(before.cbegin(), before.cend(), [&](const QString &line) { return !held.contains(line); });
+}
+
+struct WriteOutcome
+{
+    std::optional<QStringView> failed; // the name of the file that could not be written
+    bool givenUp = false;
+};
+
+// The save's read, merge and write under the lock.
+WriteOutcome MergeAndWrite(const CalcState &state, const QDir &directory, const LockWait &waiting,
+                           SaveSession *session)
 {
     SettingsLock lock(directory, waiting);
+    if (lock.givenUp())
+        return {std::nullopt, true};
+    CoupleJournal *journal = session ? session->journal : nullptr;
+    LeftJournals left = FindLeftJournals(directory, journal ? journal->path() : QString(), true);
     const std::optional<QStringView> failed = [&]() -> std::optional<QStringView> {
         const QString path = directory.filePath(SettingsFileName.toString());
         const SettingsFile file = ReadSettingsFile(path);
@@ -168,29 +200,75 @@ std::optional<QStringView> MergeAndWrite(const CalcState &state, const QDir &dir
             return SettingsFileName;
 
         QString onDisk;
-        if (file.found == SettingsFile::Read) {
+        bool keepBackup = false;
+        // The file as this window loaded it: what it holds is known already.
+        const bool asLoaded = file.found == SettingsFile::Read && state.settingsLoadedClean
+                              && file.bytes == state.settingsBytesLoaded;
+        if (asLoaded) {
+            onDisk = state.archive99Loaded;
+        } else if (file.found == SettingsFile::Read) {
             const ParsedSettings parsed = ParseSettingsBytes(file.bytes);
             // A file that holds more than a record (or no record), or that is
             // written in another encoding, is kept before it is replaced, so
             // whatever a person wrote into it by hand survives.
-            if (!file.bytes.isEmpty() && (!parsed.wellFormed || parsed.bareUtf8)
-                && !WriteFileBytes(directory.filePath(SettingsBackupName.toString()), file.bytes))
-                return SettingsBackupName;
+            keepBackup = !file.bytes.isEmpty() && (!parsed.wellFormed || parsed.bareUtf8);
             onDisk = parsed.record.archive99Text;
         }
 
-        const SettingsRecord record{state.greetingEnabled,
-                                    MergedArchive(onDisk, state.archive99Loaded, state.archive99Text)};
-        if (!WriteFileBytes(path, FormatSettingsBytes(record)))
+        SettingsRecord record{state.greetingEnabled,
+                              MergedArchive(onDisk, state.archive99Loaded, state.archive99Text)};
+        AppendMissingLines(record.archive99Text, left.lines);
+        // The archive as it was before the first removal of a session is kept too.
+        const bool removes = session && !session->removalBackupKept && RemovesLines(onDisk, record.archive99Text);
+        if ((keepBackup || removes) && KeepSettingsBackup(directory, file.bytes).isEmpty())
+            return SettingsBackupName;
+        if (removes)
+            session->removalBackupKept = true;
+        // Nothing changed since the load: the file stays as it is.
+        const bool unchanged = asLoaded && record.greetingEnabled == state.greetingLoaded
+                               && record.archive99Text == state.archive99Loaded;
+        if (!unchanged && !WriteFileBytes(path, FormatSettingsBytes(record)))
             return SettingsFileName;
+        // The file holds every couple of the journals now.
+        left.remove();
+        if (journal)
+            journal->discard();
         return std::nullopt;
     }();
     if (failed)
         lock.dropMadeFile();
-    return failed;
+    return {failed, false};
 }
 
 } // namespace
+
+QString KeepSettingsBackup(const QDir &directory, QByteArrayView bytes)
+{
+    for (int n = 0; n <= NumberedBackups; ++n) {
+        const QString name = n == 0 ? SettingsBackupName.toString() : SettingsBackupName.toString() + u".%1"_s.arg(n);
+        const QString path = directory.filePath(name);
+        const QFileInfo info(path);
+        if (info.exists() || info.isSymLink())
+            continue;
+        // Made new, or not at all: a file or a link that appears in its place
+        // meanwhile makes this name fail and the next one be tried.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
+                continue;
+            return {};
+        }
+        if (file.write(bytes.data(), bytes.size()) == bytes.size() && file.flush()) {
+            file.close();
+            if (file.error() == QFileDevice::NoError)
+                return name;
+        }
+        file.close();
+        file.remove();
+        return {};
+    }
+    return {};
+}
 
 bool WriteSettingsIfMissing(const QDir &directory, const QByteArray &bytes)
 {
@@ -291,27 +369,32 @@ QByteArray FormatSettingsBytes(const SettingsRecord &record)
 bool LoadSettings(CalcState &state, const QDir &directory)
 {
     const SettingsFile file = ReadSettingsFile(directory.filePath(SettingsFileName.toString()));
-    const SettingsRecord record = file.found == SettingsFile::Read ? ParseSettingsBytes(file.bytes).record : SettingsRecord{};
+    const ParsedSettings parsed = file.found == SettingsFile::Read ? ParseSettingsBytes(file.bytes) : ParsedSettings{};
+    const SettingsRecord &record = parsed.record;
+    state.settingsBytesLoaded = file.bytes;
+    state.greetingLoaded = record.greetingEnabled;
+    state.settingsLoadedClean = file.found == SettingsFile::Read && parsed.wellFormed && !parsed.bareUtf8;
     state.greetingEnabled = record.greetingEnabled;
     state.archive99Text = record.archive99Text;
     state.archive99Loaded = record.archive99Text;
     state.settingsUnreadable = file.found == SettingsFile::Unreadable;
+    // Couples of windows that ended without saving: shown now, saved by the next save.
+    AppendMissingLines(state.archive99Text, FindLeftJournals(directory, QString(), false).lines);
     return state.greetingEnabled != 0;
 }
 
 bool SaveSettings(const CalcState &state, const QDir &directory,
-                  const std::function<void(const QString &)> &showMessage,
-                  const std::function<void()> &waiting)
+                  const std::function<void(const QString &)> &showMessage, const LockWait &waiting,
+                  SaveSession *session)
 {
     // Nothing replaces a file whose content was never seen.
-    const std::optional<QStringView> failed = state.settingsUnreadable
-                                                ? std::optional<QStringView>(SettingsFileName)
-                                                : MergeAndWrite(state, directory, waiting);
-    if (!failed)
-        return true;
+    const WriteOutcome outcome = state.settingsUnreadable ? WriteOutcome{SettingsFileName, false}
+                                                          : MergeAndWrite(state, directory, waiting, session);
+    if (!outcome.failed)
+        return !outcome.givenUp;
     // The lock is let go by now: another window's save never waits for this message.
     if (showMessage)
-        showMessage(SettingsSaveFailedMessage(*failed));
+        showMessage(SettingsSaveFailedMessage(*outcome.failed));
     return false;
 }
 
@@ -320,8 +403,9 @@ bool IsSettingsFile(const QString &path, const QDir &directory)
     const std::optional<FileIdentity> file = IdentityOfFile(path);
     if (!file)
         return false;
-    return std::any_of(std::begin(OwnFiles), std::end(OwnFiles), [&](QStringView name) {
-        return IdentityOfFile(directory.filePath(name.toString())) == file;
+    const QStringList own = directory.entryList({SettingsFileName.toString() + u"*"_s}, QDir::Files | QDir::Hidden | QDir::System);
+    return std::any_of(own.cbegin(), own.cend(), [&](const QString &name) {
+        return IdentityOfFile(directory.filePath(name)) == file;
     });
 }
 

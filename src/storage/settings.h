@@ -10,9 +10,12 @@
 #include <functional>
 
 struct CalcState;
+class CoupleJournal;
 
 // The settings file: one record holding the greeting switch and the archive of 99%
-// couples, read once at start and written once when the main window unloads.
+// couples, read once at start and written when the main window unloads (on a web
+// page, after each change). The couples a window finds are kept meanwhile in its
+// journal (couplejournal.h).
 //
 // On disk: the switch as a signed decimal integer, a comma, the archive between
 // double quotes (its CR LF line breaks included), CR LF. A double quote inside the
@@ -22,6 +25,11 @@ struct CalcState;
 inline constexpr QStringView SettingsFileName = u"hurmila.ini";
 inline constexpr QStringView SettingsBackupName = u"hurmila.ini.bak";
 inline constexpr QStringView SettingsLockName = u"hurmila.ini.lock";
+
+// A settings file larger than this is not read (it is no file of this program's, and
+// reading it could exhaust the memory): it counts as a file that cannot be read, and
+// is never replaced. Real archives of a hundred megabytes and more stay well below it.
+inline constexpr qint64 SettingsFileLimit = qint64(1) << 30;
 
 // The message of a save that failed, naming the file that could not be written
 // (hurmila.ini, or hurmila.ini.bak when the old file could not be kept).
@@ -67,54 +75,78 @@ ParsedSettings ParseSettingsBytes(QByteArrayView bytes);
 
 // The record as a file's text, and as its bytes: Windows-1252, or UTF-8 with a
 // byte-order mark when a character does not fit or when the Windows-1252 bytes would
-// read back as UTF-8. The save writes the text through WriteTextFile, which encodes
-// it the same way; the bytes are for the tests and the fuzz target, which check that
-// a file reads back as it was written.
+// read back as UTF-8. The save writes the bytes; a file written so reads back as the
+// record it was made from (the tests and the fuzz target check it).
 QString FormatSettingsText(const SettingsRecord &record);
 QByteArray FormatSettingsBytes(const SettingsRecord &record);
 
 // Reads directory/hurmila.ini into state.greetingEnabled and state.archive99Text,
 // and notes what it found in state.archive99Loaded and state.settingsUnreadable.
-// A missing or unreadable file gives greetingEnabled = 1 and an empty archive.
-// Returns whether the menu item v_alkuylläri shows its check mark
+// A missing or unreadable file gives greetingEnabled = 1 and an empty archive. The
+// couples of journals left by windows that ended without saving follow the loaded
+// archive in state.archive99Text, as couples this window added; the next save keeps
+// them. Returns whether the menu item v_alkuylläri shows its check mark
 // (greetingEnabled != 0).
 bool LoadSettings(CalcState &state, const QDir &directory = QDir());
+
+// Called while a save waits for another window's save to let go of the lock, every
+// few milliseconds, with the time waited so far. It keeps the window responsive
+// (lets events run, shows that it waits); returning false gives the save up.
+using LockWait = std::function<bool(int waitedMs)>;
+
+// What the saves of one window share beyond its CalcState.
+struct SaveSession
+{
+    // The window's journal of new couples: removed once a save holds them.
+    CoupleJournal *journal = nullptr;
+    // Whether this window's saves have kept a backup of the archive before a save
+    // that removed couples from it (one a session).
+    bool removalBackupKept = false;
+};
 
 // Writes state.greetingEnabled and the merged archive to directory/hurmila.ini, so
 // that windows in one folder never drop each other's couples: while this save holds
 // the lock, the file is read again and its archive merged with this window's
-// additions. The lock is the system's lock on the lock file hurmila.ini.lock beside
-// it (made for the save and removed after it) and, where no lock file can be made,
-// on hurmila.ini itself; either way a process that ends lets go of it, and a lock
-// file it leaves behind does not count. The lock is held for the read, the merge
-// and the write only. When another window's save holds it longer than a moment,
-// `waiting` (when given) is called once, so that the caller can show it is busy;
-// after LockWaitMs the save goes ahead without it.
+// additions and with the couples of journals whose windows ended without saving
+// (those journals then go). The lock is the system's lock on the lock file
+// hurmila.ini.lock beside it (made for the save and removed after it) and on
+// hurmila.ini itself; either way a process that ends lets go of it, and a lock file
+// it leaves behind does not count. The lock is held for the read, the merge and the
+// write only. A held lock means a living holder, so the save waits for it as long as
+// it takes, never writing without it: `waiting` (when given) is called meanwhile, and
+// a save it gives up writes nothing and returns false without a message.
 //
-// When the file on disk holds no clean record, or was saved as UTF-8 without a
-// byte-order mark, it is first kept as hurmila.ini.bak. A file that exists but
+// Before the file on disk is replaced, a backup of it is kept under a new name (the
+// first free of hurmila.ini.bak, hurmila.ini.bak.1, …; see KeepSettingsBackup) when
+// it holds no clean record or was saved as UTF-8 without a byte-order mark, and once
+// a session, when this save removes couples from its archive. A file that exists but
 // cannot be read, now or when the window loaded, is never replaced. The file is
 // replaced only once the new one is complete. On failure the previous file stays as
 // it was, showMessage gets SettingsSaveFailedMessage with the name of the file that
 // failed (once the lock is let go), and false is returned.
 bool SaveSettings(const CalcState &state, const QDir &directory,
-                  const std::function<void(const QString &)> &showMessage,
-                  const std::function<void()> &waiting = {});
+                  const std::function<void(const QString &)> &showMessage, const LockWait &waiting = {},
+                  SaveSession *session = nullptr);
+
+// Keeps `bytes` as a backup of the settings file in `directory`, under the first name
+// of hurmila.ini.bak, hurmila.ini.bak.1, hurmila.ini.bak.2, … that nothing holds (no
+// file, no link): an existing backup is never replaced or written through. Returns the
+// name used, or an empty text when no backup could be written (nothing is left of it).
+QString KeepSettingsBackup(const QDir &directory, QByteArrayView bytes);
 
 // Writes `bytes` as directory/hurmila.ini under the lock a save takes, unless a file
 // of that name is there by then (a window saved meanwhile): that one is kept. True
 // when the file is there afterwards.
 bool WriteSettingsIfMissing(const QDir &directory, const QByteArray &bytes);
 
-// How long a save waits for another window's save before it tells (`waiting`), and
-// before it goes ahead without the lock. A save holds the lock for milliseconds, so
-// the second one is reached only when the window holding it has stopped.
+// How long a save waits for another window's save before the window shows the busy
+// cursor, and before it says that another window is saving and lets the user give up.
 inline constexpr int LockMomentMs = 200;
-inline constexpr int LockWaitMs = 10000;
+inline constexpr int LockNoticeMs = 3000;
 
-// True when `path` names the same file (links followed) as hurmila.ini, its backup
-// or its lock file in `directory`: a file the program must not write anything else
-// into.
+// True when `path` names the same file (links followed) as hurmila.ini, one of its
+// backups, its lock file or a journal in `directory`: a file the program must not
+// write anything else into.
 bool IsSettingsFile(const QString &path, const QDir &directory = QDir());
 
 // The Click handler of v_alkuylläri: a checked item is cleared and switches the

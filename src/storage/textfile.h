@@ -30,6 +30,15 @@ bool FitsCodePage(QStringView piece);
 char *PutCodePageBytes(QStringView piece, char *out);
 inline constexpr QByteArrayView Utf8ByteOrderMark = "\xEF\xBB\xBF";
 
+// The largest files read. A name list holds at most 999 lines of at most 32 767
+// characters, each at most 4 bytes in UTF-8, with CR LF after each and a byte-order
+// mark in front: a larger file is no list, and reading it whole could exhaust the
+// memory. The settings file's archive has no such bound (archives of over 100 MB are
+// real and load); its limit only keeps a file that is plainly no archive from being
+// read whole.
+inline constexpr qint64 ListFileMaxBytes = 999 * (32767 * 4 + 2) + 3;
+inline constexpr qint64 SettingsFileMaxBytes = qint64(1) << 30;
+
 // How a file's bytes were read.
 enum class FileEncoding {
     CodePage,     // Windows-1252, the program's own

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #ifdef Q_OS_WIN
@@ -265,6 +266,13 @@ void TestResultTexts::fileFailures_data()
         QTest::addRow("hard link to %s", qPrintable(own))
             << u"hardlink:"_s + own << QStringList{u"Virhe laskutoimituksessa: 75"_s};
     }
+    // Nor, through a link, another folder's settings or any file elsewhere.
+    for (const QString &other : {u"toinen/hurmila.ini"_s, u"toinen/muistiinpanot.txt"_s}) {
+        QTest::addRow("symbolic link to %s", qPrintable(other))
+            << u"symlink:"_s + other << QStringList{u"Virhe laskutoimituksessa: 75"_s};
+        QTest::addRow("hard link to %s", qPrintable(other))
+            << u"hardlink:"_s + other << QStringList{u"Virhe laskutoimituksessa: 75"_s};
+    }
 }
 
 void TestResultTexts::fileFailures()
@@ -277,6 +285,8 @@ void TestResultTexts::fileFailures()
     const QByteArray linkedBytes("1,\"Matti + Maija\r\n\"\r\n");
     RunFixture f;
     if (!linked.isEmpty()) {
+        if (linked.contains(u'/'))
+            QVERIFY(QDir().mkpath(QFileInfo(linked).path()));
         QVERIFY(WriteBytes(linked, linkedBytes));
         if (obstacle.startsWith(u"symlink:")) {
 #ifndef Q_OS_UNIX
@@ -316,7 +326,14 @@ void TestResultTexts::fileFailures()
         QCOMPARE(FileBytes(fileName), QByteArray("old\r\n"));
     if (!linked.isEmpty()) {
         QCOMPARE(FileBytes(linked), linkedBytes);
-        QCOMPARE(QDir().entryList(QDir::Files | QDir::System | QDir::Hidden).size(), 2);
+        const QStringList here = QDir().entryList(QDir::Files | QDir::System | QDir::Hidden);
+        if (linked.contains(u'/')) {
+            QCOMPARE(here, QStringList{fileName});
+            QCOMPARE(QDir(QFileInfo(linked).path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+                     QStringList{QFileInfo(linked).fileName()});
+        } else {
+            QCOMPARE(here.size(), 2);
+        }
     }
     if (obstacle == u"editor")
         QCOMPARE(FileBytes(fileName), (list.lines(1, 500) + u"\r\n"_s).toLatin1());

@@ -3,6 +3,7 @@
 #include "startup/startupsequence.h"
 #include "support/filebytes.h"
 
+#include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,6 +95,8 @@ private slots:
     void drawnLine_data();
     void drawnLine();
     void neitherListEndsQuietly();
+    void listTooLargeIsPassedOver_data();
+    void listTooLargeIsPassedOver();
     void greetingSeesLoadedArchive();
     void drawsAreEven();
 };
@@ -269,6 +272,53 @@ void TestStartupSequence::neitherListEndsQuietly()
     QCOMPARE(surface.log.size(), 3);
     QVERIFY(surface.laatikko1.isEmpty());
     QVERIFY(surface.messages.isEmpty());
+}
+
+// A list file far larger than any list (2 GB, sparse, so it costs no disk) is not
+// read: a message says so and the greeting goes on as for a missing list, with the
+// install folder's list of that name or the other list.
+void TestStartupSequence::listTooLargeIsPassedOver_data()
+{
+    QTest::addColumn<bool>("list2TooLarge");
+    QTest::addColumn<bool>("installed1");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("box1");
+    const QString tooLarge1 = u"Tiedosto 'hurmila1.lst' on liian suuri luettavaksi."_s;
+    const QString tooLarge2 = u"Tiedosto 'hurmila2.lst' on liian suuri luettavaksi."_s;
+    QTest::newRow("the other list drawn") << false << false << QStringList{tooLarge1} << u"Matti\r\nPekka"_s;
+    QTest::newRow("the install folder's list drawn") << false << true << QStringList{tooLarge1}
+                                                     << u"Matti\r\nAino"_s;
+    QTest::newRow("both too large: no greeting") << true << false << QStringList{tooLarge1, tooLarge2} << QString();
+}
+
+void TestStartupSequence::listTooLargeIsPassedOver()
+{
+#ifdef Q_OS_WASM
+    QSKIP("a page's file system holds every byte of a file: no sparse files");
+#endif
+    QFETCH(bool, list2TooLarge);
+    QFETCH(bool, installed1);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, box1);
+    QTemporaryDir dir;
+    QTemporaryDir installDir;
+    const auto makeHuge = [&dir](const QString &name) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write("Maija\r\n") == 7 && file.resize(qint64(2) << 30);
+    };
+    QVERIFY(makeHuge(u"hurmila1.lst"_s));
+    QVERIFY(list2TooLarge ? makeHuge(u"hurmila2.lst"_s) : WriteBytes(dir.filePath(u"hurmila2.lst"_s), "Pekka\r\n"));
+    if (installed1)
+        QVERIFY(WriteBytes(installDir.filePath(u"hurmila1.lst"_s), "Aino\r\n"));
+
+    FakeSurface surface;
+    ScriptedRandom random({0.1, 0.0});
+    CalcState state;
+    RunStartupSequence(state, surface, {random, QDir(dir.path()), installDir.path()});
+    QCOMPARE(surface.laatikko1, box1);
+    QCOMPARE(surface.messages.mid(0, messages.size()), messages);
+    // The greeting ends in its verdict whenever a name was drawn.
+    QCOMPARE(surface.messages.size(), messages.size() + (box1.isEmpty() ? 0 : 1));
 }
 
 void TestStartupSequence::greetingSeesLoadedArchive()

@@ -1,4 +1,5 @@
 #include "core/calcstate.h"
+#include "storage/fileidentity.h"
 #include "storage/filelock.h"
 #include "storage/settings.h"
 #include "storage/textfile.h"
@@ -63,6 +64,8 @@ private slots:
     void failedSaveKeepsOldFile();
     void backupOfUnreadableRecord_data();
     void backupOfUnreadableRecord();
+    void backupsAreNeverReplaced();
+    void unchangedFileIsNotRewritten();
     void failedBackupWritesNothing();
     void unreadableFileIsNeverReplaced_data();
     void unreadableFileIsNeverReplaced();
@@ -304,6 +307,8 @@ void TestSettings::backupOfUnreadableRecord_data()
     QTest::newRow("UTF-8 after a mark") << QByteArray("\xEF\xBB\xBF" "1,\"\xC5\x81ucja + Maija\r\n\"\r\n") << false;
 }
 
+// A file that holds no clean record is kept before it is replaced, under a new name:
+// an older backup stays as it was.
 void TestSettings::backupOfUnreadableRecord()
 {
     QFETCH(QByteArray, old);
@@ -318,7 +323,10 @@ void TestSettings::backupOfUnreadableRecord()
     state.archive99Text += u"uusi + pari\r\n"_s;
     QVERIFY(SaveSettings(state, where, {}));
 
-    QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini.bak"_s)), kept ? old : QByteArray("older backup"));
+    QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini.bak"_s)), QByteArray("older backup"));
+    QCOMPARE(QFile::exists(dir.filePath(u"hurmila.ini.bak.1"_s)), kept);
+    if (kept)
+        QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini.bak.1"_s)), old);
     const QByteArray written = FileBytes(dir.filePath(u"hurmila.ini"_s));
     const ParsedSettings now = ParseSettingsBytes(written);
     QVERIFY(now.wellFormed);
@@ -326,29 +334,71 @@ void TestSettings::backupOfUnreadableRecord()
     QCOMPARE(now.record.archive99Text, state.archive99Text);
 
     // Only the first save keeps a backup: the next one finds the program's own file.
-    QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini.bak"_s), "backup after the first save"));
     CalcState next;
     LoadSettings(next, where);
     QCOMPARE(next.archive99Text, state.archive99Text);
     next.archive99Text += u"toinen + pari\r\n"_s;
     QVERIFY(SaveSettings(next, where, {}));
-    QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini.bak"_s)), QByteArray("backup after the first save"));
+    QVERIFY(!QFile::exists(dir.filePath(u"hurmila.ini.bak.2"_s)));
+    QCOMPARE(QFile::exists(dir.filePath(u"hurmila.ini.bak.1"_s)), kept);
 }
 
-void TestSettings::failedBackupWritesNothing()
+// Hand edits one after another each keep their own backup, and a backup name that is
+// taken by a link (to a file elsewhere, or to nothing) is passed over, never written
+// through.
+void TestSettings::backupsAreNeverReplaced()
 {
     QTemporaryDir dir;
+    QTemporaryDir elsewhere;
     const QDir where(dir.path());
-    const QByteArray old("ei tietuetta\r\n");
-    QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini"_s), old));
-    QVERIFY(where.mkdir(u"hurmila.ini.bak"_s)); // a folder where the backup should go
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    const QString otherArchive = elsewhere.filePath(u"hurmila.ini"_s);
+    const QByteArray otherBytes("1,\"muu + arkisto\r\n\"\r\n");
+    QVERIFY(WriteBytes(otherArchive, otherBytes));
+    QVERIFY(QFile::link(otherArchive, dir.filePath(u"hurmila.ini.bak"_s)));
+    QVERIFY(QFile::link(elsewhere.filePath(u"ei-ole"_s), dir.filePath(u"hurmila.ini.bak.1"_s)));
 
-    CalcState state;
-    state.greetingEnabled = 1;
-    Messages messages;
-    QVERIFY(!SaveSettings(state, where, messages.sink()));
-    QCOMPARE(messages.shown, QStringList{u"Asetuksia ei voitu tallentaa tiedostoon 'hurmila.ini.bak'."_s});
-    QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini"_s)), old);
+    const QByteArray edits[] = {"k\xE4sin + muokattu\r\n", "1,\"M\xC3\xA4tti + Maija\r\n\"\r\n", "toinen muokkaus"};
+    for (const QByteArray &edit : edits) {
+        QVERIFY(WriteBytes(path, edit));
+        CalcState state;
+        LoadSettings(state, where);
+        QVERIFY(SaveSettings(state, where, {}));
+    }
+    QCOMPARE(FileBytes(otherArchive), otherBytes);
+    QVERIFY(!QFileInfo::exists(elsewhere.filePath(u"ei-ole"_s)));
+    QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini.bak.2"_s)), QByteArray(edits[0]));
+    QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini.bak.3"_s)), QByteArray(edits[1]));
+    QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini.bak.4"_s)), QByteArray(edits[2]));
+    QVERIFY(!QFileInfo::exists(dir.filePath(u"hurmila.ini.bak.5"_s)));
+}
+
+// Where no backup can be made (a folder that takes no new file), nothing is written:
+// the file a person wrote stays as it is.
+void TestSettings::failedBackupWritesNothing()
+{
+    if (!ChildProcessesSupported() || !ChildRunsAsOtherUser({std::nullopt, true}))
+        QSKIP("needs a child process of another user, for whom the folder takes no new file");
+    QTemporaryDir dir(FolderForChildTemplate());
+    const QDir where(dir.path());
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    const QByteArray old("ei tietuetta\r\n");
+    QVERIFY(WriteBytes(path, old));
+    OpenFolderToChild(dir.path(), false);
+
+    const std::optional<bool> refused = RunInChild(
+        [&] {
+            CalcState state;
+            state.greetingEnabled = 1;
+            Messages messages;
+            return !SaveSettings(state, where, messages.sink())
+                && messages.shown == QStringList{u"Asetuksia ei voitu tallentaa tiedostoon 'hurmila.ini.bak'."_s};
+        },
+        {std::nullopt, true});
+    CloseFolder(dir.path());
+    QCOMPARE(refused, std::optional<bool>(true));
+    QCOMPARE(FileBytes(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"hurmila.ini"_s});
 }
 
 void TestSettings::unreadableFileIsNeverReplaced_data()
@@ -556,7 +606,7 @@ void TestSettings::lockLeftBehind()
         LoadSettings(state, where);
         state.archive99Text += added;
         int waits = 0;
-        QVERIFY(SaveSettings(state, where, {}, [&] { ++waits; }));
+        QVERIFY(SaveSettings(state, where, {}, [&](int) { return ++waits > 0; }));
         QCOMPARE(waits, 0);
         QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini"_s)), bytes);
     }
@@ -620,10 +670,12 @@ void TestSettings::heldLockIsWaitedFor()
     std::future<void> goneFuture = gone.get_future();
     const bool held = taken.get_future().get();
     int waits = 0;
-    const bool saved = held && SaveSettings(state, where, {}, [&] {
-        ++waits;
-        letGo.set_value();
-        goneFuture.wait();
+    const bool saved = held && SaveSettings(state, where, {}, [&](int) {
+        if (++waits == 1) {
+            letGo.set_value();
+            goneFuture.wait();
+        }
+        return true;
     });
     if (waits == 0)
         letGo.set_value();
@@ -676,7 +728,7 @@ void TestSettings::noLockWhileTheMessageShows()
                 CalcState second;
                 LoadSettings(second, where);
                 secondWaits = 0;
-                SaveSettings(second, where, {}, [&] { ++secondWaits; });
+                SaveSettings(second, where, {}, [&](int) { return ++secondWaits > 0; });
             });
             return !saved && free && secondWaits == 0;
         },
@@ -691,10 +743,15 @@ void TestSettings::concurrentSaves_data()
 {
     QTest::addColumn<int>("processes");
     QTest::addColumn<bool>("lockFile");
+    QTest::addColumn<bool>("mixed");
     for (const int n : {2, 3, 4}) {
-        QTest::addRow("%d processes, lock file", n) << n << true;
-        QTest::addRow("%d processes, no lock file", n) << n << false;
+        QTest::addRow("%d processes, lock file", n) << n << true << false;
+        QTest::addRow("%d processes, no lock file", n) << n << false << false;
     }
+    // Every other process may make the lock file there (it is the folder's owner):
+    // those that can and those that cannot still take turns.
+    QTest::addRow("2 processes, one can make the lock file") << 2 << false << true;
+    QTest::addRow("4 processes, two can make the lock file") << 4 << false << true;
 }
 
 // Windows closing at the same moment, each in a process of its own: every process
@@ -706,6 +763,9 @@ void TestSettings::concurrentSaves()
 #if defined(Q_OS_UNIX) && !defined(Q_OS_WASM)
     QFETCH(int, processes);
     QFETCH(bool, lockFile);
+    QFETCH(bool, mixed);
+    if (mixed && !ChildRunsAsOtherUser({std::nullopt, true}))
+        QSKIP("needs children of two users");
     QTemporaryDir dir(FolderForChildTemplate());
     const QDir where(dir.path());
     const QString path = dir.filePath(u"hurmila.ini"_s);
@@ -744,7 +804,7 @@ void TestSettings::concurrentSaves()
                     }
                     return SaveSettings(state, where, {});
                 },
-                {std::nullopt, true}));
+                {std::nullopt, !mixed || i % 2 == 1}));
         }
         ::close(loaded[1]);
         ::close(release[0]);
@@ -779,6 +839,26 @@ void TestSettings::concurrentSaves()
 #else
     QSKIP("needs forked child processes");
 #endif
+}
+
+// A close that changed nothing writes nothing: the file is the one that was loaded,
+// not a new copy. One that another window replaced meanwhile is read again and merged.
+void TestSettings::unchangedFileIsNotRewritten()
+{
+    QTemporaryDir dir;
+    const QDir where(dir.path());
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    QVERIFY(WriteBytes(path, "0,\"a + b\r\n\"\r\n"));
+    CalcState state;
+    LoadSettings(state, where);
+    const std::optional<FileIdentity> loaded = IdentityOfFile(path);
+    QVERIFY(SaveSettings(state, where, {}));
+    QCOMPARE(IdentityOfFile(path), loaded);
+
+    QVERIFY(WriteBytes(path, "0,\"a + b\r\nx + y\r\n\"\r\n")); // another window's save
+    state.archive99Text += u"c + d\r\n"_s;
+    QVERIFY(SaveSettings(state, where, {}));
+    QCOMPARE(FileBytes(path), QByteArray("0,\"a + b\r\nx + y\r\nc + d\r\n\"\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

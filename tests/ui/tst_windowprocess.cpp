@@ -5,6 +5,7 @@
 // on the window in this process.
 #include "form1testing.h"
 
+#include "storage/filelock.h"
 #include "storage/settings.h"
 #include "storage/textfile.h"
 #include "support/childprocess.h"
@@ -169,6 +170,9 @@ private slots:
     void unreadableAtStartIsNeverReplaced();
     void commitDataSaves_data();
     void commitDataSaves();
+    void endedWindowKeepsItsCouples_data();
+    void endedWindowKeepsItsCouples();
+    void heldLockIsNeverGivenUp();
     void removalKeptBesideAnotherWindow();
 
 private:
@@ -419,6 +423,118 @@ void TestWindowProcess::commitDataSaves()
     // An aborted run of many pairs may have gone to the results file; nothing else.
     messages.removeAll(u"Tulosista tallennettu nimellä 'tulokset.txt'"_s);
     QCOMPARE(messages, QStringList{});
+}
+
+// The other window's lock, as a save holds it: on the lock file and on the settings
+// file itself.
+struct HeldSettingsLock
+{
+    FileLock lockFile;
+    FileLock settingsFile;
+
+    bool take(const QDir &folder)
+    {
+        return lockFile.tryLock(folder.filePath(u"hurmila.ini.lock"_s), FileLock::Open::LockFile)
+                   == FileLock::Attempt::Locked
+            && settingsFile.tryLock(folder.filePath(u"hurmila.ini"_s), FileLock::Open::File)
+                   == FileLock::Attempt::Locked;
+    }
+    void letGo()
+    {
+        settingsFile.unlock();
+        lockFile.unlockAndRemove();
+    }
+};
+
+QStringList Journals(const QString &folder)
+{
+    return QDir(folder).entryList({u"hurmila.ini.*.journal"_s}, QDir::Files | QDir::Hidden);
+}
+
+void TestWindowProcess::endedWindowKeepsItsCouples_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::newRow("killed after a run") << u"idle"_s;
+    QTest::newRow("killed during a run") << u"run"_s;
+    QTest::newRow("killed while its save waits for the lock") << u"waiting"_s;
+    QTest::newRow("ended without a close, as when its display goes away") << u"exit"_s;
+}
+
+// A window that ends without saving (killed by the system or a user, its session
+// ending while the save waits, its display gone) keeps every couple it found: the
+// next window shows them and saves them, and no journal is left.
+void TestWindowProcess::endedWindowKeepsItsCouples()
+{
+    QFETCH(QString, when);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    const QByteArray stored("0,\"a + b\r\n\"\r\n");
+    QVERIFY(WriteBytes(path, stored));
+    {
+        WindowProcess window;
+        QVERIFY(window.start(dir.path(), {}));
+        QVERIFY(window.waitFor(u"ready"_s));
+        HeldSettingsLock other;
+        if (when == u"run") {
+            window.send("longrun");
+            QVERIFY(window.waitFor(u"running"_s));
+        } else {
+            window.send("couple");
+            QVERIFY(window.waitFor(u"ran"_s));
+        }
+        if (when == u"waiting") {
+            QVERIFY(other.take(QDir(dir.path())));
+            QVERIFY(window.signal(SIGTERM));
+            QVERIFY(window.waitFor(u"asking"_s)); // the box that says another window saves
+        }
+        if (when == u"exit")
+            window.send("exit");
+        else
+            QVERIFY(window.signal(SIGKILL));
+        QVERIFY(!window.exitedWithZero());
+        QVERIFY(window.lines().filter(u"unloaded"_s).isEmpty());
+    }
+    QCOMPARE(FileBytes(path), stored);
+    QCOMPARE(Journals(dir.path()).size(), 1);
+
+    WindowProcess next;
+    QVERIFY(next.start(dir.path(), {}));
+    QVERIFY(next.waitFor(u"ready"_s));
+    next.send("quit");
+    QVERIFY2(next.exitedWithZero(), qPrintable(next.lines().join(u'|')));
+    QCOMPARE(ArchiveLines(path), (QStringList{u"a + b"_s, u"Ville + Kalle"_s}));
+    QCOMPARE(Journals(dir.path()), QStringList{});
+}
+
+// A window whose save finds the lock held waits as long as it is held, however long
+// (the holder lives: a window stopped mid-save by a debugger or a suspended machine),
+// and never writes without it: once the holder has written its own merge and let go,
+// the window saves, and both windows' couples are kept.
+void TestWindowProcess::heldLockIsNeverGivenUp()
+{
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    QVERIFY(WriteBytes(path, "0,\"a + b\r\n\"\r\n"));
+    WindowProcess window;
+    QVERIFY(window.start(dir.path(), {}));
+    QVERIFY(window.waitFor(u"ready"_s));
+    window.send("couple");
+    QVERIFY(window.waitFor(u"ran"_s));
+
+    HeldSettingsLock other;
+    QVERIFY(other.take(folder));
+    QVERIFY(window.signal(SIGTERM));
+    QVERIFY(window.waitFor(u"asking"_s));
+    // Longer than any wait a save could be given before going ahead on its own.
+    QTest::qWait(11000);
+    QCOMPARE(FileBytes(path), QByteArray("0,\"a + b\r\n\"\r\n"));
+    QVERIFY(WriteBytes(path, "0,\"a + b\r\nx + y\r\n\"\r\n")); // the other window's save
+    other.letGo();
+
+    QVERIFY2(window.exitedWithZero(), qPrintable(window.lines().join(u'|')));
+    QCOMPARE(ArchiveLines(path), (QStringList{u"a + b"_s, u"x + y"_s, u"Ville + Kalle"_s}));
+    QCOMPARE(Journals(dir.path()), QStringList{});
 }
 
 // Through the real window: with 2 000 couples the user selects couples 3 and 1998 with

@@ -8,6 +8,7 @@
 #include "ui/couples/coupleswindow.h"
 #include "ui/design/fonts.h"
 #include "ui/mainwindow/mainwindow.h"
+#include "ui/mainwindow/savewait.h"
 #include "ui/platform/inputbox.h"
 #include "ui/platform/messagebox.h"
 
@@ -18,12 +19,15 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -71,6 +75,7 @@ private slots:
     void dataFolderKeepsTheFiles();
     void closeWaitsWithBusyCursor_data();
     void closeWaitsWithBusyCursor();
+    void givingUpTheWaitKeepsTheWindow();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -397,6 +402,52 @@ void TestWindowStartup::closeWaitsWithBusyCursor()
     QCOMPARE(FileBytes(u"hurmila.ini"_s), held ? QByteArray("0,\"a + b\r\nx + y\r\nc + d\r\n\"\r\n")
                                                : QByteArray("0,\"a + b\r\nc + d\r\n\"\r\n"));
     QVERIFY(!QFile::exists(u"hurmila.ini.lock"_s));
+}
+
+// A save that has waited a few seconds says that another window is saving, and its
+// "Peruuta" keeps the window open: nothing is written, the couple stays in the window
+// and in its journal; the next close, once the lock is free, saves it.
+void TestWindowStartup::givingUpTheWaitKeepsTheWindow()
+{
+    QVERIFY(WriteBytes(u"hurmila.ini"_s, "0,\"a + b\r\n\"\r\n"));
+    MainWindow window;
+    window.load();
+    window.show();
+    window.state().archive99Text += u"c + d\r\n"_s;
+
+    FileLock lockFile;
+    FileLock settingsFile;
+    QCOMPARE(lockFile.tryLock(u"hurmila.ini.lock"_s, FileLock::Open::LockFile), FileLock::Attempt::Locked);
+    QCOMPARE(settingsFile.tryLock(u"hurmila.ini"_s, FileLock::Open::File), FileLock::Attempt::Locked);
+    QString shown;
+    QTimer answer;
+    answer.setInterval(50);
+    connect(&answer, &QTimer::timeout, &window, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != u"tallennusOdottaa"_s)
+            return;
+        answer.stop();
+        shown = box->text();
+        QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton);
+    });
+    answer.start();
+    QVERIFY(!window.close());
+
+    QCOMPARE(shown, SaveWait::noticeText());
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.state().archive99Text, u"a + b\r\nc + d\r\n"_s);
+    QCOMPARE(FileBytes(u"hurmila.ini"_s), QByteArray("0,\"a + b\r\n\"\r\n"));
+    const QStringList journals = QDir().entryList({u"hurmila.ini.*.journal"_s}, QDir::Files);
+    QCOMPARE(journals.size(), 1);
+    QCOMPARE(FileBytes(journals.first()), QByteArray("c + d\r\n"));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QVERIFY(m_messages.isEmpty());
+
+    settingsFile.unlock();
+    lockFile.unlockAndRemove();
+    QVERIFY(window.close());
+    QCOMPARE(FileBytes(u"hurmila.ini"_s), QByteArray("0,\"a + b\r\nc + d\r\n\"\r\n"));
+    QCOMPARE(QDir().entryList({u"hurmila.ini.*"_s}, QDir::Files), QStringList{});
 }
 
 QTEST_MAIN(TestWindowStartup)

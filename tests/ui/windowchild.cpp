@@ -14,6 +14,8 @@
 //   box      shows a message box; prints "box" once it is open
 //   form2    opens the 99%-couples window; prints "form2"
 //   quit     "&Pois"
+//   exit     ends the process at once with status 1, no window closed (as Qt does
+//            when the display goes away)
 // Prints "unloaded <pairs> <running>" when the window unloads (the pairs the last
 // run ranked, 1 when a run was still in progress) and "exit <code>" at the end.
 #include "ui/application/application.h"
@@ -153,6 +155,10 @@ int main(int argc, char *argv[])
                 Say(LoadedCouplesWindow() ? u"form2"_s : u"no form2"_s);
             } else if (command == "quit") {
                 window.controls().v_pois->trigger();
+            } else if (command == "exit") {
+                // Ends as Qt ends the program when its display goes away: no close.
+                std::fflush(stdout);
+                ::_exit(1);
             }
         }
     });

@@ -1,6 +1,7 @@
 #include "ui/application/sessionend.h"
 
 #include "ui/mainwindow/mainwindow.h"
+#include "ui/mainwindow/savewait.h"
 
 #include <QAction>
 #include <QApplication>
@@ -128,7 +129,8 @@ void SessionEnd::step()
     // Boxes waiting for an answer: the message boxes' OK, the greeting's Cancel.
     for (int i = 0; i < 8; ++i) {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
+        // The box of a save that waits for its turn stays: the save goes on.
+        if (!modal || modal->objectName() == SaveWait::BoxName)
             break;
         if (auto *box = qobject_cast<QMessageBox *>(modal))
             qWarning("%s", qPrintable(box->text()));

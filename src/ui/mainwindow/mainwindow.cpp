@@ -3,10 +3,12 @@
 #include "core/archive.h"
 #include "run/pairrun.h"
 #include "startup/startupsequence.h"
+#include "storage/couplejournal.h"
 #include "storage/settings.h"
 #include "ui/couples/coupleswindow.h"
 #include "ui/design/colours.h"
 #include "ui/design/twips.h"
+#include "ui/mainwindow/savewait.h"
 #include "ui/mainwindow/statushelp.h"
 #include "ui/mainwindow/windowrunsurface.h"
 #include "ui/mainwindow/windowstartupsurface.h"
@@ -35,6 +37,12 @@ MainWindow::MainWindow(QWidget *parent)
     , m_pairRun(std::make_unique<PairRun>(*m_state, *m_runSurface))
 {
     const Form1Controls &c = m_controls;
+#ifndef Q_OS_WASM
+    // A couple a run finds is on disk before the next pair is computed.
+    m_journal = std::make_unique<CoupleJournal>(QDir());
+    m_saveSession.journal = m_journal.get();
+    m_runSurface->setBeforeEvents([this] { keepNewCouples(); });
+#endif
 
     connect(c.Command1, &QPushButton::clicked, this, &MainWindow::command1Click);
     connect(c.Command2, &QPushButton::clicked, this, &MainWindow::ClearAllBoxes);
@@ -66,7 +74,16 @@ void MainWindow::load()
     // designed size now, so that the load centres it by that size.
     adjustSize();
     RunStartupSequence(*m_state, *m_startupSurface, {m_random, QDir(), InstalledListFolder()});
-    keepSettingsOnPage(); // a couple the greeting added
+    if (m_journal)
+        m_journal->start(m_state->archive99Loaded);
+    keepNewCouples();     // journals left by other windows, a couple the greeting added
+    keepSettingsOnPage(); // the same on a page
+}
+
+void MainWindow::keepNewCouples()
+{
+    if (m_journal)
+        m_journal->keep(m_state->archive99Text);
 }
 
 void MainWindow::ClearAllBoxes()
@@ -111,6 +128,7 @@ bool MainWindow::runInProgress() const
 void MainWindow::command1Click()
 {
     m_pairRun->click();
+    keepNewCouples();
     if (!m_pairRun->isRunning())
         keepSettingsOnPage(); // couples the run added, a switch used during the run
     // A close asked for during the run closes the window once the run has ended (a
@@ -141,23 +159,36 @@ bool MainWindow::archiveChangeable() const
     if (PageIsPaused())
         return false;
 #endif
-    return !m_unloaded && !m_pairRun->isRunning();
+    // Not while a save waits for its turn either: it saves the archive as it then is.
+    return !m_unloaded && !m_saving && !m_pairRun->isRunning();
 }
 
 void MainWindow::removeCouples(const QStringList &shown, const QList<qsizetype> &rows)
 {
+    keepNewCouples(); // what was found before is in the journal first
     m_state->archive99Text = ArchiveWithoutRows(m_state->archive99Text, shown, rows);
+    if (m_journal)
+        m_journal->restart(m_state->archive99Text);
     keepSettingsOnPage();
 }
 
 void MainWindow::restoreCouples(const QStringList &shown, const QList<qsizetype> &rows)
 {
+    keepNewCouples();
     m_state->archive99Text = ArchiveWithRows(m_state->archive99Text, shown, rows);
+    if (m_journal)
+        m_journal->restart(m_state->archive99Text);
     keepSettingsOnPage();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (m_saving) {
+        // Asked again while the unload's save waits for its turn: that save ends the
+        // close.
+        event->ignore();
+        return;
+    }
     if (m_pairRun->isRunning()) {
         // Closing ends the run as an abort does; its output phase finishes, and then
         // command1Click closes the window the normal way.
@@ -166,7 +197,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    unloadForm();
+    if (!unloadForm()) {
+        // The user gave up waiting for the save: the window stays open, nothing lost.
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 
@@ -176,39 +211,43 @@ void MainWindow::showEvent(QShowEvent *event)
     m_startupSurface->recentreOnFirstShow();
 }
 
-void MainWindow::saveSettings()
+bool MainWindow::saveSettings()
 {
-    bool busy = false;
-    const auto notBusy = [&busy] {
-        if (std::exchange(busy, false))
-            QGuiApplication::restoreOverrideCursor();
-    };
+    if (m_saving)
+        return true; // a save is already waiting for its turn; it saves this too
+    m_saving = true;
+    SaveWait wait(this);
+    bool told = false;
+    keepNewCouples();
     SaveSettings(
-        *m_state, QDir(),
-        [&](const QString &text) {
-            notBusy();
-            ShowMessageBox(text, this);
+        *m_state, QDir(), [&](const QString &text) { ShowMessageBox(text, this); },
+        [&](int waitedMs) {
+            const bool goOn = wait.keepWaiting(waitedMs);
+            if (!told && waitedMs >= LockMomentMs) {
+                told = true;
+                emit waitingForSettings();
+            }
+            return goOn;
         },
-        [&] {
-            busy = true;
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            emit waitingForSettings();
-        });
-    notBusy();
+        &m_saveSession);
+    m_saving = false;
+    return !wait.givenUp();
 }
 
-void MainWindow::unloadForm()
+bool MainWindow::unloadForm()
 {
-    // What the 99% window removed from now on could not be saved any more.
-    m_unloaded = true;
-    if (CouplesWindow *couples = LoadedCouplesWindow())
-        couples->setArchive(nullptr);
 #ifdef Q_OS_WASM
     keepSettingsOnPage();
 #else
-    saveSettings();
+    if (!saveSettings())
+        return false;
 #endif
+    // Saved: what the 99% window removed from now on could not be saved any more.
+    m_unloaded = true;
+    if (CouplesWindow *couples = LoadedCouplesWindow())
+        couples->setArchive(nullptr);
     emit unloaded();
+    return true;
 }
 
 void MainWindow::keepSettingsOnPage()

@@ -2,6 +2,7 @@
 
 #include "core/calcstate.h"
 #include "startup/randomsource.h"
+#include "storage/settings.h"
 #include "ui/couples/couplesarchive.h"
 #include "ui/mainwindow/form1layout.h"
 
@@ -10,6 +11,7 @@
 #include <memory>
 
 class ClickLabel;
+class CoupleJournal;
 class PairRun;
 class QPlainTextEdit;
 class StatusHelp;
@@ -51,15 +53,18 @@ public:
     void setShape1Width(double units);
 
     // Saves the settings as the unload does: merged with what other windows saved,
-    // the busy cursor shown while another window's save holds the lock, a message
-    // box when the save fails. The unload runs it; so does the session's end when it
-    // cannot wait for a run to end.
-    void saveSettings();
+    // waiting as long as another window's save holds the lock (the window stays
+    // responsive and says so: see SaveWait), a message box when the save fails. The
+    // unload runs it; so does the session's end when it cannot wait for a run to end.
+    // False when the user gave up waiting: nothing was written, the journal keeps the
+    // couples.
+    bool saveSettings();
 
 signals:
     // The window is unloading: it has been closed, by its close box or by "&Pois".
     void unloaded();
     // The save waits for another window's save; the busy cursor shows until it is done.
+    // Emitted once a save, a moment into the wait.
     void waitingForSettings();
 
 public slots:
@@ -77,7 +82,10 @@ protected:
 
 private:
     // The window's unload handler: every way of closing the window comes through here.
-    void unloadForm();
+    // False when the save was given up and the window stays open.
+    bool unloadForm();
+    // Writes the couples found since the last call to the window's journal.
+    void keepNewCouples();
     // On a web page, which is never closed the way a window is, the settings are
     // saved after each change that the unload would save (see webpage.h); elsewhere
     // this does nothing.
@@ -107,4 +115,10 @@ private:
     bool m_closePending = false;
     // Unloaded: the archive is saved, and the 99% window can no longer change it.
     bool m_unloaded = false;
+
+    // The couples found since the load, on disk at once; what the saves share.
+    std::unique_ptr<CoupleJournal> m_journal;
+    SaveSession m_saveSession;
+    // A save is in progress (perhaps waiting for its turn, with events running).
+    bool m_saving = false;
 };

@@ -140,6 +140,8 @@ void WindowRunSurface::setProgressPaintsEnabled(bool enabled)
 
 void WindowRunSurface::letEventsRun()
 {
+    if (m_beforeEvents)
+        m_beforeEvents();
     QCoreApplication::processEvents();
     LetPageRun();
 }

@@ -5,6 +5,9 @@
 
 #include <QElapsedTimer>
 
+#include <functional>
+#include <utility>
+
 class QWidget;
 
 // The pair run's view of the real main window: reads and writes the controls of
@@ -32,6 +35,8 @@ public:
     void setProgressCaption(const QString &caption) override;
     void setCountersLine(const QString &text) override;
     void letEventsRun() override;
+    // Runs before the events of every pair (the window keeps its new couples).
+    void setBeforeEvents(std::function<void()> hook) { m_beforeEvents = std::move(hook); }
     void message(const QString &text) override;
     bool openInEditor(const QString &fileName) override;
 
@@ -46,4 +51,5 @@ private:
     QWidget *m_window;
     QElapsedTimer m_sinceProgressPaint;
     bool m_progressPaintHeld = false;
+    std::function<void()> m_beforeEvents;
 };

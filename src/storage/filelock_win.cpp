@@ -1,40 +1,33 @@
+// The file lock on Windows: LockFileEx on a lock file, a named mutex for any other
+// file (see filelock.h).
 #include "storage/filelock.h"
 
 #include "storage/fileidentity.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
-#if defined(Q_OS_WIN)
 #include <windows.h>
-#elif !defined(Q_OS_WASM)
-#include <cerrno>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
-#ifndef Q_OS_WASM
 namespace {
 
 // How often one attempt starts again when the file it locked has just been replaced
 // or removed: each time means another save finished in between.
 constexpr int ReplacedRetries = 16;
 
+HANDLE Handle(qintptr handle)
+{
+    return reinterpret_cast<HANDLE>(handle);
+}
+
 } // namespace
-#endif
 
 FileLock::~FileLock()
 {
     unlock();
 }
-
-#if defined(Q_OS_WIN)
 
 namespace {
 
@@ -43,18 +36,28 @@ namespace {
 // writing the file.
 constexpr DWORD LockedByteHigh = 0x40000000;
 
-// The session's named mutex that stands for the lock on the file at `path`: named
-// after its folder's volume and file index and its own name, so that every spelling
-// of the path meets the same one, whether the file is there yet or not.
+// The named mutex that stands for the lock on the file at `path`: named after its
+// folder's volume and file index and its own name, so that every spelling of the path
+// meets the same one, whether the file is there yet or not. It is one of the whole
+// machine (Global\), open to every user, so that two users saving into one shared
+// folder take turns too; where the machine refuses that, one of the session.
 HANDLE OpenFileMutex(const QString &path)
 {
     const QFileInfo info(path);
     const std::optional<FileIdentity> folder = IdentityOfFile(info.absolutePath());
     if (!folder)
         return nullptr;
-    const QString name = u"Local\\hurmila-%1-%2-%3"_s.arg(folder->device, 0, 16).arg(folder->file, 0, 16)
+    const QString name = u"hurmila-%1-%2-%3"_s.arg(folder->device, 0, 16).arg(folder->file, 0, 16)
                              .arg(info.fileName().toLower());
-    return CreateMutexW(nullptr, FALSE, name.toStdWString().c_str());
+    // A null access list: any user may wait for it and let go of it.
+    SECURITY_DESCRIPTOR descriptor;
+    SECURITY_ATTRIBUTES everyone{sizeof everyone, &descriptor, FALSE};
+    const bool open = InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION)
+                      && SetSecurityDescriptorDacl(&descriptor, TRUE, nullptr, FALSE);
+    if (const HANDLE global = CreateMutexW(open ? &everyone : nullptr, FALSE,
+                                           (u"Global\\"_s + name).toStdWString().c_str()))
+        return global;
+    return CreateMutexW(nullptr, FALSE, (u"Local\\"_s + name).toStdWString().c_str());
 }
 
 } // namespace
@@ -73,7 +76,7 @@ FileLock::Attempt FileLock::tryLock(const QString &path, Open how)
         switch (WaitForSingleObject(mutex, 0)) {
         case WAIT_OBJECT_0:
         case WAIT_ABANDONED: // its last holder ended without letting go
-            m_handle = mutex;
+            m_handle = reinterpret_cast<qintptr>(mutex);
             m_mutex = true;
             return Attempt::Locked;
         case WAIT_TIMEOUT:
@@ -120,7 +123,7 @@ FileLock::Attempt FileLock::tryLock(const QString &path, Open how)
         }
         const FileIdentity held{info.dwVolumeSerialNumber, (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
         if (IdentityOfFile(path) == held) {
-            m_handle = handle;
+            m_handle = reinterpret_cast<qintptr>(handle);
             m_made = made;
             return Attempt::Locked;
         }
@@ -131,18 +134,18 @@ FileLock::Attempt FileLock::tryLock(const QString &path, Open how)
 
 bool FileLock::isLocked() const
 {
-    return m_handle != nullptr;
+    return m_handle != NoHandle;
 }
 
 void FileLock::unlock()
 {
-    if (!m_handle)
+    if (m_handle == NoHandle)
         return;
     if (m_mutex)
-        ReleaseMutex(m_handle);
+        ReleaseMutex(Handle(m_handle));
     // Closing lets go of the lock (and removes a lock file nobody else holds open).
-    CloseHandle(m_handle);
-    m_handle = nullptr;
+    CloseHandle(Handle(m_handle));
+    m_handle = NoHandle;
     m_mutex = false;
 }
 
@@ -151,101 +154,3 @@ void FileLock::unlockAndRemove()
     unlock();
 }
 
-#elif !defined(Q_OS_WASM)
-
-FileLock::Attempt FileLock::tryLock(const QString &path, Open how)
-{
-    unlock();
-    m_path = path;
-    m_made = false;
-    const QByteArray name = QFile::encodeName(path);
-    // Non-blocking, so that a FIFO in the file's place cannot hold the open up.
-    int flags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    if (how == Open::LockFile)
-        flags |= O_NOFOLLOW;
-    for (int attempt = 0; attempt < ReplacedRetries; ++attempt) {
-        bool made = false;
-        int fd = ::open(name.constData(), flags);
-        if (fd < 0 && errno == ENOENT && how != Open::File) {
-            fd = ::open(name.constData(), flags | O_CREAT | O_EXCL, 0666);
-            if (fd < 0 && errno == EEXIST)
-                continue; // made by another just now
-            made = fd >= 0;
-        }
-        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
-            fd = ::open(name.constData(), (flags & ~O_RDWR) | O_RDONLY); // read-only: still takes a lock
-        if (fd < 0)
-            return Attempt::Unavailable;
-
-        struct stat held;
-        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
-            ::close(fd);
-            return Attempt::Unavailable;
-        }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno;
-            ::close(fd);
-            return error == EWOULDBLOCK || error == EINTR ? Attempt::Busy : Attempt::Unavailable;
-        }
-        struct stat now;
-        if (::stat(name.constData(), &now) == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino) {
-            m_fd = fd;
-            m_made = made;
-            return Attempt::Locked;
-        }
-        ::close(fd); // replaced or removed meanwhile
-    }
-    return Attempt::Busy;
-}
-
-bool FileLock::isLocked() const
-{
-    return m_fd >= 0;
-}
-
-void FileLock::unlock()
-{
-    if (m_fd >= 0) {
-        ::close(m_fd); // closing lets go of the lock
-        m_fd = -1;
-    }
-}
-
-void FileLock::unlockAndRemove()
-{
-    if (m_fd < 0)
-        return;
-    const QByteArray name = QFile::encodeName(m_path);
-    struct stat held;
-    struct stat now;
-    if (::fstat(m_fd, &held) == 0 && ::lstat(name.constData(), &now) == 0 && now.st_dev == held.st_dev
-        && now.st_ino == held.st_ino)
-        ::unlink(name.constData());
-    unlock();
-}
-
-#else // WebAssembly: one page, one thread, nobody to take turns with.
-
-FileLock::Attempt FileLock::tryLock(const QString &path, Open)
-{
-    m_path = path;
-    m_held = true;
-    return Attempt::Locked;
-}
-
-bool FileLock::isLocked() const
-{
-    return m_held;
-}
-
-void FileLock::unlock()
-{
-    m_held = false;
-}
-
-void FileLock::unlockAndRemove()
-{
-    unlock();
-}
-
-#endif
