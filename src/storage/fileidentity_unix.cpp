@@ -14,3 +14,13 @@ std::optional<FileIdentity> IdentityOfFile(const QString &path)
         return std::nullopt;
     return FileIdentity{quint64(info.st_dev), quint64(info.st_ino)};
 }
+
+bool IsLinkedPath(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    struct stat info;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    return S_ISLNK(info.st_mode) || (!S_ISDIR(info.st_mode) && info.st_nlink > 1);
+}

@@ -25,7 +25,6 @@ bool IsLinkedPath(const QString &path)
 {
     if (path.isEmpty())
         return false;
-#ifdef Q_OS_WIN
     // The path itself, not what a link names.
     const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), 0,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -43,10 +42,4 @@ bool IsLinkedPath(const QString &path)
     // keeps, a deduplicated one) are the file itself.
     const bool link = tagged && (tag.ReparseTag == IO_REPARSE_TAG_SYMLINK || tag.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT);
     return known && (link || info.nNumberOfLinks > 1);
-#else
-    struct stat info;
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return false;
-    return S_ISLNK(info.st_mode) || (!S_ISDIR(info.st_mode) && info.st_nlink > 1);
-#endif
 }

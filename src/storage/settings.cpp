@@ -66,16 +66,19 @@ struct SettingsFile
 
 SettingsFile ReadSettingsFile(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
+    // A file too large to be one of the program's counts as one that cannot be read:
+    // it is never replaced.
+    FileBytesRead read = ReadFileBytes(path, SettingsFileMaxBytes);
+    switch (read.status) {
+    case FileBytesRead::Status::Missing:
         return {};
-    QFile file(path);
-    if (!info.isFile() || info.size() > SettingsFileLimit || !file.open(QIODevice::ReadOnly))
-        return {SettingsFile::Unreadable, {}};
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {SettingsFile::Unreadable, {}};
-    return {SettingsFile::Read, bytes};
+    case FileBytesRead::Status::Read:
+        return {SettingsFile::Read, std::move(read.bytes)};
+    case FileBytesRead::Status::Unreadable:
+    case FileBytesRead::Status::TooLarge:
+        break;
+    }
+    return {SettingsFile::Unreadable, {}};
 }
 
 // The lock of one save, held from construction to the end: the lock file's and the

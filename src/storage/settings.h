@@ -26,10 +26,6 @@ inline constexpr QStringView SettingsFileName = u"hurmila.ini";
 inline constexpr QStringView SettingsBackupName = u"hurmila.ini.bak";
 inline constexpr QStringView SettingsLockName = u"hurmila.ini.lock";
 
-// A settings file larger than this is not read (it is no file of this program's, and
-// reading it could exhaust the memory): it counts as a file that cannot be read, and
-// is never replaced. Real archives of a hundred megabytes and more stay well below it.
-inline constexpr qint64 SettingsFileLimit = qint64(1) << 30;
 
 // The message of a save that failed, naming the file that could not be written
 // (hurmila.ini, or hurmila.ini.bak when the old file could not be kept).

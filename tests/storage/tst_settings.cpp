@@ -66,6 +66,7 @@ private slots:
     void backupOfUnreadableRecord();
     void backupsAreNeverReplaced();
     void unchangedFileIsNotRewritten();
+    void hugeFileIsNeverReplaced();
     void failedBackupWritesNothing();
     void unreadableFileIsNeverReplaced_data();
     void unreadableFileIsNeverReplaced();
@@ -859,6 +860,31 @@ void TestSettings::unchangedFileIsNotRewritten()
     state.archive99Text += u"c + d\r\n"_s;
     QVERIFY(SaveSettings(state, where, {}));
     QCOMPARE(FileBytes(path), QByteArray("0,\"a + b\r\nx + y\r\nc + d\r\n\"\r\n"));
+}
+
+// A settings file far larger than any archive is not read (nothing of it is held in
+// memory) and, like any file that cannot be read, never replaced.
+void TestSettings::hugeFileIsNeverReplaced()
+{
+#ifdef Q_OS_WASM
+    QSKIP("the page's file system stores every byte of a sparse file");
+#endif
+    QTemporaryDir dir;
+    const QDir where(dir.path());
+    QFile huge(dir.filePath(u"hurmila.ini"_s));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    QVERIFY(huge.resize(SettingsFileMaxBytes + 1)); // sparse: no disk used
+    huge.close();
+
+    CalcState state;
+    QVERIFY(LoadSettings(state, where));
+    QVERIFY(state.settingsUnreadable);
+    QCOMPARE(state.archive99Text, QString());
+    state.archive99Text += u"a + b\r\n"_s;
+    Messages messages;
+    QVERIFY(!SaveSettings(state, where, messages.sink()));
+    QCOMPARE(messages.shown, QStringList{u"Asetuksia ei voitu tallentaa tiedostoon 'hurmila.ini'."_s});
+    QCOMPARE(QFileInfo(huge).size(), SettingsFileMaxBytes + 1);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)
