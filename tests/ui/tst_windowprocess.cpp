@@ -589,6 +589,8 @@ void TestWindowProcess::removalKeptBesideAnotherWindow()
         QCOMPARE(SplitLines(first.state().archive99Text).size(), 1998);
         first.close();
         QCOMPARE(ArchiveLines(path).size(), 1998);
+        // The archive as it was before the session's first removal is kept.
+        QCOMPARE(ArchiveLines(dir.filePath(u"hurmila.ini.bak"_s)), couples);
         // The main window is gone: what the 99% window removed now could not be
         // saved, so it removes nothing and asks nothing.
         QVERIFY(form2->isVisible());
@@ -629,6 +631,8 @@ void TestWindowProcess::removalKeptBesideAnotherWindow()
     }
     QCOMPARE(ArchiveLines(path), expected);
     QCOMPARE(asked.size(), 1);
+    // The second window removed nothing: one backup only.
+    QVERIFY(!QFile::exists(dir.filePath(u"hurmila.ini.bak.1"_s)));
 }
 
 QTEST_MAIN(TestWindowProcess)
