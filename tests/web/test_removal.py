@@ -18,7 +18,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import cdp  # noqa: E402
-from hurmilapage import COUPLES_TITLE, MESSAGE_TITLE, HurmilaPage, StepFailed  # noqa: E402
+from hurmilapage import MESSAGE_TITLE, HurmilaPage, StepFailed  # noqa: E402
 
 # Each pair scores 99 (see test_page.py); letter counts do not depend on the order.
 COUPLES = [("Ville Mäki", "Vanja"), ("Olivia", "Lasse"), ("Pälvi", "Kalevi")]
@@ -55,13 +55,6 @@ async def wait_archive(tab, expected, timeout=15):
         await asyncio.sleep(0.1)
 
 
-async def open_couples_window(tab):
-    shown = len(await tab.windows())
-    await tab.keys("Alt+h", "ArrowDown", "Enter")
-    await tab.wait_window(COUPLES_TITLE, shown)
-    await asyncio.sleep(0.3)
-
-
 async def clipboard_after_copy(tab):
     await tab.page.evaluate("navigator.clipboard.writeText('\\u0000')")
     await tab._chord("c", "KeyC", 67, "copy")
@@ -96,7 +89,7 @@ async def session(site, output):
 
             # The first tab: select the first and the last couple, copy, remove.
             await first.page.bring_to_front()
-            await open_couples_window(first)
+            await first.open_couples(close=False)
             await first.keys("Tab", " ", "Control+End", "Control+ ")
             copied = await clipboard_after_copy(first)
             check(copied == f"{archived[0]}\n{archived[2]}", f"the clipboard holds {copied!r}")
@@ -114,7 +107,7 @@ async def session(site, output):
             await wait_archive(second, [archived[1], label(NEW_COUPLE)])
 
             # Ctrl+Z in the second tab's 99% window brings nothing back.
-            await open_couples_window(second)
+            await second.open_couples(close=False)
             await second.keys("Control+z")
             await asyncio.sleep(1)
             await wait_archive(second, [archived[1], label(NEW_COUPLE)])
