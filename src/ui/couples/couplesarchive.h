@@ -14,8 +14,8 @@ public:
     virtual ~CouplesArchive() = default;
 
     // Whether a change made now is kept: not while a run is in progress (it searches
-    // the archive as it was at its start), nor on a page while it waits for the
-    // browser.
+    // the archive as it was at its start), nor while a save waits for its turn, nor on
+    // a page while it waits for the browser.
     virtual bool archiveChangeable() const = 0;
     // The rows `rows` of `shown` are removed from the archive, and put back.
     virtual void removeCouples(const QStringList &shown, const QList<qsizetype> &rows) = 0;
