@@ -18,7 +18,8 @@ class QPushButton;
 class QScrollBar;
 
 // Form2, the window of the 99% couples: the archive as it was when the window was
-// loaded, in a frame with a scroll bar, beside a few labels, a picture and "&Sulje".
+// loaded (less what it removed), in a frame with a scroll bar, beside a few labels, a
+// picture and "&Sulje".
 // Modeless, not resizable, not in the task bar; Escape or "&Sulje" closes it, and
 // closing it unloads (deletes) it.
 //
