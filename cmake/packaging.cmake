@@ -19,13 +19,16 @@ set(hurmila_docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/hurmila)
 # Debian keeps manual pages and changelogs gzipped, without a time stamp in the gzip
 # header, so that the same sources give the same package.
 find_program(HURMILA_GZIP gzip REQUIRED)
-configure_file(${PROJECT_SOURCE_DIR}/data/hurmila.1.in ${PROJECT_BINARY_DIR}/hurmila.1 @ONLY)
-add_custom_command(
-    OUTPUT ${PROJECT_BINARY_DIR}/hurmila.1.gz
-    COMMAND ${HURMILA_GZIP} -9 -n -c hurmila.1 > hurmila.1.gz
-    DEPENDS ${PROJECT_BINARY_DIR}/hurmila.1
-    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-    VERBATIM)
+# The manual page in English and in Finnish (man/fi), the program's own language.
+foreach(page hurmila.1 hurmila.fi.1)
+    configure_file(${PROJECT_SOURCE_DIR}/data/${page}.in ${PROJECT_BINARY_DIR}/${page} @ONLY)
+    add_custom_command(
+        OUTPUT ${PROJECT_BINARY_DIR}/${page}.gz
+        COMMAND ${HURMILA_GZIP} -9 -n -c ${page} > ${page}.gz
+        DEPENDS ${PROJECT_BINARY_DIR}/${page}
+        WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+        VERBATIM)
+endforeach()
 add_custom_command(
     OUTPUT ${PROJECT_BINARY_DIR}/changelog.gz
     COMMAND ${HURMILA_GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/data/changelog > changelog.gz
@@ -33,9 +36,11 @@ add_custom_command(
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     VERBATIM)
 add_custom_target(hurmila_system_docs ALL
-    DEPENDS ${PROJECT_BINARY_DIR}/hurmila.1.gz ${PROJECT_BINARY_DIR}/changelog.gz)
+    DEPENDS ${PROJECT_BINARY_DIR}/hurmila.1.gz ${PROJECT_BINARY_DIR}/hurmila.fi.1.gz ${PROJECT_BINARY_DIR}/changelog.gz)
 
 install(FILES ${PROJECT_BINARY_DIR}/hurmila.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/hurmila.fi.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/fi/man1
+    RENAME hurmila.1.gz)
 install(FILES data/fi.mulotech.hurmila.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 install(FILES data/copyright ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${hurmila_docdir})
 

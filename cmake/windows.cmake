@@ -2,13 +2,7 @@
 # under Wine through cmake/wine-run.sh.in, configured into the build folder with
 # the paths of this build: a private Wine prefix inside the build folder, the cross
 # Qt's and the MinGW runtime's DLL folders on Wine's PATH, and a time limit.
-if(NOT WIN32 OR NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR)
-    return()
-endif()
-
-find_program(HURMILA_WINE NAMES wine wine64 PATHS /usr/lib/wine)
-if(NOT HURMILA_WINE)
-    message(STATUS "Wine not found: the tests cannot run on this machine")
+if(NOT WIN32 OR NOT CMAKE_CROSSCOMPILING)
     return()
 endif()
 
@@ -32,7 +26,15 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     set(HURMILA_RUNTIME_DLL_${dll} "${dll_path}" CACHE INTERNAL "")
 endforeach()
 list(REMOVE_DUPLICATES hurmila_runtime_dirs)
-set(HURMILA_RUNTIME_DIRS "${hurmila_runtime_dirs}" CACHE INTERNAL "")
+
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+    return()
+endif()
+find_program(HURMILA_WINE NAMES wine wine64 PATHS /usr/lib/wine)
+if(NOT HURMILA_WINE)
+    message(STATUS "Wine not found: the tests cannot run on this machine")
+    return()
+endif()
 
 # Wine sees the Linux file system as drive Z:.
 set(hurmila_wine_path "")

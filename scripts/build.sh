@@ -3,5 +3,5 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 hurmila_setup
-hurmila_configure "$root/build" RelWithDebInfo
+hurmila_configure "$root/build" default
 cmake --build "$root/build" --parallel "$jobs"

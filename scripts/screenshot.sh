@@ -11,7 +11,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 build=${HURMILA_BUILD_DIR:-$root/build}
 
 hurmila_setup
-hurmila_configure "$build" RelWithDebInfo >/dev/null
+hurmila_configure "$build" default >/dev/null
 cmake --build "$build" --parallel "$jobs" --target hurmila_screenshot
 
 QT_QPA_PLATFORM=offscreen "$build/src/app/hurmila_screenshot" "$@"

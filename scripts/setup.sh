@@ -1,19 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Hurmila needs to build, run and test, skipping
-# those already present. Runs apt-get through sudo when not root. With the
-# argument "windows", also what the Windows cross-build and its Wine tests need;
-# with "web", what the WebAssembly build and its browser tests need.
+# Installs the Debian packages Hurmila needs, skipping those already present. Runs
+# apt-get through sudo when not root, waiting for the package lock while another
+# installation holds it. Without an argument: what building, running and testing
+# need. With "run": only what building and running the program need. With
+# "windows", also what the Windows cross-build and its Wine tests need; with "web",
+# what the WebAssembly build and its browser tests need.
 set -euo pipefail
 
+# What building and running the program need: the compiler, Qt, Qt's Finnish texts,
+# the design's stand-in faces and the opener of the results file.
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-    fonts-liberation fonts-dejavu-core
-    libbenchmark-dev
-    clang libclang-rt-dev
-    desktop-file-utils librsvg2-bin
-    dpkg-dev file lintian appstream
+    fonts-liberation xdg-utils
 )
+if [ "${1:-}" != run ]; then
+    packages+=(
+        fonts-dejavu-core
+        libbenchmark-dev
+        clang libclang-rt-dev
+        desktop-file-utils librsvg2-bin
+        dpkg-dev file lintian appstream
+        # The windows under dark desktop schemes: qt6ct, Qt's GTK theme on Xvfb.
+        qt6ct qt6-gtk-platformtheme xvfb xauth
+    )
+fi
 if [ "${1:-}" = windows ]; then
     packages+=(
         g++-mingw-w64-x86-64-posix
@@ -44,6 +55,8 @@ sudo=()
 if [ "$(id -u)" -ne 0 ]; then
     sudo=(sudo)
 fi
+# Another installation (an update, a second build) may hold the lock for a while.
+apt_opts=(-o DPkg::Lock::Timeout=600)
 echo "Installing: ${missing[*]}"
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${apt_opts[@]}" update -qq
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${apt_opts[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -13,20 +13,21 @@
 # 2. Builds the Qt that Debian ships (its own source package) for WebAssembly, once,
 #    into a cache folder that later runs and other clones reuse:
 #    ${XDG_CACHE_HOME:-~/.cache}/hurmila/, or the folder named by HURMILA_WEB_QT_CACHE,
-#    one subfolder per Qt version, emscripten version and configure options.
-#    A ready archive of it in ../shared/cache/ (or HURMILA_SHARED_CACHE) is unpacked
-#    instead of building when its name matches.
-# 3. Builds Hurmila and its logic tests into build-web/, the page into build-web/site/:
-#    a folder any static web server can serve.
-# 4. Runs the logic tests under node, then the page in headless Chromium beside the
-#    Linux build's window (tests/web/test_page.py), and a removal in the 99% window
-#    beside a second tab (tests/web/test_removal.py).
+#    one subfolder per Qt version, emscripten version and configure options
+#    (scripts/lib.sh, hurmila_qt). A ready archive of it in ../shared/cache/ (or
+#    HURMILA_SHARED_CACHE) is unpacked instead of building when it has that key.
+# 3. Builds Hurmila and its logic tests into build-web/ (the preset "web" of
+#    CMakePresets.json), the page into build-web/site/: a folder any static web
+#    server can serve.
+# 4. Runs the logic tests under node (the test preset "web"), then the page in
+#    headless Chromium beside the Linux build's window (tests/web/test_page.py), and
+#    a removal in the 99% window beside a second tab (tests/web/test_removal.py).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 build="$root/build-web"
+# The cache folder of Qt builds: one subfolder per key (scripts/lib.sh, hurmila_qt).
 cachebase=${HURMILA_WEB_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/hurmila}
-sharedcache=${HURMILA_SHARED_CACHE:-$root/../shared/cache}
-jobs=${HURMILA_WEB_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
+jobs=${HURMILA_WEB_JOBS:-${HURMILA_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}}
 mode=test
 for arg in "$@"; do
     case "$arg" in
@@ -38,19 +39,14 @@ for arg in "$@"; do
     esac
 done
 
-stage() { echo "== $* ($(date -u +%H:%M:%S))"; }
-
 stage "Set up"
-bash "$root/scripts/setup.sh" web
+hurmila_setup web
 
 # Debian's emscripten runs its JavaScript tools with node, which does not search
 # Debian's own module folder (where acorn lives) unless told.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 emscripten_share=/usr/share/emscripten
-emscripten_toolchain=$emscripten_share/cmake/Modules/Platform/Emscripten.cmake
-host_cmake_dir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)/cmake
-qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-em_version=$(cat "$emscripten_share/emscripten-version.txt" | tr -d '"[:space:]')
+em_version=$(tr -d '"[:space:]' <"$emscripten_share/emscripten-version.txt")
 
 # Everything Hurmila does not use is left out of Qt: a smaller download, a shorter
 # build. Threads stay off (a page needs special headers for them), SQL too (the
@@ -87,10 +83,10 @@ qt_options=(
     -DFEATURE_treewidget=OFF -DFEATURE_tablewidget=OFF -DFEATURE_listwidget=OFF
     -DFEATURE_treeview=OFF -DFEATURE_tableview=OFF -DFEATURE_columnview=OFF
 )
-qt_key="qt6-wasm-${qt_version}-emscripten-${em_version}-$(printf '%s\n' "${qt_options[@]}" | sha256sum | cut -c1-10)"
-qtcache="$cachebase/$qt_key"
-qtprefix="$qtcache/install"
-qtstamp="$qtprefix/.hurmila-qt-done"
+qt_machine_args=(
+    -DCMAKE_TOOLCHAIN_FILE="$emscripten_share/cmake/Modules/Platform/Emscripten.cmake"
+    -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten
+)
 
 # Qt's CMake finds emscripten through an emsdk-shaped folder: .emscripten naming
 # the emscripten folder, and the compiler's programs in it. Links to Debian's do.
@@ -104,51 +100,14 @@ if [ ! -e "$emsdk/upstream/emscripten/emcc" ]; then
 fi
 export EMSDK="$emsdk"
 
-build_qt() {
-    local srcdir="$cachebase/src-$qt_version/qtbase"
-    qt_debian_source "$srcdir" "$cachebase/apt" "$qt_version"
-    rm -rf "$qtcache/build"
-    mkdir -p "$qtcache"
-    logged "$qtcache/configure.log" cmake -S "$srcdir" -B "$qtcache/build" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$emscripten_toolchain" \
-        -DQT_HOST_PATH=/usr \
-        -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
-        -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten \
-        -DCMAKE_INSTALL_PREFIX="$qtprefix" \
-        "${qt_options[@]}" \
-        || exit 1
-    logged "$qtcache/build.log" cmake --build "$qtcache/build" --parallel "$jobs" || exit 1
-    logged "$qtcache/install.log" cmake --install "$qtcache/build" || exit 1
-    rm -rf "$qtcache/build"
-    touch "$qtstamp"
-}
-
-stage "Qt for WebAssembly in $qtcache"
-if [ ! -e "$qtstamp" ]; then
-    if [ -f "$sharedcache/$qt_key.tar.gz" ]; then
-        rm -rf "$qtprefix"
-        mkdir -p "$qtcache"
-        tar -xzf "$sharedcache/$qt_key.tar.gz" -C "$qtcache"
-    fi
-    [ -e "$qtstamp" ] || build_qt
-fi
+# The web preset finds Qt and the emsdk folder through links in build-web/.
+hurmila_qt wasm "emscripten-$em_version" "$cachebase"
+hurmila_use_qt "$build"
+ln -sfn "$emsdk" "$build/emsdk"
 [ "$mode" = qt ] && exit 0
 
 stage "Build Hurmila for the web into $build"
-# A build made against another Qt (other options, another version) starts afresh:
-# CMake keeps the Qt it found first.
-fresh=()
-if [ -f "$build/CMakeCache.txt" ] && ! grep -qF "Qt6_DIR:PATH=$qtprefix/" "$build/CMakeCache.txt"; then
-    fresh=(--fresh)
-fi
-cmake "${fresh[@]}" -S "$root" -B "$build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$qtprefix/lib/cmake/Qt6/qt.toolchain.cmake" \
-    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$emscripten_toolchain" \
-    -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
-    -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DHURMILA_EMSDK="$EMSDK" -DHURMILA_NODE_PATH="$NODE_PATH" \
-    -DHURMILA_WITH_BENCH=OFF >/dev/null
+hurmila_configure "$build" web >/dev/null
 cmake --build "$build" --parallel "$jobs"
 echo "$build/site:"
 (cd "$build/site" && for f in *; do printf '  %-20s %9d bytes, %9d gzipped\n' "$f" "$(stat -c %s "$f")" "$(gzip -9 -c "$f" | wc -c)"; done)
@@ -164,7 +123,7 @@ esac
 
 if [ "$mode" = report ]; then
     stage "The Linux build's window, to compare the page's run with"
-    cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    hurmila_configure "$root/build" default >/dev/null
     cmake --build "$root/build" --parallel "$jobs" --target hurmila_web_reference
     stage "Sizes and times"
     exec /usr/bin/python3 "$root/bench/web/report.py" "$build/site" \
@@ -172,10 +131,10 @@ if [ "$mode" = report ]; then
 fi
 
 stage "Logic tests under node"
-ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 900
+ctest --preset web --test-dir "$build" --parallel "$jobs"
 
 stage "The Linux build's window, for the browser test to compare with"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+hurmila_configure "$root/build" default >/dev/null
 cmake --build "$root/build" --parallel "$jobs" --target hurmila_web_reference
 
 stage "The page in headless Chromium"

@@ -44,11 +44,9 @@ std::optional<int> AnswerInformationRequests(int argc, char **argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine line = ParseCommandLine(arguments);
-    // Errors wait for the application: the argument may be one of Qt's own.
-    if (line.action == CommandLine::Action::Error)
-        return std::nullopt;
-    return Answer(line, arguments.value(0));
+    // Judged without Qt's own options, which the application takes: a wrong argument
+    // ends the program here, before a missing display could.
+    return Answer(ParseCommandLine(WithoutQtOptions(arguments)), arguments.value(0));
 }
 
 std::optional<int> ApplyCommandLine()

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 CommandLine ParseCommandLine(const QStringList &arguments)
@@ -32,6 +34,40 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     return line;
 }
 
+QStringList WithoutQtOptions(const QStringList &arguments)
+{
+    // Qt's options that take the next argument as their value: the application's,
+    // the widgets' and those of the X11 platform.
+    static const QStringList withValue = {
+        u"-platform"_s, u"-platformpluginpath"_s, u"-platformtheme"_s, u"-plugin"_s,
+        u"-qwindowgeometry"_s, u"-qwindowtitle"_s, u"-qwindowicon"_s, u"-session"_s,
+        u"-geometry"_s, u"-title"_s, u"-icon"_s, u"-display"_s, u"-name"_s, u"-visual"_s,
+        u"-style"_s, u"-stylesheet"_s,
+    };
+    // And those that stand alone, or carry their value after "=".
+    static const QStringList alone = {
+        u"-reverse"_s, u"-widgetcount"_s, u"-testability"_s, u"-nograb"_s, u"-dograb"_s, u"-sync"_s,
+    };
+    static const QStringList withEquals = {u"-style="_s, u"-stylesheet="_s, u"-qmljsdebugger="_s};
+
+    QStringList remaining;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        // Qt reads "--platform" as "-platform"; the program's own options are "--" only.
+        const QString single = argument.startsWith(u"--"_s) ? argument.mid(1) : argument;
+        if (i > 0 && withValue.contains(single)) {
+            ++i; // its value, whatever it looks like
+            continue;
+        }
+        if (i > 0 && (alone.contains(single)
+                      || std::any_of(withEquals.cbegin(), withEquals.cend(),
+                                     [&single](const QString &prefix) { return single.startsWith(prefix); })))
+            continue;
+        remaining << argument;
+    }
+    return remaining;
+}
+
 QString CommandLineHelp(const QString &programName, const QString &dataFolder)
 {
     const QString name = QFileInfo(programName).fileName();
@@ -51,8 +87,9 @@ QString CommandLineHelp(const QString &programName, const QString &dataFolder)
            "  -v, --version  Näyttää ohjelman version.\n"
            "\n"
            "Ilman valitsinta --data-folder Hurmila pitää tiedostonsa hurmila.ini ja\n"
-           "tulokset.txt kansiossa, jossa se käynnistetään. Qt:n omat valitsimet,\n"
-           "kuten -platform, käyvät myös.\n"_s.arg(name, folder);
+           "tulokset.txt kansiossa, jossa se käynnistetään. Valikosta ja päätteestä\n"
+           "käynnistetyllä ohjelmalla on siksi kummallakin oma 99 %:n parien\n"
+           "arkistonsa. Qt:n omat valitsimet, kuten -platform, käyvät myös.\n"_s.arg(name, folder);
 }
 
 QString CommandLineVersion()

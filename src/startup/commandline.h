@@ -25,6 +25,11 @@ struct CommandLine
 // arguments that only Qt understands.
 CommandLine ParseCommandLine(const QStringList &arguments);
 
+// The arguments without Qt's own options (and the values they take), as the
+// application object takes them out: the program's own options can then be judged
+// before anything needs a window system. Both "-" and "--" spellings are Qt's.
+QStringList WithoutQtOptions(const QStringList &arguments);
+
 // The help text, in Finnish, for the program started as `programName`;
 // `dataFolder` is the folder --data-folder works in. Ends with a line break.
 QString CommandLineHelp(const QString &programName, const QString &dataFolder);

@@ -46,6 +46,9 @@ private slots:
 private:
     // An environment of the test's own: home, data and runtime folders in m_dir.
     QProcessEnvironment Environment() const;
+    // The same without a window system to reach: on Linux the X11 platform and no
+    // display (elsewhere as Environment()).
+    QProcessEnvironment NoDisplayEnvironment() const;
     Finished Run(const QStringList &arguments, const QProcessEnvironment &environment);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -72,6 +75,17 @@ QProcessEnvironment TestProgram::Environment() const
     environment.insert(u"XDG_DATA_HOME"_s, m_dir->filePath(u"xdg"_s));
     environment.insert(u"XDG_RUNTIME_DIR"_s, m_dir->filePath(u"runtime"_s));
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    return environment;
+}
+
+QProcessEnvironment TestProgram::NoDisplayEnvironment() const
+{
+    QProcessEnvironment environment = Environment();
+#ifdef Q_OS_LINUX
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    environment.remove(u"DISPLAY"_s);
+    environment.remove(u"WAYLAND_DISPLAY"_s);
+#endif
     return environment;
 }
 
@@ -115,12 +129,7 @@ void TestProgram::informationWithoutWindowSystem()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, begins);
-    QProcessEnvironment environment = Environment();
-#ifdef Q_OS_LINUX
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-    environment.remove(u"DISPLAY"_s);
-    environment.remove(u"WAYLAND_DISPLAY"_s);
-#endif
+    const QProcessEnvironment environment = NoDisplayEnvironment();
     const Finished finished = Run(arguments, environment);
     QCOMPARE(finished.exitCode, 0);
     QVERIFY2(finished.out.startsWith(begins), qPrintable(finished.out));
@@ -143,14 +152,18 @@ void TestProgram::unknownArgument_data()
     QTest::newRow("after --data-folder") << QStringList{u"--data-folder"_s, u"-x"_s} << u"'-x'"_s;
     QTest::newRow("beside Qt's own option") << QStringList{u"-platform"_s, u"offscreen"_s, u"--bogus"_s}
                                             << u"'--bogus'"_s;
+    QTest::newRow("after Qt's option with its value") << QStringList{u"--style"_s, u"Fusion"_s, u"nimet.txt"_s}
+                                                      << u"'nimet.txt'"_s;
 }
 
-// One line on the standard error, status 2, no window and no file.
+// One line on the standard error, status 2, no window and no file, before any window
+// system is reached: on Linux the test leaves the program none to reach.
 void TestProgram::unknownArgument()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, named);
-    const Finished finished = Run(arguments, Environment());
+    const QProcessEnvironment environment = NoDisplayEnvironment();
+    const Finished finished = Run(arguments, environment);
     QCOMPARE(finished.exitCode, 2);
     QCOMPARE(finished.out, QString());
     QCOMPARE(finished.errLines.size(), 1);

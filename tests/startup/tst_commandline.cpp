@@ -14,6 +14,8 @@ class TestCommandLine : public QObject
 private slots:
     void parse_data();
     void parse();
+    void withoutQtOptions_data();
+    void withoutQtOptions();
     void helpNamesTheOptionAndFolder();
     void version();
 };
@@ -71,6 +73,34 @@ void TestCommandLine::parse()
     QVERIFY(!line.error.contains(u'\n'));
     if (line.action == CommandLine::Action::Error)
         QVERIFY(!line.error.contains(u"'-y'"_s));
+}
+
+void TestCommandLine::withoutQtOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("remaining");
+    const QString p = u"hurmila"_s;
+    QTest::newRow("none of Qt's") << QStringList{p, u"--data-folder"_s, u"--bogus"_s}
+                                  << QStringList{p, u"--data-folder"_s, u"--bogus"_s};
+    QTest::newRow("with their values") << QStringList{p, u"-platform"_s, u"offscreen"_s, u"-style"_s, u"Fusion"_s,
+                                                      u"-display"_s, u":1"_s, u"--bogus"_s}
+                                       << QStringList{p, u"--bogus"_s};
+    QTest::newRow("double dash") << QStringList{p, u"--platform"_s, u"xcb"_s, u"--reverse"_s} << QStringList{p};
+    QTest::newRow("a value that looks like an option") << QStringList{p, u"-qwindowtitle"_s, u"--help"_s}
+                                                       << QStringList{p};
+    QTest::newRow("value after =") << QStringList{p, u"-style=fusion"_s, u"-qmljsdebugger=port:1"_s, u"x"_s}
+                                   << QStringList{p, u"x"_s};
+    QTest::newRow("last one without its value") << QStringList{p, u"-platform"_s} << QStringList{p};
+    QTest::newRow("only whole names") << QStringList{p, u"-platforms"_s, u"-reversed"_s}
+                                      << QStringList{p, u"-platforms"_s, u"-reversed"_s};
+    QTest::newRow("the program's own name") << QStringList{u"-platform"_s, u"x"_s} << QStringList{u"-platform"_s, u"x"_s};
+}
+
+void TestCommandLine::withoutQtOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, remaining);
+    QCOMPARE(WithoutQtOptions(arguments), remaining);
 }
 
 void TestCommandLine::helpNamesTheOptionAndFolder()

@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -179,6 +180,8 @@ private slots:
     void lastCoupleScrollsIntoView();
     void scrollingMovesSurface();
     void scrollingFromKeyboard();
+    void wheelScrollsTheList_data();
+    void wheelScrollsTheList();
     void openTwiceDoesNotRefresh();
     void takesTheKeyboardFocus();
     void escapeCloses();
@@ -382,6 +385,76 @@ void TestCouplesWindow::scrollingFromKeyboard()
     QTest::keyClick(close, Qt::Key_Down, Qt::ControlModifier);
     QCOMPARE(scroll->value(), 0);
     QVERIFY(window->isVisible());
+}
+
+namespace {
+
+// One turn of the wheel at a point of the window, given to the control under it as
+// the window system gives it (as X11 gives a mouse's and a touchpad's, without a
+// phase); a control with no use for it passes it on to its container.
+bool Wheel(QWidget *window, QPoint at, QPoint angleDelta, QPoint pixelDelta)
+{
+    QWidget *under = window->childAt(at);
+    if (!under)
+        under = window;
+    QWheelEvent event(under->mapFrom(window, QPointF(at)), QPointF(window->mapToGlobal(at)), pixelDelta, angleDelta,
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    // Only the window system's own events travel up; sendEvent() would mark it the
+    // program's own.
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(under, &event);
+    return event.isAccepted();
+}
+
+} // namespace
+
+void TestCouplesWindow::wheelScrollsTheList_data()
+{
+    QTest::addColumn<QPoint>("angleDelta");
+    QTest::addColumn<QPoint>("pixelDelta");
+    QTest::newRow("mouse wheel") << QPoint(0, -120) << QPoint();
+    QTest::newRow("touchpad") << QPoint(0, -30) << QPoint(0, -15);
+}
+
+// The wheel over the list, the surface itself and the frame around it, scrolls it
+// by the scroll bar's own steps, down to the last of 2 000 couples and back up.
+void TestCouplesWindow::wheelScrollsTheList()
+{
+    QFETCH(QPoint, angleDelta);
+    QFETCH(QPoint, pixelDelta);
+    const int lines = 2000;
+    CouplesWindow *window = OpenCouplesWindow(Archive(lines));
+    auto *scroll = Control<QScrollBar>(window, u"VScroll1"_s);
+    auto *surface = Control<ArchiveSurface>(window, u"Picture2"_s);
+    QWidget *frame = Control(window, u"Picture1"_s);
+    QWidget *frameInside = Control(window, u"Picture1Inside"_s);
+    const QPoint overList = frame->geometry().center();
+    QCOMPARE(window->childAt(overList), surface);
+
+    // One turn over the list moves it as far as the same turn over the bar.
+    QVERIFY(Wheel(window, scroll->geometry().center(), angleDelta, pixelDelta));
+    const int barStep = scroll->value();
+    QVERIFY(barStep > 0);
+    QVERIFY(Wheel(window, overList, angleDelta, pixelDelta));
+    QCOMPARE(scroll->value(), 2 * barStep);
+    QCOMPARE(surface->y(), Twips(-scroll->value()));
+    QVERIFY(Wheel(window, frame->geometry().topLeft() + QPoint(1, 1), angleDelta, pixelDelta));
+    QCOMPARE(scroll->value(), 3 * barStep);
+
+    // Turned on, it reaches the end, where the last couple shows in the frame.
+    for (int turns = 0; scroll->value() < scroll->maximum() && turns < 100000; ++turns)
+        Wheel(window, overList, angleDelta, pixelDelta);
+    QCOMPARE(scroll->value(), scroll->maximum());
+    const QFontMetricsF metrics(surface->font());
+    const double lastTop = surface->mapTo(frameInside, QPoint(0, 0)).y() + (lines - 1) * metrics.lineSpacing();
+    QVERIFY2(lastTop >= 0 && lastTop + metrics.height() <= frameInside->height(),
+             qPrintable(u"last line at %1, frame 0..%2"_s.arg(lastTop).arg(frameInside->height())));
+
+    // Back the other way; outside the list the wheel leaves it alone.
+    QVERIFY(Wheel(window, overList, -angleDelta, -pixelDelta));
+    QCOMPARE(scroll->value(), scroll->maximum() - barStep);
+    Wheel(window, Control(window, u"Command1"_s)->geometry().center(), angleDelta, pixelDelta);
+    QCOMPARE(scroll->value(), scroll->maximum() - barStep);
 }
 
 void TestCouplesWindow::openTwiceDoesNotRefresh()

@@ -2,6 +2,7 @@
 // draws with its own faces and Linux (or Wine) with the free ones.
 #include "ui/design/fonts.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QTest>
@@ -16,6 +17,9 @@ private slots:
     void standInsOnlyForMissingFaces_data();
     void standInsOnlyForMissingFaces();
     void installedFaceIsDrawnWithItself();
+    void wineDialogFace_data();
+    void wineDialogFace();
+    void qtTextsUnderWine();
 };
 
 void TestFonts::standInsOnlyForMissingFaces_data()
@@ -63,6 +67,36 @@ void TestFonts::installedFaceIsDrawnWithItself()
             QCOMPARE(substitutes.size(), 1);
         }
     }
+}
+
+void TestFonts::wineDialogFace_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("standIn");
+    QTest::newRow("Qt's default on Windows") << u"MS Shell Dlg 2"_s << u"Liberation Sans"_s;
+    QTest::newRow("its older name") << u"MS Shell Dlg"_s << u"Liberation Sans"_s;
+    QTest::newRow("a face of the design") << u"MS Sans Serif"_s << QString();
+    QTest::newRow("a face of the system") << u"Segoe UI"_s << QString();
+    QTest::newRow("in any case") << u"ms shell dlg 2"_s << u"Liberation Sans"_s;
+    QTest::newRow("a longer name") << u"MS Shell Dlg 22"_s << QString();
+}
+
+void TestFonts::wineDialogFace()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, standIn);
+    QCOMPARE(WineDialogFaceStandIn(family), standIn);
+}
+
+// On Wine's own platform (not the offscreen one of the other tests), Qt's default
+// face resolves to the stand-in, a sans-serif face, not to Wine's serif.
+void TestFonts::qtTextsUnderWine()
+{
+    if (!RunningUnderWine() || QGuiApplication::platformName() != u"windows"_s)
+        QSKIP("only on Wine's own platform");
+    RegisterFontSubstitutes();
+    QCOMPARE(QFontInfo(QApplication::font()).family(), u"Liberation Sans"_s);
+    QCOMPARE(QFontInfo(QApplication::font("QMenu")).family(), u"Liberation Sans"_s);
 }
 
 QTEST_MAIN(TestFonts)

@@ -1,8 +1,10 @@
 // The message box helper: "HURMILA!", one OK button, no icon, the text as typed; and
-// the hook that stands in for it in tests.
+// the hook that stands in for it in tests. The input box, wide enough for its title.
+#include "ui/platform/inputbox.h"
 #include "ui/platform/messagebox.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +20,7 @@ class TestMessageBox : public QObject
 private slots:
     void realBox();
     void hookStandsIn();
+    void inputBoxShowsItsTitle();
 };
 
 void TestMessageBox::realBox()
@@ -72,6 +75,32 @@ void TestMessageBox::hookStandsIn()
     const MessageBoxHook mine = SetMessageBoxHook({});
     QVERIFY(mine);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+// The greeting's input box has a short prompt and a long title: the box is wider than
+// the title, in the bold face of title bars, with room beside it.
+void TestMessageBox::inputBoxShowsItsTitle()
+{
+    const QString title = u"//muLoTech Hurmila! Alkuylläri!"_s;
+    int width = 0;
+    QTimer closer;
+    closer.setInterval(10);
+    connect(&closer, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        width = box->frameGeometry().width();
+        box->reject();
+    });
+    closer.start();
+    QCOMPARE(ShowInputBox(u"Anna nimesi?"_s, title), QString());
+    closer.stop();
+
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    QVERIFY2(width >= metrics.horizontalAdvance(title) + 4 * metrics.height(),
+             qPrintable(u"%1 px wide, the title %2 px"_s.arg(width).arg(metrics.horizontalAdvance(title))));
 }
 
 QTEST_MAIN(TestMessageBox)

@@ -13,13 +13,13 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,7 +33,8 @@
 using namespace Qt::StringLiterals;
 using namespace Form1Testing;
 
-// Takes the "file" URLs the desktop would open, so that no editor starts.
+// The files the editor's start was given, as URLs; the start itself is hooked, so
+// that no editor starts.
 class UrlCatcher : public QObject
 {
     Q_OBJECT
@@ -68,6 +69,10 @@ private slots:
     void closeDuringRun_data();
     void closeDuringRun();
     void longListGoesToFile();
+#if !defined(Q_OS_WIN) && !defined(Q_OS_WASM)
+    void failingOpenerIsTold_data();
+    void failingOpenerIsTold();
+#endif
     void tooManyLinesChangesNothing();
     void typedCharactersReachTheRun();
     void boxTextRoundTrip_data();
@@ -81,7 +86,7 @@ private:
     void duringRun(std::function<bool()> step);
 
     UrlCatcher m_urls;
-    QStringList m_editorStarts; // Windows: each start as "program arguments..."
+    QStringList m_editorStarts; // each start as "program arguments..."
     QStringList m_messages;
     QList<QWidget *> m_messageParents;
     std::function<void(const QString &)> m_onMessage;
@@ -124,8 +129,6 @@ void Type(QWidget *widget, const QString &text)
 
 void TestPairRunWindow::initTestCase()
 {
-    QDesktopServices::setUrlHandler(u"file"_s, &m_urls, "open");
-#ifdef Q_OS_WIN
     SetEditorStartHook([this](const QString &program, const QStringList &arguments) {
         // Noted as the desktop's opening too, so that every test counts the editor's
         // starts the same way on both systems.
@@ -133,7 +136,6 @@ void TestPairRunWindow::initTestCase()
         m_urls.open(QUrl::fromLocalFile(QFileInfo(arguments.value(0)).absoluteFilePath()));
         return true;
     });
-#endif
     SetMessageBoxHook([this](const QString &text, QWidget *parent) {
         m_messages << text;
         m_messageParents << parent;
@@ -145,10 +147,7 @@ void TestPairRunWindow::initTestCase()
 void TestPairRunWindow::cleanupTestCase()
 {
     SetMessageBoxHook(nullptr);
-#ifdef Q_OS_WIN
     SetEditorStartHook(nullptr);
-#endif
-    QDesktopServices::unsetUrlHandler(u"file"_s);
 }
 
 void TestPairRunWindow::init()
@@ -409,6 +408,8 @@ void TestPairRunWindow::longListGoesToFile()
     // Windows: the system's editor by its bare name, given the file's bare name.
     QCOMPARE(m_editorStarts, QStringList{u"notepad.exe tulokset.txt"_s});
 #else
+    QCOMPARE(m_editorStarts.size(), 1);
+    QVERIFY(m_editorStarts.first().startsWith(u"xdg-open /"_s));
     QCOMPARE(m_urls.urls.size(), 1);
     const QUrl opened = m_urls.urls.first();
     QVERIFY(opened.isLocalFile());
@@ -442,6 +443,66 @@ void TestPairRunWindow::longListGoesToFile()
     QCOMPARE(c.Picture1->barWidth(), 0.01);
     QCOMPARE(c.Label7->text(), u"Hurmila!"_s);
 }
+
+#if !defined(Q_OS_WIN) && !defined(Q_OS_WASM)
+void TestPairRunWindow::failingOpenerIsTold_data()
+{
+    QTest::addColumn<QByteArray>("opener"); // the script found as xdg-open; empty: none
+    QTest::addColumn<bool>("told");
+    QTest::newRow("no application for the file")
+        << QByteArray("#!/bin/sh\necho \"$1\" >opened\n"
+                      "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n")
+        << true;
+    QTest::newRow("no opener at all") << QByteArray() << true;
+    QTest::newRow("opened") << QByteArray("#!/bin/sh\necho \"$1\" >opened\n") << false;
+}
+
+// The real start of the desktop's opener, xdg-open found on the PATH: when it cannot
+// be started, or starts and ends in failure, the run's error 53 is shown; the file
+// has been written and announced before.
+void TestPairRunWindow::failingOpenerIsTold()
+{
+    QFETCH(QByteArray, opener);
+    QFETCH(bool, told);
+    const QString bin = m_dir->filePath(u"bin"_s);
+    QVERIFY(QDir().mkpath(bin));
+    if (!opener.isEmpty()) {
+        QFile script(bin + u"/xdg-open"_s);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(opener);
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + (opener.isEmpty() ? QByteArray() : ':' + path));
+    const EditorStartHook hook = SetEditorStartHook(nullptr);
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", path);
+        SetEditorStartHook(hook);
+    });
+
+    MainWindow window;
+    QVERIFY(ShowAndWait(window));
+    FillLongRun(window.controls());
+    ClickRun(window);
+    QCOMPARE(m_messages.value(0), u"Tulosista tallennettu nimellä 'tulokset.txt'"_s);
+    const QString error = u"Virhe laskutoimituksessa: 53"_s;
+    if (!opener.isEmpty()) {
+        QTRY_VERIFY(QFile::exists(u"opened"_s));
+        QFile opened(u"opened"_s);
+        QVERIFY(opened.open(QIODevice::ReadOnly));
+        QCOMPARE(QFile::decodeName(opened.readAll().trimmed()), QDir::current().absoluteFilePath(u"tulokset.txt"_s));
+    }
+    if (told) {
+        QTRY_COMPARE(m_messages, (QStringList{m_messages.value(0), error}));
+        QCOMPARE(m_messageParents.last(), &window);
+    } else {
+        QTest::qWait(200); // the opener's end reaches the program
+        QCOMPARE(m_messages.size(), 1);
+    }
+    QCOMPARE(window.controls().Command1->text(), u"&Laske!"_s);
+}
+#endif
 
 // A name box of more than 999 lines: the message box, and nothing else changes.
 void TestPairRunWindow::tooManyLinesChangesNothing()

@@ -13,11 +13,11 @@
 #include "ui/application/sessionend.h"
 #include "ui/couples/coupleswindow.h"
 #include "ui/platform/messagebox.h"
+#include "ui/platform/texteditor.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -139,7 +139,7 @@ private:
     QStringList m_lines;
 };
 
-// Takes the files the desktop would open, so that no editor starts.
+// Takes the files the editor's start is given, so that no editor starts.
 class UrlSink : public QObject
 {
     Q_OBJECT
@@ -158,9 +158,12 @@ private slots:
     void initTestCase()
     {
         RegisterFontSubstitutes();
-        QDesktopServices::setUrlHandler(u"file"_s, &m_urls, "open");
+        SetEditorStartHook([this](const QString &, const QStringList &arguments) {
+            m_urls.open(QUrl::fromLocalFile(arguments.value(0)));
+            return true;
+        });
     }
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(u"file"_s); }
+    void cleanupTestCase() { SetEditorStartHook(nullptr); }
 
     void sessionEndSaves_data();
     void sessionEndSaves();

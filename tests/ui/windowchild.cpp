@@ -24,9 +24,10 @@
 #include "ui/mainwindow/mainwindow.h"
 #include "ui/platform/inputbox.h"
 #include "ui/platform/messagebox.h"
+#include "ui/platform/texteditor.h"
 
 #include <QAction>
-#include <QDesktopServices>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -50,7 +51,7 @@ void Say(const QString &line)
     std::fflush(stdout);
 }
 
-// Takes the files the desktop would open in an editor.
+// Takes the files the editor's start is given, so that no editor starts.
 class FileOpener : public QObject
 {
     Q_OBJECT
@@ -84,7 +85,10 @@ int main(int argc, char *argv[])
     const auto app = MakeApplication(argc, argv);
     const bool realBoxes = QCoreApplication::arguments().contains(u"--real-boxes"_s);
     FileOpener opener;
-    QDesktopServices::setUrlHandler(u"file"_s, &opener, "open");
+    SetEditorStartHook([&opener](const QString &, const QStringList &arguments) {
+        opener.open(QUrl::fromLocalFile(QFileInfo(arguments.value(0)).absoluteFilePath()));
+        return true;
+    });
     if (!realBoxes) {
         SetMessageBoxHook([](const QString &text, QWidget *) { Say(u"message "_s + text); });
         SetInputBoxHook([](const QString &prompt, const QString &, QWidget *) {
@@ -167,7 +171,7 @@ int main(int argc, char *argv[])
     window.show();
     QTimer::singleShot(0, [] { Say(u"ready"_s); });
     const int code = QApplication::exec();
-    QDesktopServices::unsetUrlHandler(u"file"_s);
+    SetEditorStartHook(nullptr);
     Say(u"exit %1"_s.arg(code));
     return code;
 }

@@ -20,6 +20,7 @@
 #include "ui/platform/inputbox.h"
 #include "ui/mainwindow/mainwindow.h"
 #include "ui/platform/messagebox.h"
+#include "ui/platform/texteditor.h"
 #include "ui/widgets/textbox.h"
 
 #include "core/calcstate.h"
@@ -30,7 +31,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -50,7 +50,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Takes the files the desktop would open in the editor.
+// Takes the files the editor's start is given, so that no editor starts.
 class OpenedFiles : public QObject
 {
     Q_OBJECT
@@ -108,7 +108,10 @@ int main(int argc, char *argv[])
         return greetingAnswer;
     });
     OpenedFiles opened;
-    QDesktopServices::setUrlHandler(u"file"_s, &opened, "open");
+    SetEditorStartHook([&opened](const QString &, const QStringList &arguments) {
+        opened.open(QUrl::fromLocalFile(arguments.value(0)));
+        return true;
+    });
 
     std::unique_ptr<MainWindow> window;
     QJsonArray report;

@@ -27,7 +27,7 @@ out=$(realpath "$out")
 fail() { echo "installer test: $*" >&2; exit 1; }
 
 unset QT_QPA_PLATFORM WINEPATH QT_PLUGIN_PATH QT_QPA_FONTDIR
-export WINEPREFIX="$out/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+export WINEPREFIX="$out/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
 xvfb_pid=$!

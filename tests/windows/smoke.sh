@@ -168,7 +168,7 @@ mkdir "$out/windows"
 windows_folder=$(echo "$out"/windows/*/)
 (
     unset QT_QPA_PLATFORM WINEPATH QT_PLUGIN_PATH QT_QPA_FONTDIR
-    export WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+    export WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
     timeout 300 wine wineboot --init >"$out/wineboot.log" 2>&1 || fail "no Wine prefix"
     # Without a window manager Wine waits for one to say which window is active; let
     # the X input focus say it instead, so that the keys reach the main window again

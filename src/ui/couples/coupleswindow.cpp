@@ -3,6 +3,7 @@
 #include "ui/design/backcolour.h"
 #include "ui/design/colours.h"
 #include "ui/design/designcontrols.h"
+#include "ui/design/designpalette.h"
 #include "ui/design/fonts.h"
 #include "ui/design/twips.h"
 #include "ui/design/windowcentring.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QGuiApplication>
@@ -26,6 +28,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -62,10 +65,11 @@ QIcon DovesIcon()
     return icon;
 }
 
-// The system's window colour (&H80000005&): the background of text boxes.
+// The system's window colour (&H80000005&): the background of text boxes, as the
+// design's light desktop has it.
 QColor SystemWindowColour()
 {
-    return QGuiApplication::palette().color(QPalette::Active, QPalette::Base);
+    return DesignPalette().color(QPalette::Active, QPalette::Base);
 }
 
 } // namespace
@@ -82,6 +86,7 @@ CouplesWindow::CouplesWindow(const QString &archive99Text)
     // open after the main window closes, and the program ends with the last window.
     setAttribute(Qt::WA_QuitOnClose);
     setFixedSize(TwipsSize(7365, 3885));
+    ApplyDesignPalette(this); // the window's text, button and scroll bar colours
     SetBackColour(this, Colours::Magenta);
     setFont(DesignFont(u"Arial"_s, 8.25, FontStyle::Bold));
     BuildControls(archive99Text);
@@ -400,6 +405,22 @@ void CouplesWindow::Undo()
     SizeSurface();
     m_picture2->selectRows(last.rows, last.rows.first());
     UpdateCommands();
+}
+
+void CouplesWindow::wheelEvent(QWheelEvent *event)
+{
+    // The frame and the surface take no wheel of their own, so it comes up to the
+    // window; the scroll bar gets it as if the pointer were over the bar.
+    const QPointF position = event->position();
+    if (!m_picture1->geometry().contains(position.toPoint())) {
+        event->ignore();
+        return;
+    }
+    QWheelEvent forwarded(m_vscroll1->mapFrom(this, position), event->globalPosition(), event->pixelDelta(),
+                          event->angleDelta(), event->buttons(), event->modifiers(), event->phase(),
+                          event->inverted(), event->source());
+    QCoreApplication::sendEvent(m_vscroll1, &forwarded);
+    event->setAccepted(forwarded.isAccepted());
 }
 
 void CouplesWindow::BringToFront()

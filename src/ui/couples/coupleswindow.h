@@ -62,6 +62,9 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // The wheel (or a touchpad's scrolling) over the text frame scrolls the list by
+    // the scroll bar's own steps, as it would over the scroll bar.
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void BuildControls(const QString &archive99Text);

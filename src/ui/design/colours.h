@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/design/designpalette.h"
+
 #include <QColor>
-#include <QGuiApplication>
 #include <QPalette>
 #include <QWidget>
 #include <QtGlobal>
@@ -20,10 +21,11 @@ inline constexpr QRgb Grey = FromBgr(0x00C0C0C0);        // red 192, green 192, 
 inline constexpr QRgb StripPurple = FromBgr(0x00C000C0); // red 192, green 0, blue 192
 inline constexpr QRgb Black = FromBgr(0x00000000);
 
-// The system's window-text colour (&H80000008&).
+// The system's window-text colour (&H80000008&), as the design's light desktop has
+// it, whatever the desktop's own scheme.
 inline QColor WindowText()
 {
-    return QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText);
+    return DesignPalette().color(QPalette::Active, QPalette::WindowText);
 }
 } // namespace Colours
 

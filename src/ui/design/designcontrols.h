@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/design/designpalette.h"
 #include "ui/design/twips.h"
 
 #include <QFont>
@@ -10,12 +11,16 @@
 // Controls made as the window designs give them: named, placed and sized in twips
 // inside their container.
 
-// Gives a new control its design name and its place and size in its container, in twips.
+// Gives a new control its design name, its place and size in its container, in twips,
+// and the design's palette. The palette is the control's own, not only its window's:
+// a platform theme's palettes for kinds of control (text boxes, buttons, labels)
+// would otherwise win over what the control inherits.
 template <typename Control>
 Control *Place(Control *control, const QString &name, double left, double top, double width, double height)
 {
     control->setObjectName(name);
     control->setGeometry(TwipsRect(left, top, width, height));
+    ApplyDesignPalette(control);
     return control;
 }
 

@@ -1,7 +1,12 @@
 #include "ui/design/fonts.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +28,62 @@ QList<FontStandIn> MissingFontStandIns(const std::function<bool(const QString &f
     return missing;
 }
 
+QString WineDialogFaceStandIn(const QString &family)
+{
+    // Face names are the system's: letter case does not count.
+    if (family.compare(u"MS Shell Dlg 2"_s, Qt::CaseInsensitive) == 0
+        || family.compare(u"MS Shell Dlg"_s, Qt::CaseInsensitive) == 0)
+        return u"Liberation Sans"_s;
+    return QString();
+}
+
+bool RunningUnderWine()
+{
+#ifdef Q_OS_WIN
+    // Wine's ntdll tells its version; Windows' has no such function.
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+#else
+    return false;
+#endif
+}
+
+namespace {
+
+// Under Wine: the application's font, and those Qt gives kinds of control of its own
+// (menus, message boxes, tool tips), drawn in the stand-in where they name the
+// dialog face. Qt registers that face as a family of its own, so a substitution
+// alone would never be asked for.
+void UseWineDialogFaceStandIn()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()) || !RunningUnderWine())
+        return;
+    const QFont applicationFont = QApplication::font();
+    const char *const themed[] = {
+        "QMenu", "QMenuBar", "QMenuItem", "QMessageBox", "QLabel", "QTipLabel", "QStatusBar",
+        "QMdiSubWindowTitleBar", "QDockWidgetTitle", "QPushButton", "QCheckBox", "QRadioButton",
+        "QToolButton", "QAbstractItemView", "QListView", "QHeaderView", "QComboMenuItem", "QComboLineEdit",
+        "QSmallFont", "QMiniFont",
+    };
+    for (const char *className : themed) {
+        QFont font = QApplication::font(className);
+        const QString standIn = WineDialogFaceStandIn(font.family());
+        // A kind without a font of its own has the application's, changed below.
+        if (font == applicationFont || standIn.isEmpty() || !QFontDatabase::hasFamily(standIn))
+            continue;
+        font.setFamily(standIn);
+        QApplication::setFont(font, className);
+    }
+    const QString standIn = WineDialogFaceStandIn(applicationFont.family());
+    if (!standIn.isEmpty() && QFontDatabase::hasFamily(standIn)) {
+        QFont font = applicationFont;
+        font.setFamily(standIn);
+        QApplication::setFont(font);
+    }
+}
+
+} // namespace
+
 void RegisterFontSubstitutes()
 {
 #ifdef Q_OS_WASM
@@ -36,6 +97,7 @@ void RegisterFontSubstitutes()
         if (!QFont::substitutes(standIn.family).contains(standIn.standIn))
             QFont::insertSubstitution(standIn.family, standIn.standIn);
     }
+    UseWineDialogFaceStandIn();
 }
 
 QFont DesignFont(const QString &family, double points, FontStyle style)

@@ -18,11 +18,22 @@ struct FontStandIn
 // The stand-ins for those of the design's faces that `installed` does not report.
 QList<FontStandIn> MissingFontStandIns(const std::function<bool(const QString &family)> &installed);
 
+// Qt's own default face on Windows is the system's dialog face, "MS Shell Dlg 2"
+// (its older name "MS Shell Dlg"), which Windows maps to its sans-serif dialog face.
+// Wine maps it to a face it may not have and draws a serif instead. The stand-in for
+// such a face under Wine, or an empty text for any other face.
+QString WineDialogFaceStandIn(const QString &family);
+
+// Whether the program runs under Wine rather than on Windows itself (false on other
+// systems).
+bool RunningUnderWine();
+
 // Registers the stand-ins for the design's faces that the font database lacks, so
 // that a face of the system always wins over a stand-in. On a web page the stand-ins
-// are the program's own (built in), added to the font database first. Call once the
-// application exists and before the first widget does, so every font resolves
-// through the table.
+// are the program's own (built in), added to the font database first. Under Wine, Qt's
+// own texts (menus, message and input boxes) get the dialog face's stand-in too;
+// Windows keeps its own. Call once the application exists and before the first widget
+// does, so every font resolves through the table.
 void RegisterFontSubstitutes();
 
 enum class FontStyle { Regular, Bold, BoldItalic };

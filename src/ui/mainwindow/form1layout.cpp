@@ -3,12 +3,14 @@
 #include "ui/design/backcolour.h"
 #include "ui/design/colours.h"
 #include "ui/design/designcontrols.h"
+#include "ui/design/designpalette.h"
 #include "ui/design/fonts.h"
 #include "ui/design/twips.h"
 #include "ui/platform/appicon.h"
 #include "ui/widgets/clicklabel.h"
 #include "ui/widgets/focusmarkstyle.h"
 #include "ui/widgets/framebox.h"
+#include "ui/widgets/namebox.h"
 #include "ui/widgets/statusstrip.h"
 #include "ui/widgets/textbox.h"
 
@@ -32,6 +34,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A text box's background; its text and selection colours are the rest of the design
+// palette it was placed with, so they stay readable on it under any scheme.
 void SetBoxColour(QWidget *box, QRgb colour)
 {
     QPalette palette = box->palette();
@@ -40,10 +44,12 @@ void SetBoxColour(QWidget *box, QRgb colour)
 }
 
 // A multi-line text box: light yellow, wraps long lines, vertical scroll bar only.
-// Tab moves the focus on instead of typing a tab character into a name list.
+// Tab moves the focus on instead of typing a tab character into a name list. A name
+// box takes a dropped file of names as its lines.
+template <typename Box = QPlainTextEdit>
 QPlainTextEdit *MakeMultiLineBox(QWidget *in, const QString &name, int left, int top, int width, int height)
 {
-    auto *box = Place(new QPlainTextEdit(in), name, left, top, width, height);
+    auto *box = Place(new Box(in), name, left, top, width, height);
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -127,14 +133,17 @@ Form1Controls BuildForm1(QMainWindow *form)
     client->setObjectName(u"clientArea"_s);
     client->setFixedSize(TwipsSize(7905, 6615));
     client->setFont(formFont); // every control that names no font of its own
+    // The controls' colours are the design's under any desktop scheme; the menu bar,
+    // outside the client area, keeps the desktop's.
+    ApplyDesignPalette(client);
     SetBackColour(client, Colours::Magenta);
     form->setCentralWidget(client);
     form->layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // Controls in twips inside their container                            left   top width height
     c.Label3            = MakeLabel(client, u"Label3"_s,                    240,  120, 1935,  375, u"Syötä nimet"_s, arialLarge);
-    c.laatikko1         = MakeMultiLineBox(client, u"laatikko1"_s,          240,  480, 2775, 1815);
-    c.laatikko2         = MakeMultiLineBox(client, u"laatikko2"_s,          240, 2400, 2775, 1575);
+    c.laatikko1         = MakeMultiLineBox<NameBox>(client, u"laatikko1"_s, 240,  480, 2775, 1815);
+    c.laatikko2         = MakeMultiLineBox<NameBox>(client, u"laatikko2"_s, 240, 2400, 2775, 1575);
 
     c.Frame1            = MakeFrame(client, u"Frame1"_s,                    240, 4080, 2775, 1815, u"A-joukko kerrotaan joukon"_s);
     c.Option1           = MakeOption(c.Frame1, u"Option1"_s,                120,  240,  495,  255, u"A"_s, false);

@@ -1,6 +1,7 @@
 #include "ui/mainwindow/windowrunsurface.h"
 
 #include "core/linebreaks.h"
+#include "run/runfailure.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/texteditor.h"
 #include "ui/platform/webpage.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -153,5 +155,9 @@ void WindowRunSurface::message(const QString &text)
 
 bool WindowRunSurface::openInEditor(const QString &fileName)
 {
-    return OpenInTextEditor(fileName);
+    // An opener that starts and only then fails ends after the run: its failure is
+    // told then, as the run tells an editor that cannot be started.
+    return OpenInTextEditor(fileName, [window = QPointer<QWidget>(m_window)] {
+        ShowMessageBox(RunFailureMessage(RunFailure::EditorNotStarted), window);
+    });
 }
