@@ -23,7 +23,8 @@
 # 4. Runs the logic tests under node (the test preset "web"), then the page in
 #    headless Chromium beside the Linux build's window (tests/web/test_page.py),
 #    with its storage failing (tests/web/test_storage.py), and the site as a browser
-#    installs and keeps it (tests/web/test_site.py).
+#    installs and keeps it (tests/web/test_site.py), and
+#    a removal in the 99% window beside a second tab (tests/web/test_removal.py).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 build="$root/build-web"
@@ -154,4 +155,5 @@ stage "The page in headless Chromium"
 # Phones, screen readers and zoom.
 /usr/bin/python3 "$root/tests/web/test_access.py" "$build/site" \
     "$root/build/tests/web/hurmila_web_reference" "$build/access-test"
+/usr/bin/python3 "$root/tests/web/test_removal.py" "$build/site" "$build/removal-test"
 stage "Done"

@@ -1,5 +1,6 @@
 #include "startup/datafolder.h"
 
+#include "core/archive.h"
 #include "core/calcstate.h"
 #include "storage/checkedfilewriter.h"
 #include "storage/fileidentity.h"

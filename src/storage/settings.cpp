@@ -1,5 +1,6 @@
 #include "storage/settings.h"
 
+#include "core/archive.h"
 #include "core/calcstate.h"
 #include "core/decimal.h"
 #include "core/trim.h"
@@ -383,26 +384,6 @@ bool LoadSettings(CalcState &state, const QDir &directory)
     // Couples of windows that ended without saving: shown now, saved by the next save.
     AppendMissingLines(state.archive99Text, FindLeftJournals(directory, QString(), false).lines);
     return state.greetingEnabled != 0;
-}
-
-QString MergedArchive(const QString &onDisk, const QString &loaded, const QString &current)
-{
-    if (onDisk == loaded)
-        return current;
-    // The archive only ever grows, so what this window added is what follows the
-    // loaded text.
-    const QStringView added = current.startsWith(loaded) ? QStringView(current).sliced(loaded.size()) : QStringView(current);
-    const QStringList diskLines = SplitLines(onDisk);
-    QSet<QStringView> held(diskLines.cbegin(), diskLines.cend());
-    QString merged = onDisk;
-    for (const QStringView line : added.split(u"\r\n"_s, Qt::SkipEmptyParts)) {
-        if (held.contains(line))
-            continue;
-        held.insert(line);
-        merged += line;
-        merged += u"\r\n"_s;
-    }
-    return merged;
 }
 
 bool SaveSettings(const CalcState &state, const QDir &directory,

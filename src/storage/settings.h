@@ -85,12 +85,6 @@ QByteArray FormatSettingsBytes(const SettingsRecord &record);
 // (greetingEnabled != 0).
 bool LoadSettings(CalcState &state, const QDir &directory = QDir());
 
-// The archive to save: the archive on disk now, followed by the lines this window
-// added since it loaded `loaded` (the part of `current` after it) that the disk
-// archive does not already hold, compared line by line exactly. When the disk still
-// holds what was loaded, this is `current` itself.
-QString MergedArchive(const QString &onDisk, const QString &loaded, const QString &current);
-
 // Called while a save waits for another window's save to let go of the lock, every
 // few milliseconds, with the time waited so far. It keeps the window responsive
 // (lets events run, shows that it waits); returning false gives the save up.

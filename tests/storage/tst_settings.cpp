@@ -70,8 +70,6 @@ private slots:
     void failedBackupWritesNothing();
     void unreadableFileIsNeverReplaced_data();
     void unreadableFileIsNeverReplaced();
-    void mergedArchive_data();
-    void mergedArchive();
     void twoWindowsShareOneArchive_data();
     void twoWindowsShareOneArchive();
     void shortWriteKeepsOldFile();
@@ -458,37 +456,6 @@ void TestSettings::unreadableFileIsNeverReplaced()
         QCOMPARE(FileBytes(path), stored);
     }
     QVERIFY(!QFile::exists(dir.filePath(u"hurmila.ini.bak"_s)));
-}
-
-void TestSettings::mergedArchive_data()
-{
-    QTest::addColumn<QString>("onDisk");
-    QTest::addColumn<QString>("loaded");
-    QTest::addColumn<QString>("current");
-    QTest::addColumn<QString>("merged");
-
-    QTest::newRow("disk as loaded") << u"a + b\r\n"_s << u"a + b\r\n"_s << u"a + b\r\nc + d\r\n"_s
-                                    << u"a + b\r\nc + d\r\n"_s;
-    QTest::newRow("another window added a line")
-        << u"a + b\r\nx + y\r\n"_s << u"a + b\r\n"_s << u"a + b\r\nc + d\r\n"_s
-        << u"a + b\r\nx + y\r\nc + d\r\n"_s;
-    QTest::newRow("both added the same line")
-        << u"a + b\r\nc + d\r\n"_s << u"a + b\r\n"_s << u"a + b\r\nc + d\r\ne + f\r\n"_s
-        << u"a + b\r\nc + d\r\ne + f\r\n"_s;
-    QTest::newRow("lines compared exactly")
-        << u"C + D\r\n"_s << QString() << u"c + d\r\n"_s << u"C + D\r\nc + d\r\n"_s;
-    QTest::newRow("nothing added") << u"x + y\r\n"_s << u"a + b\r\n"_s << u"a + b\r\n"_s << u"x + y\r\n"_s;
-    QTest::newRow("file gone since start") << QString() << u"a + b\r\n"_s << u"a + b\r\nc + d\r\n"_s
-                                           << u"c + d\r\n"_s;
-}
-
-void TestSettings::mergedArchive()
-{
-    QFETCH(QString, onDisk);
-    QFETCH(QString, loaded);
-    QFETCH(QString, current);
-    QFETCH(QString, merged);
-    QCOMPARE(MergedArchive(onDisk, loaded, current), merged);
 }
 
 void TestSettings::twoWindowsShareOneArchive_data()

@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleTextInterface>
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -60,6 +61,7 @@ private slots:
     void viewLabelsAreButtons();
     void statusStripReportsChanges();
     void couplesAsText();
+    void couplesAsList();
 
 private:
     // Shows the main window and, for "Form2", the 99% window over it; the one asked
@@ -144,7 +146,7 @@ void TestAccessibility::controls_data()
 
     row(Form2, "Form2",              QAccessible::Window,      form2Caption);
     row(Form2, "Picture1",           QAccessible::Pane,        QString());
-    row(Form2, "Picture2",           QAccessible::StaticText,  form2Caption);
+    row(Form2, "Picture2",           QAccessible::List,        form2Caption);
     row(Form2, "VScroll1",           QAccessible::ScrollBar,   form2Caption);
     row(Form2, "Command1",           QAccessible::Button,      u"Sulje"_s);
     row(Form2, "Picture5",           QAccessible::Graphic,     u"Puluset"_s);
@@ -264,6 +266,43 @@ void TestAccessibility::couplesAsText()
     QVERIFY(second.isValid());
     QCOMPARE(text->offsetAtPoint(second.center()), 14);
     QCOMPARE(text->characterRect(0).top() + second.height(), second.top());
+}
+
+// The list is a list to a screen reader too: an item a couple, named by it, which
+// says whether it is selected; the current couple of a focused list is the focused
+// item; after a removal the list has fewer items.
+void TestAccessibility::couplesAsList()
+{
+    CouplesWindow *window = OpenCouplesWindow(u"Matti + Maija\r\nPekka + Liisa\r\nVille + Kalle\r\n"_s);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto *surface = window->findChild<ArchiveSurface *>(u"Picture2"_s);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(surface);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->childCount(), 3);
+    QAccessibleInterface *second = list->child(1);
+    QVERIFY(second);
+    QCOMPARE(second, list->child(1)); // the same item each time
+    QCOMPARE(second->role(), QAccessible::ListItem);
+    QCOMPARE(second->text(QAccessible::Name), u"Pekka + Liisa"_s);
+    QCOMPARE(second->parent(), list);
+    QCOMPARE(list->indexOfChild(second), 1);
+    QVERIFY(second->state().selectable);
+    QVERIFY(!second->state().selected);
+    QCOMPARE(list->childAt(second->rect().center().x(), second->rect().center().y()), second);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), surface);
+    QTest::keyClick(surface, Qt::Key_Down);
+    QVERIFY(second->state().selected);
+    QVERIFY(second->state().focused);
+    QCOMPARE(list->focusChild(), second);
+    QVERIFY(!list->child(0)->state().selected);
+
+    surface->setLines({u"Matti + Maija"_s});
+    QCOMPARE(list->childCount(), 1);
+    QVERIFY(!second->isValid());
+    QCOMPARE(list->child(1), nullptr);
+    QCOMPARE(list->textInterface()->text(0, 100), u"Matti + Maija"_s);
 }
 
 // QTEST_MAIN with the program's own application.

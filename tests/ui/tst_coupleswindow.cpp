@@ -1,12 +1,20 @@
+#include "core/archive.h"
+#include "storage/textfile.h"
 #include "ui/couples/coupleswindow.h"
 #include "ui/design/backcolour.h"
 #include "ui/design/colours.h"
 #include "ui/design/twips.h"
+#include "ui/platform/messagebox.h"
+#include "ui/widgets/accessibility.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -15,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +55,113 @@ T *Control(QWidget *window, const QString &name)
     return control;
 }
 
+// The main window's archive as the 99% window changes it.
+class FakeArchive : public CouplesArchive
+{
+public:
+    explicit FakeArchive(const QString &archive)
+        : text(archive)
+    {
+    }
+    bool archiveChangeable() const override { return changeable; }
+    void removeCouples(const QStringList &shown, const QList<qsizetype> &rows) override
+    {
+        text = ArchiveWithoutRows(text, shown, rows);
+    }
+    void restoreCouples(const QStringList &shown, const QList<qsizetype> &rows) override
+    {
+        text = ArchiveWithRows(text, shown, rows);
+    }
+
+    QString text;
+    bool changeable = true;
+};
+
+// Answers the questions in place of the box, and keeps what they asked.
+class Answers
+{
+public:
+    explicit Answers(bool yes)
+    {
+        SetQuestionBoxHook([this, yes](const QString &text, QWidget *) {
+            asked << text;
+            return yes;
+        });
+    }
+    ~Answers() { SetQuestionBoxHook({}); }
+    Answers(const Answers &) = delete;
+    Answers &operator=(const Answers &) = delete;
+
+    QStringList asked;
+};
+
+// The window with its list focused by the keyboard, as Tab from "&Sulje" gives it.
+CouplesWindow *OpenWithListFocused(const QString &archive, CouplesArchive *owner = nullptr)
+{
+    CouplesWindow *window = OpenCouplesWindow(archive, owner);
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return nullptr;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return QApplication::focusWidget() == window->findChild<QWidget *>(u"Picture2"_s) ? window : nullptr;
+}
+
+// The context menu that `open` brings up: its entries' texts and whether each is
+// enabled; `choose`, when given, is the entry then chosen, else the menu is closed.
+struct MenuSeen
+{
+    QStringList texts;
+    QList<bool> enabled;
+};
+
+MenuSeen ContextMenu(const std::function<void()> &open, const QString &choose = QString())
+{
+    MenuSeen seen;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        watch.stop();
+        QAction *chosen = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            seen.texts << action->text();
+            seen.enabled << action->isEnabled();
+            if (action->text() == choose)
+                chosen = action;
+        }
+        if (chosen)
+            chosen->trigger();
+        menu->close();
+    });
+    watch.start();
+    open();
+    // The menu's own loop ends when it closes; a menu that never opened leaves the
+    // watch running and nothing seen.
+    if (QTest::qWaitFor([&] { return !watch.isActive(); }, 2000))
+        static_cast<void>(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 2000));
+    return seen;
+}
+
+// A point inside the list's line `row`, in the window's coordinates.
+QPoint RowPoint(CouplesWindow *window, qsizetype row)
+{
+    auto *surface = Control<ArchiveSurface>(window, u"Picture2"_s);
+    return surface->mapTo(window, surface->rowRect(row).center());
+}
+
+// True when the line lies wholly inside the frame's visible area.
+bool RowInView(CouplesWindow *window, qsizetype row)
+{
+    auto *surface = Control<ArchiveSurface>(window, u"Picture2"_s);
+    QWidget *frameInside = Control(window, u"Picture1Inside"_s);
+    const QRect shown = surface->rowRect(row).translated(surface->mapTo(frameInside, QPoint(0, 0)));
+    return frameInside->rect().contains(QRect(0, shown.top(), 1, shown.height()));
+}
+
 } // namespace
 
 class TestCouplesWindow : public QObject
@@ -52,6 +169,7 @@ class TestCouplesWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { InstallAccessibleInterfaces(); }
     void cleanup() { Unload(); }
     void geometry_data();
     void geometry();
@@ -69,6 +187,20 @@ private slots:
     void escapeCloses();
     void closeButtonUnloads();
     void outlivesMainWindow();
+    void selectWithTheMouse();
+    void selectWithTheKeys();
+    void keysMoveTheSelectionFromAnywhere();
+    void copy_data();
+    void copy();
+    void removeAsksFirst_data();
+    void removeAsksFirst();
+    void realQuestionBox_data();
+    void realQuestionBox();
+    void undoBringsBack();
+    void contextMenu_data();
+    void contextMenu();
+    void noRemovalWithoutArchive_data();
+    void noRemovalWithoutArchive();
 };
 
 void TestCouplesWindow::geometry_data()
@@ -411,6 +543,338 @@ void TestCouplesWindow::outlivesMainWindow()
     QVERIFY(stayedOpen);
     QVERIFY(!timedOut);
     QCOMPARE(lastClosed.count(), 1);
+}
+
+// A click selects a line, Ctrl+click adds one, Shift+click the lines between; the
+// click gives the list the keys; selected lines are drawn in the selection colours.
+void TestCouplesWindow::selectWithTheMouse()
+{
+    CouplesWindow *window = OpenCouplesWindow(Archive(10));
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto *surface = Control<ArchiveSurface>(window, u"Picture2"_s);
+    const QColor yellow(Colours::LightYellow);
+    // Right of the text (row 1 is never the current line, which the focus frame marks).
+    const auto rightEdge = [&](qsizetype row) {
+        return surface->grab().toImage().pixelColor(surface->width() - 4, surface->rowRect(row).center().y());
+    };
+    QCOMPARE(rightEdge(1), yellow);
+
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, RowPoint(window, 1));
+    QCOMPARE(surface->selectedRows(), QList<qsizetype>{1});
+    QTRY_COMPARE(QApplication::focusWidget(), surface);
+
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::ControlModifier, RowPoint(window, 3));
+    QCOMPARE(surface->selectedRows(), (QList<qsizetype>{1, 3}));
+    QCOMPARE(rightEdge(1), surface->palette().color(QPalette::Active, QPalette::Highlight));
+    QCOMPARE(rightEdge(2), yellow);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::ShiftModifier, RowPoint(window, 5));
+    QCOMPARE(surface->selectedRows(), (QList<qsizetype>{3, 4, 5}));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::ControlModifier, RowPoint(window, 4));
+    QCOMPARE(surface->selectedRows(), (QList<qsizetype>{3, 5}));
+
+    // Ctrl+A selects all; a click below the last couple selects none.
+    QTest::keyClick(surface, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(surface->selectedRows().size(), 10);
+    const QPoint below = surface->mapTo(window, QPoint(5, surface->rowRect(9).bottom() + 10));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, below);
+    QVERIFY(!surface->hasSelection());
+}
+
+// The done-when's keys: Tab reaches the list, Down selects the couples in turn,
+// Ctrl moves on without selecting and Ctrl+Space adds one; each current couple is
+// scrolled into view.
+void TestCouplesWindow::selectWithTheKeys()
+{
+    CouplesWindow *window = OpenWithListFocused(Archive(2000));
+    QVERIFY(window);
+    auto *surface = Control<ArchiveSurface>(window, u"Picture2"_s);
+    QCOMPARE(surface->currentRow(), 0);
+    QVERIFY(!surface->hasSelection()); // the keys are there, nothing is selected yet
+
+    QTest::keyClick(surface, Qt::Key_Down);
+    QTest::keyClick(surface, Qt::Key_Down);
+    QCOMPARE(surface->selectedRows(), QList<qsizetype>{2});
+    QTest::keyClick(surface, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(surface->currentRow(), 1999);
+    QVERIFY(RowInView(window, 1999));
+    QTest::keyClick(surface, Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(surface, Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(surface, Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(surface->selectedRows(), (QList<qsizetype>{2, 1997}));
+    QVERIFY(RowInView(window, 1997));
+
+    // Page Up moves by the couples the frame shows; Shift+Home selects back to the top.
+    const int page = surface->rowsPerPage();
+    QVERIFY(page > 3);
+    QTest::keyClick(surface, Qt::Key_PageUp);
+    QCOMPARE(surface->selectedRows(), QList<qsizetype>{1997 - page});
+    QVERIFY(RowInView(window, 1997 - page));
+    QTest::keyClick(surface, Qt::Key_Home, Qt::ShiftModifier);
+    QCOMPARE(surface->selectedRows().size(), 1997 - page + 1);
+    QVERIFY(RowInView(window, 0));
+    QTest::keyClick(surface, Qt::Key_PageDown);
+    QCOMPARE(surface->selectedRows(), QList<qsizetype>{page});
+}
+
+// With a couple selected, the arrows move the selection while "&Sulje" has the keys;
+// with none they scroll the list, as they always did.
+void TestCouplesWindow::keysMoveTheSelectionFromAnywhere()
+{
+    CouplesWindow *window = OpenCouplesWindow(Archive(600));
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto *surface = Control<ArchiveSurface>(window, u"Picture2"_s);
+    auto *scroll = Control<QScrollBar>(window, u"VScroll1"_s);
+    auto *close = Control<QPushButton>(window, u"Command1"_s);
+    surface->selectRows({4}, 4);
+    close->setFocus();
+    QTest::keyClick(close, Qt::Key_Down);
+    QCOMPARE(surface->selectedRows(), QList<qsizetype>{5});
+    QTest::keyClick(close, Qt::Key_End);
+    QCOMPARE(surface->selectedRows(), QList<qsizetype>{599});
+    QVERIFY(RowInView(window, 599));
+
+    surface->clearSelection();
+    QTest::keyClick(close, Qt::Key_Home);
+    QCOMPARE(scroll->value(), 0);
+    QTest::keyClick(close, Qt::Key_Down);
+    QCOMPARE(scroll->value(), 100);
+    QVERIFY(!surface->hasSelection());
+}
+
+void TestCouplesWindow::copy_data()
+{
+    QTest::addColumn<QList<qsizetype>>("selected");
+    QTest::addColumn<bool>("fromMenu");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("none selected: all") << QList<qsizetype>{} << false << u"Pari 1 + Puoliso 1\nPari 2 + Puoliso 2\nPari 3 + Puoliso 3"_s;
+    QTest::newRow("two selected") << QList<qsizetype>{0, 2} << false << u"Pari 1 + Puoliso 1\nPari 3 + Puoliso 3"_s;
+    QTest::newRow("from the menu") << QList<qsizetype>{1} << true << u"Pari 2 + Puoliso 2"_s;
+}
+
+// Ctrl+C and "&Kopioi" copy the selected couples as shown, one a line.
+void TestCouplesWindow::copy()
+{
+    QFETCH(QList<qsizetype>, selected);
+    QFETCH(bool, fromMenu);
+    QFETCH(QString, copied);
+    CouplesWindow *window = OpenWithListFocused(Archive(3));
+    QVERIFY(window);
+    auto *surface = Control<ArchiveSurface>(window, u"Picture2"_s);
+    surface->selectRows(selected, selected.value(0, 0));
+    QGuiApplication::clipboard()->clear();
+    if (fromMenu)
+        ContextMenu([&] { QTest::keyClick(surface, Qt::Key_F10, Qt::ShiftModifier); }, u"&Kopioi"_s);
+    else
+        QTest::keyClick(surface, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+}
+
+void TestCouplesWindow::removeAsksFirst_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QList<qsizetype>>("selected");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("left");
+    const QString one = u"Pari 1 + Puoliso 1"_s, two = u"Pari 2 + Puoliso 2"_s, three = u"Pari 3 + Puoliso 3"_s;
+    QTest::newRow("one by Delete") << u"Delete"_s << QList<qsizetype>{1}
+                                   << u"Poistetaanko pari 'Pari 2 + Puoliso 2' arkistosta?"_s << QStringList{one, three};
+    QTest::newRow("two by Delete") << u"Delete"_s << QList<qsizetype>{0, 2} << u"Poistetaanko 2 paria arkistosta?"_s
+                                   << QStringList{two};
+    QTest::newRow("two by the menu") << u"&Poista"_s << QList<qsizetype>{0, 1}
+                                     << u"Poistetaanko 2 paria arkistosta?"_s << QStringList{three};
+    QTest::newRow("all by the menu") << u"&Tyhjennä arkisto…"_s << QList<qsizetype>{}
+                                     << u"Tyhjennetäänkö arkisto? Kaikki 3 paria poistetaan."_s << QStringList{};
+}
+
+// Delete, "&Poista" and "&Tyhjennä arkisto…" ask first and name what goes; No
+// keeps everything, Yes removes it from the list and from the main window's archive,
+// which may have grown since the window opened.
+void TestCouplesWindow::removeAsksFirst()
+{
+    QFETCH(QString, how);
+    QFETCH(QList<qsizetype>, selected);
+    QFETCH(QString, question);
+    QFETCH(QStringList, left);
+    for (const bool yes : {false, true}) {
+        FakeArchive archive(Archive(3) + u"Uusi + Pari\r\n"_s);
+        const QString before = archive.text;
+        CouplesWindow *window = OpenWithListFocused(Archive(3), &archive);
+        QVERIFY(window);
+        auto *surface = Control<ArchiveSurface>(window, u"Picture2"_s);
+        surface->selectRows(selected, selected.value(0, 0));
+        const Answers answers(yes);
+        if (how == u"Delete")
+            QTest::keyClick(surface, Qt::Key_Delete);
+        else
+            ContextMenu([&] { QTest::keyClick(surface, Qt::Key_Menu); }, how);
+        QCOMPARE(answers.asked, QStringList{question});
+        if (!yes) {
+            QCOMPARE(surface->lines(), SplitLines(Archive(3)));
+            QCOMPARE(archive.text, before);
+        } else {
+            QCOMPARE(surface->lines(), left);
+            QCOMPARE(SplitLines(archive.text), left + QStringList{u"Uusi + Pari"_s});
+            QVERIFY(!surface->hasSelection());
+        }
+        Unload();
+    }
+}
+
+void TestCouplesWindow::realQuestionBox_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("Enter: yes") << int(Qt::Key_Return) << true;
+    QTest::newRow("Escape: no") << int(Qt::Key_Escape) << false;
+}
+
+// The question is the program's own box: "HURMILA!", Yes and No, no icon, the
+// couple's name as typed; Enter answers yes.
+void TestCouplesWindow::realQuestionBox()
+{
+    QFETCH(int, key);
+    QFETCH(bool, removed);
+    FakeArchive archive(u"<b>Matti</b> + Maija\r\n"_s);
+    CouplesWindow *window = OpenWithListFocused(archive.text, &archive);
+    QVERIFY(window);
+    auto *surface = Control<ArchiveSurface>(window, u"Picture2"_s);
+    surface->selectRows({0}, 0);
+
+    QString title, text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answer.stop();
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = box->standardButtons();
+        QTest::keyClick(box, Qt::Key(key));
+    });
+    answer.start();
+    QTest::keyClick(surface, Qt::Key_Delete);
+    answer.stop();
+
+    QCOMPARE(title, u"HURMILA!"_s);
+    QCOMPARE(text, u"Poistetaanko pari '<b>Matti</b> + Maija' arkistosta?"_s);
+    QCOMPARE(icon, QMessageBox::NoIcon);
+    QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(archive.text.isEmpty(), removed);
+    QCOMPARE(surface->lines().isEmpty(), removed);
+}
+
+// Ctrl+Z and "&Kumoa" bring back what was removed last, in its place and selected,
+// then what was removed before it; then nothing. A new window has nothing to undo.
+void TestCouplesWindow::undoBringsBack()
+{
+    FakeArchive archive(Archive(6));
+    CouplesWindow *window = OpenWithListFocused(archive.text, &archive);
+    QVERIFY(window);
+    auto *surface = Control<ArchiveSurface>(window, u"Picture2"_s);
+    const Answers answers(true);
+    surface->selectRows({1, 2}, 1);
+    QTest::keyClick(surface, Qt::Key_Delete);
+    surface->selectRows({3}, 3); // "Pari 6" now
+    QTest::keyClick(surface, Qt::Key_Delete);
+    archive.text += u"Uusi + Pari\r\n"_s; // a run added a couple meanwhile
+    QCOMPARE(surface->lines().size(), 3);
+
+    QTest::keyClick(surface, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(surface->lines(), SplitLines(Archive(6)).mid(0, 1) + SplitLines(Archive(6)).mid(3));
+    QCOMPARE(surface->selectedRows(), QList<qsizetype>{3});
+    const MenuSeen seen = ContextMenu([&] { QTest::keyClick(surface, Qt::Key_Menu); }, u"&Kumoa"_s);
+    QCOMPARE(seen.texts, (QStringList{u"&Kopioi"_s, u"&Poista"_s, u"&Tyhjennä arkisto…"_s, u"&Kumoa"_s}));
+    QCOMPARE(surface->lines(), SplitLines(Archive(6)));
+    QCOMPARE(surface->selectedRows(), (QList<qsizetype>{1, 2}));
+    QCOMPARE(archive.text, Archive(6) + u"Uusi + Pari\r\n"_s);
+
+    QTest::keyClick(surface, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(archive.text, Archive(6) + u"Uusi + Pari\r\n"_s);
+    QVERIFY(!Control<QAction>(window, u"v_kumoa"_s)->isEnabled());
+    QCOMPARE(answers.asked.size(), 2);
+
+    Unload();
+    window = OpenWithListFocused(archive.text, &archive);
+    QVERIFY(window);
+    QVERIFY(!Control<QAction>(window, u"v_kumoa"_s)->isEnabled());
+}
+
+void TestCouplesWindow::contextMenu_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("right button") << u"right button"_s;
+    QTest::newRow("Menu key") << u"Menu"_s;
+    QTest::newRow("Shift+F10") << u"Shift+F10"_s;
+    QTest::newRow("Menu key on \"&Sulje\"") << u"Menu on Sulje"_s;
+}
+
+// The context menu opens with the right button (which selects the couple clicked),
+// the Menu key and Shift+F10, with its four entries; those that have nothing to do
+// are disabled.
+void TestCouplesWindow::contextMenu()
+{
+    QFETCH(QString, how);
+    FakeArchive archive(Archive(5));
+    CouplesWindow *window = OpenWithListFocused(archive.text, &archive);
+    QVERIFY(window);
+    auto *surface = Control<ArchiveSurface>(window, u"Picture2"_s);
+    if (how != u"right button")
+        surface->selectRows({2}, 2);
+    const MenuSeen seen = ContextMenu([&] {
+        if (how == u"right button")
+            QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, RowPoint(window, 2));
+        else if (how == u"Menu")
+            QTest::keyClick(window->windowHandle(), Qt::Key_Menu);
+        else if (how == u"Shift+F10")
+            QTest::keyClick(window->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+        else
+            QTest::keyClick(Control(window, u"Command1"_s), Qt::Key_Menu);
+    });
+    QCOMPARE(seen.texts, (QStringList{u"&Kopioi"_s, u"&Poista"_s, u"&Tyhjennä arkisto…"_s, u"&Kumoa"_s}));
+    QCOMPARE(seen.enabled, (QList<bool>{true, true, true, false}));
+    QCOMPARE(surface->selectedRows(), QList<qsizetype>{2});
+}
+
+void TestCouplesWindow::noRemovalWithoutArchive_data()
+{
+    QTest::addColumn<bool>("archiveGone");
+    QTest::newRow("the main window has closed") << true;
+    QTest::newRow("a run is in progress") << false;
+}
+
+// Without an archive to keep them (the main window has closed), or while it cannot
+// change (a run), nothing is removed and nothing asked; copying still works.
+void TestCouplesWindow::noRemovalWithoutArchive()
+{
+    QFETCH(bool, archiveGone);
+    FakeArchive archive(Archive(3));
+    CouplesWindow *window = OpenWithListFocused(archive.text, &archive);
+    QVERIFY(window);
+    auto *surface = Control<ArchiveSurface>(window, u"Picture2"_s);
+    const Answers answers(true);
+    surface->selectRows({0}, 0);
+    QTest::keyClick(surface, Qt::Key_Delete);
+    QCOMPARE(surface->lines().size(), 2);
+    if (archiveGone)
+        window->setArchive(nullptr);
+    else
+        archive.changeable = false;
+
+    surface->selectRows({0}, 0);
+    QTest::keyClick(surface, Qt::Key_Delete);
+    QTest::keyClick(surface, Qt::Key_Z, Qt::ControlModifier);
+    const MenuSeen seen = ContextMenu([&] { QTest::keyClick(surface, Qt::Key_Menu); });
+    QCOMPARE(seen.enabled, (QList<bool>{true, false, false, false}));
+    QCOMPARE(answers.asked.size(), 1);
+    QCOMPARE(surface->lines().size(), 2);
+    QCOMPARE(SplitLines(archive.text).size(), 2);
+    QTest::keyClick(surface, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"Pari 2 + Puoliso 2"_s);
 }
 
 QTEST_MAIN(TestCouplesWindow)

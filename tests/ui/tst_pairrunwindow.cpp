@@ -4,6 +4,7 @@
 // with too many lines. The run's logic itself is covered with a scripted fake.
 #include "form1testing.h"
 
+#include "ui/couples/coupleswindow.h"
 #include "ui/mainwindow/windowrunsurface.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/texteditor.h"
@@ -64,6 +65,7 @@ private slots:
     void smallRun();
     void selfPairsAndUncomputable();
     void clickDuringRunAborts();
+    void noRemovalDuringRun();
     void closeDuringRun_data();
     void closeDuringRun();
     void longListGoesToFile();
@@ -286,6 +288,49 @@ void TestPairRunWindow::clickDuringRunAborts()
     // The next click starts a whole new run.
     ClickRun(window);
     QCOMPARE(window.state().pairCount, LongGroup * LongGroup);
+}
+
+// The 99% window opened during a run removes nothing until the run has ended: the
+// run searches the archive as it was at its start. Then it removes from the main
+// window's archive.
+void TestPairRunWindow::noRemovalDuringRun()
+{
+    MainWindow window;
+    QVERIFY(ShowAndWait(window));
+    const Form1Controls &c = window.controls();
+    window.state().archive99Text = u"a + b\r\nc + d\r\n"_s;
+    FillLongRun(c);
+    QStringList asked;
+    SetQuestionBoxHook([&](const QString &text, QWidget *) {
+        asked << text;
+        return true;
+    });
+    const auto pressDelete = [] {
+        CouplesWindow *couples = LoadedCouplesWindow();
+        auto *list = couples->findChild<ArchiveSurface *>(u"Picture2"_s);
+        list->selectRows({0}, 0);
+        QTest::keyClick(list, Qt::Key_Delete);
+    };
+    bool tried = false;
+    duringRun([&] {
+        if (window.state().pairCount < 100)
+            return false;
+        c.v_puluset->trigger();
+        pressDelete();
+        tried = true;
+        return true;
+    });
+    ClickRun(window);
+    QVERIFY(tried);
+    QCOMPARE(asked, QStringList{});
+    QVERIFY(window.state().archive99Text.startsWith(u"a + b\r\nc + d\r\n"_s));
+
+    pressDelete();
+    QCOMPARE(asked, QStringList{u"Poistetaanko pari 'a + b' arkistosta?"_s});
+    QVERIFY(window.state().archive99Text.startsWith(u"c + d\r\n"_s));
+    SetQuestionBoxHook({});
+    LoadedCouplesWindow()->close();
+    QTRY_VERIFY(!LoadedCouplesWindow());
 }
 
 void TestPairRunWindow::closeDuringRun_data()

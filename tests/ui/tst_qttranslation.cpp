@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -34,6 +35,22 @@ QStringList ItemTexts(const QMenu &menu)
     return texts;
 }
 
+// The texts of the buttons of the box that `show` opens; the box is then closed.
+QStringList ButtonsOfBox(const std::function<void()> &show)
+{
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        for (QAbstractButton *button : box->findChildren<QAbstractButton *>())
+            buttons << button->text();
+        box->close();
+    });
+    show();
+    return buttons;
+}
+
 } // namespace
 
 class TestQtTranslation : public QObject
@@ -43,6 +60,7 @@ class TestQtTranslation : public QObject
 private slots:
     void initTestCase();
     void inputBoxButtons();
+    void questionBoxButtons();
     void contextMenus();
     void programsOwnTextsStay();
 };
@@ -72,6 +90,16 @@ void TestQtTranslation::inputBoxButtons()
     QCOMPARE(buttons, (QStringList{u"OK"_s, u"Peruuta"_s}));
 }
 
+// The question box's buttons are Qt's Yes and No in Finnish.
+void TestQtTranslation::questionBoxButtons()
+{
+    bool answer = true;
+    QStringList buttons = ButtonsOfBox([&] { answer = AskYesNo(u"Poistetaanko?"_s); });
+    QVERIFY(!answer); // closed: no
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{u"&Ei"_s, u"&Kyllä"_s}));
+}
+
 void TestQtTranslation::contextMenus()
 {
     MainWindow window;
@@ -89,17 +117,7 @@ void TestQtTranslation::contextMenus()
 // A message box keeps its single "OK", and the window its own captions.
 void TestQtTranslation::programsOwnTextsStay()
 {
-    QStringList buttons;
-    QTimer::singleShot(0, this, [&] {
-        QWidget *box = QApplication::activeModalWidget();
-        if (!box)
-            return;
-        for (QAbstractButton *button : box->findChildren<QAbstractButton *>())
-            buttons << button->text();
-        box->close();
-    });
-    ShowMessageBox(u"Hurmila!"_s);
-    QCOMPARE(buttons, QStringList{u"OK"_s});
+    QCOMPARE(ButtonsOfBox([] { ShowMessageBox(u"Hurmila!"_s); }), QStringList{u"OK"_s});
 
     MainWindow window;
     QCOMPARE(window.windowTitle(), u"//muLoTech Hurmila!"_s);

@@ -11,11 +11,13 @@
 #include "support/childprocess.h"
 #include "support/filebytes.h"
 #include "ui/application/sessionend.h"
+#include "ui/couples/coupleswindow.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/texteditor.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -174,6 +176,7 @@ private slots:
     void endedWindowKeepsItsCouples_data();
     void endedWindowKeepsItsCouples();
     void heldLockIsNeverGivenUp();
+    void removalKeptBesideAnotherWindow();
 
 private:
     UrlSink m_urls;
@@ -535,6 +538,104 @@ void TestWindowProcess::heldLockIsNeverGivenUp()
     QVERIFY2(window.exitedWithZero(), qPrintable(window.lines().join(u'|')));
     QCOMPARE(ArchiveLines(path), (QStringList{u"a + b"_s, u"x + y"_s, u"Ville + Kalle"_s}));
     QCOMPARE(Journals(dir.path()), QStringList{});
+}
+
+// Through the real window: with 2 000 couples the user selects couples 3 and 1998 with
+// the keys, copies them, and removes them after the question; a second window (a
+// process of its own) that loaded before the removal adds a couple and closes after
+// the first. The file then holds every couple but the two, and the new one. A later
+// session's Ctrl+Z brings nothing back: the undo is the window's.
+void TestWindowProcess::removalKeptBesideAnotherWindow()
+{
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    QStringList couples;
+    for (int i = 1; i <= 2000; ++i)
+        couples << u"Pari %1 + Puoliso %1"_s.arg(i);
+    QVERIFY(WriteBytes(path, "0,\"" + couples.join(u"\r\n"_s).toLatin1() + "\r\n\"\r\n"));
+
+    WindowProcess second;
+    QVERIFY(second.start(dir.path(), {}));
+    QVERIFY2(second.waitFor(u"ready"_s), qPrintable(second.lines().join(u'|')));
+
+    QStringList asked;
+    SetQuestionBoxHook([&](const QString &text, QWidget *) {
+        asked << text;
+        return true;
+    });
+    const auto noHook = qScopeGuard([] { SetQuestionBoxHook({}); });
+    {
+        MainWindow first;
+        first.load();
+        QVERIFY(Form1Testing::ShowAndWait(first));
+        first.controls().v_puluset->trigger();
+        CouplesWindow *form2 = LoadedCouplesWindow();
+        QVERIFY(form2);
+        QVERIFY(QTest::qWaitForWindowActive(form2));
+        const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), k, modifiers);
+        };
+        key(Qt::Key_Tab); // from "&Sulje" to the list
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_End, Qt::ControlModifier);
+        key(Qt::Key_Up, Qt::ControlModifier);
+        key(Qt::Key_Up, Qt::ControlModifier);
+        key(Qt::Key_Space, Qt::ControlModifier);
+        key(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), couples[2] + u'\n' + couples[1997]);
+        key(Qt::Key_Delete);
+        QCOMPARE(asked, QStringList{u"Poistetaanko 2 paria arkistosta?"_s});
+        QCOMPARE(SplitLines(first.state().archive99Text).size(), 1998);
+        first.close();
+        QCOMPARE(ArchiveLines(path).size(), 1998);
+        // The archive as it was before the session's first removal is kept.
+        QCOMPARE(ArchiveLines(dir.filePath(u"hurmila.ini.bak"_s)), couples);
+        // The main window is gone: what the 99% window removed now could not be
+        // saved, so it removes nothing and asks nothing.
+        QVERIFY(form2->isVisible());
+        QVERIFY(!form2->findChild<QAction *>(u"v_poista"_s)->isEnabled());
+        key(Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_Delete);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(form2->findChild<ArchiveSurface *>(u"Picture2"_s)->lines().size(), 1998);
+        form2->close();
+        QTRY_VERIFY(!LoadedCouplesWindow());
+    }
+
+    second.send("couple");
+    QVERIFY(second.waitFor(u"ran"_s));
+    second.send("quit");
+    QVERIFY2(second.exitedWithZero(), qPrintable(second.lines().join(u'|')));
+
+    QStringList expected = couples;
+    expected.removeAt(1997);
+    expected.removeAt(2);
+    expected << u"Ville + Kalle"_s;
+    QCOMPARE(ArchiveLines(path), expected);
+
+    // A further session: Ctrl+Z in its 99% window restores nothing.
+    {
+        MainWindow later;
+        later.load();
+        QVERIFY(Form1Testing::ShowAndWait(later));
+        later.controls().v_puluset->trigger();
+        CouplesWindow *form2 = LoadedCouplesWindow();
+        QVERIFY(form2 && QTest::qWaitForWindowActive(form2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(SplitLines(later.state().archive99Text), expected);
+        later.close();
+        form2->close();
+        QTRY_VERIFY(!LoadedCouplesWindow());
+    }
+    QCOMPARE(ArchiveLines(path), expected);
+    QCOMPARE(asked.size(), 1);
+    // The second window removed nothing: one backup only.
+    QVERIFY(!QFile::exists(dir.filePath(u"hurmila.ini.bak.1"_s)));
 }
 
 QTEST_MAIN(TestWindowProcess)

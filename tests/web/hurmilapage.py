@@ -309,14 +309,16 @@ class HurmilaPage:
         await self.keys("Alt+h", "a")
         await asyncio.sleep(0.2)
 
-    async def open_couples(self):
-        """Opens the 99% window through the menu and closes it with its button."""
+    async def open_couples(self, close=True):
+        """Opens the 99% window through the menu and, when `close`, closes it with its
+        button."""
         shown = len(await self.windows())
         await self.keys("Alt+h", "ArrowDown", "Enter")
         await self.wait_window(COUPLES_TITLE, shown)
         await asyncio.sleep(0.3)
-        await self.keys("Alt+s")
-        await asyncio.sleep(0.3)
+        if close:
+            await self.keys("Alt+s")
+            await asyncio.sleep(0.3)
 
     async def quit(self):
         """"&Pois", the menu's last item: the page tells the program has ended."""

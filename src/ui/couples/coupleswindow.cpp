@@ -1,6 +1,5 @@
 #include "ui/couples/coupleswindow.h"
 
-#include "storage/textfile.h"
 #include "ui/design/backcolour.h"
 #include "ui/design/colours.h"
 #include "ui/design/designcontrols.h"
@@ -8,9 +7,13 @@
 #include "ui/design/fonts.h"
 #include "ui/design/twips.h"
 #include "ui/design/windowcentring.h"
+#include "ui/platform/messagebox.h"
 #include "ui/platform/webpage.h"
 #include "ui/widgets/picturebox.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QFrame>
@@ -19,6 +22,7 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -27,6 +31,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -72,7 +77,6 @@ QColor SystemWindowColour()
 CouplesWindow::CouplesWindow(const QString &archive99Text)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                            | Qt::MSWindowsFixedSizeDialogHint)
-    , m_archive99Text(archive99Text)
 {
     setObjectName(u"Form2"_s);
     setWindowTitle(u"Näiden pulusten rakkausprosentti on sykähdyttävä 99%"_s);
@@ -86,6 +90,7 @@ CouplesWindow::CouplesWindow(const QString &archive99Text)
     SetBackColour(this, Colours::Magenta);
     setFont(DesignFont(u"Arial"_s, 8.25, FontStyle::Bold));
     BuildControls(archive99Text);
+    BuildCommands();
 }
 
 void CouplesWindow::BuildControls(const QString &archive99Text)
@@ -123,10 +128,16 @@ void CouplesWindow::BuildControls(const QString &archive99Text)
         {Qt::Key_Home,     QAbstractSlider::SliderToMinimum},
         {Qt::Key_End,      QAbstractSlider::SliderToMaximum},
     };
+    // While couples are selected, the keys move the selection instead, as they do
+    // when the list has the keys.
     for (const auto &[key, action] : scrollKeys) {
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, m_vscroll1,
-                [this, action = action] { m_vscroll1->triggerAction(action); });
+                [this, key = key, action = action] {
+                    if (!m_picture2->hasSelection() || !m_picture2->navigate(key, Qt::NoModifier))
+                        m_vscroll1->triggerAction(action);
+                });
     }
+    connect(m_picture2, &ArchiveSurface::rowToShow, this, &CouplesWindow::ShowRows);
 
     m_command1 = Place(new QPushButton(u"&Sulje"_s, this), u"Command1"_s, 5520, 3120, 1695, 375);
     m_command1->setFont(DesignFont(u"MS Sans Serif"_s, 8.25, FontStyle::Bold));
@@ -161,10 +172,10 @@ void CouplesWindow::BuildControls(const QString &archive99Text)
     picture5->setAccessibleName(u"Puluset"_s);
 }
 
-double CouplesWindow::SurfaceHeightTwips(const QString &archive99Text, const QFont &font)
+double CouplesWindow::SurfaceHeightTwips(qsizetype lineCount, const QFont &font)
 {
     const double lineSpacing = QFontMetricsF(font).lineSpacing();
-    const double height = PixelsToTwips(double(SplitLines(archive99Text).size()) * lineSpacing) + SurfaceAllowance;
+    const double height = PixelsToTwips(double(lineCount) * lineSpacing) + SurfaceAllowance;
     // No widget is taller than QWIDGETSIZE_MAX pixels: about a million couples.
     return std::min(height, PixelsToTwips(QWIDGETSIZE_MAX));
 }
@@ -189,11 +200,211 @@ void CouplesWindow::Load()
 
     BringToFront();
 
+    SizeSurface();
+}
+
+void CouplesWindow::SizeSurface()
+{
     // Measured in the font the text is drawn in, so the last couple lies on the
     // surface and the scroll bar reaches it.
-    const double height = SurfaceHeightTwips(m_archive99Text, m_picture2->font());
+    const double height = SurfaceHeightTwips(m_picture2->lines().size(), m_picture2->font());
     m_picture2->resize(m_picture2->width(), Twips(height));
     m_vscroll1->setMaximum(ScrollMaximum(height));
+}
+
+void CouplesWindow::ShowRows(int top, int bottom)
+{
+    // Half a pixel in twips, so that the rounding of the surface's place to whole
+    // pixels leaves the line inside the frame.
+    constexpr double Margin = TwipsPerPixel / 2 + 1;
+    const int frameHeight = m_picture2->parentWidget()->height();
+    const int shownTop = -m_picture2->y();
+    double value;
+    if (top < shownTop)
+        value = std::floor(PixelsToTwips(top) - Margin);
+    else if (bottom > shownTop + frameHeight)
+        value = std::ceil(PixelsToTwips(bottom - frameHeight) + Margin);
+    else
+        return;
+    m_vscroll1->setValue(int(std::clamp<double>(value, m_vscroll1->minimum(), m_vscroll1->maximum())));
+}
+
+void CouplesWindow::BuildCommands()
+{
+    const auto command = [this](const char *name, const QString &text, const QKeySequence &keys,
+                                void (CouplesWindow::*handler)()) {
+        auto *action = new QAction(text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+        return action;
+    };
+    m_copy = command("v_kopioi", u"&Kopioi"_s, QKeySequence::Copy, &CouplesWindow::Copy);
+    m_remove = command("v_poista", u"&Poista"_s, QKeySequence(Qt::Key_Delete), &CouplesWindow::RemoveSelected);
+    m_clear = command("v_tyhjenna", u"&Tyhjennä arkisto…"_s, QKeySequence(), &CouplesWindow::ClearArchive);
+    m_undo = command("v_kumoa", u"&Kumoa"_s, QKeySequence::Undo, &CouplesWindow::Undo);
+    auto *selectAll = new QAction(this);
+    selectAll->setShortcut(QKeySequence::SelectAll);
+    connect(selectAll, &QAction::triggered, m_picture2, &ArchiveSurface::selectAll);
+    addAction(selectAll);
+    // The Menu key and Shift+F10 open the context menu. Windows itself turns both
+    // into the menu's event; elsewhere Qt leaves them to the program.
+    if (QGuiApplication::platformName() != u"windows"_s) {
+        auto *menuKeys = new QAction(this);
+        menuKeys->setShortcuts({QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
+        connect(menuKeys, &QAction::triggered, this, [this] { ShowContextMenu(KeyboardMenuPos()); });
+        addAction(menuKeys);
+    }
+    connect(m_picture2, &ArchiveSurface::selectionChanged, this, &CouplesWindow::UpdateCommands);
+    UpdateCommands();
+}
+
+void CouplesWindow::setArchive(CouplesArchive *archive)
+{
+    m_archive = archive;
+    UpdateCommands();
+}
+
+bool CouplesWindow::Changeable() const
+{
+    return m_archive && m_archive->archiveChangeable();
+}
+
+// The commands are enabled by what the window holds; whether the archive can be
+// changed at the moment is asked when one is used, and when the menu opens.
+void CouplesWindow::UpdateCommands()
+{
+    const bool any = !m_picture2->lines().isEmpty();
+    m_copy->setEnabled(any);
+    m_remove->setEnabled(m_archive && m_picture2->hasSelection());
+    m_clear->setEnabled(m_archive && any);
+    m_undo->setEnabled(m_archive && !m_removals.empty());
+}
+
+void CouplesWindow::contextMenuEvent(QContextMenuEvent *event)
+{
+    ShowContextMenu(event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : KeyboardMenuPos());
+    event->accept();
+}
+
+QPoint CouplesWindow::KeyboardMenuPos() const
+{
+    // Below the current couple when it is in view, else at the list's top left.
+    QWidget *frame = m_picture2->parentWidget();
+    const qsizetype current = m_picture2->currentRow();
+    if (current >= 0) {
+        const QRect row = m_picture2->rowRect(current);
+        const QPoint below = m_picture2->mapTo(frame, QPoint(row.left() + row.height(), row.bottom()));
+        if (frame->rect().contains(below))
+            return frame->mapToGlobal(below);
+    }
+    return frame->mapToGlobal(QPoint(0, 0));
+}
+
+void CouplesWindow::ShowContextMenu(const QPoint &globalPos)
+{
+    UpdateCommands();
+    const bool changeable = Changeable();
+    QMenu menu(this);
+    menu.setObjectName(u"Form2Menu"_s);
+    menu.addAction(m_copy);
+    for (QAction *action : {m_remove, m_clear, m_undo}) {
+        if (!changeable)
+            action->setEnabled(false);
+        menu.addAction(action);
+    }
+    PrepareEventLoop();
+    const QPointer<CouplesWindow> self(this);
+    menu.exec(globalPos);
+    if (self)
+        UpdateCommands();
+}
+
+void CouplesWindow::Copy()
+{
+    // The selected couples, or all of them, one a line as they are shown.
+    QList<qsizetype> rows = m_picture2->selectedRows();
+    const QStringList &lines = m_picture2->lines();
+    QStringList copied;
+    if (rows.isEmpty()) {
+        copied = lines;
+    } else {
+        for (const qsizetype row : std::as_const(rows))
+            copied.append(lines[row]);
+    }
+    if (!copied.isEmpty())
+        QGuiApplication::clipboard()->setText(copied.join(u'\n'));
+}
+
+void CouplesWindow::RemoveSelected()
+{
+    const QList<qsizetype> rows = m_picture2->selectedRows();
+    if (rows.isEmpty())
+        return;
+    const QString question = rows.size() == 1
+                               ? u"Poistetaanko pari '%1' arkistosta?"_s.arg(m_picture2->lines()[rows.first()])
+                               : u"Poistetaanko %1 paria arkistosta?"_s.arg(rows.size());
+    Remove(rows, question);
+}
+
+void CouplesWindow::ClearArchive()
+{
+    const QStringList &lines = m_picture2->lines();
+    if (lines.isEmpty())
+        return;
+    QList<qsizetype> rows(lines.size());
+    for (qsizetype row = 0; row < lines.size(); ++row)
+        rows[row] = row;
+    const QString question = lines.size() == 1
+                               ? u"Tyhjennetäänkö arkisto? Sen ainoa pari '%1' poistetaan."_s.arg(lines.first())
+                               : u"Tyhjennetäänkö arkisto? Kaikki %1 paria poistetaan."_s.arg(lines.size());
+    Remove(rows, question);
+}
+
+void CouplesWindow::Remove(const QList<qsizetype> &rows, const QString &question)
+{
+    if (!Changeable())
+        return;
+    const QPointer<CouplesWindow> self(this);
+    const bool yes = AskYesNo(question, this);
+    // The box waited for the user: the window may have closed meanwhile, or the
+    // archive stopped taking changes (the main window closed, a run started).
+    if (!self || !yes || !Changeable())
+        return;
+
+    const QStringList shown = m_picture2->lines();
+    m_archive->removeCouples(shown, rows);
+    m_removals.push_back({shown, rows});
+    QStringList kept;
+    kept.reserve(shown.size() - rows.size());
+    auto removed = rows.cbegin();
+    for (qsizetype row = 0; row < shown.size(); ++row) {
+        if (removed != rows.cend() && *removed == row)
+            ++removed;
+        else
+            kept.append(shown[row]);
+    }
+    m_picture2->setLines(kept);
+    SizeSurface();
+    // The couple that took the first removed one's place is the current one.
+    if (!kept.isEmpty())
+        m_picture2->selectRows({}, std::min(rows.first(), kept.size() - 1));
+    UpdateCommands();
+}
+
+void CouplesWindow::Undo()
+{
+    if (m_removals.empty() || !Changeable())
+        return;
+    const Removal last = m_removals.back();
+    m_removals.pop_back();
+    m_archive->restoreCouples(last.shown, last.rows);
+    m_picture2->setLines(last.shown);
+    SizeSurface();
+    m_picture2->selectRows(last.rows, last.rows.first());
+    UpdateCommands();
 }
 
 void CouplesWindow::wheelEvent(QWheelEvent *event)
@@ -219,13 +430,15 @@ void CouplesWindow::BringToFront()
     activateWindow();
 }
 
-CouplesWindow *OpenCouplesWindow(const QString &archive99Text)
+CouplesWindow *OpenCouplesWindow(const QString &archive99Text, CouplesArchive *archive)
 {
     if (g_loaded) {
+        g_loaded->setArchive(archive);
         g_loaded->BringToFront();
         return g_loaded;
     }
     g_loaded = new CouplesWindow(archive99Text);
+    g_loaded->setArchive(archive);
     g_loaded->Load();
     return g_loaded;
 }

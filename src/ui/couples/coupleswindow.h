@@ -1,19 +1,35 @@
 #pragma once
 
+#include "ui/couples/couplesarchive.h"
 #include "ui/widgets/archivesurface.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+#include <vector>
+
+class QAction;
+class QContextMenuEvent;
 class QFrame;
 class QLabel;
 class QPushButton;
 class QScrollBar;
 
 // Form2, the window of the 99% couples: the archive as it was when the window was
-// loaded, in a frame with a scroll bar, beside a few labels, a picture and "&Sulje".
+// loaded (less what it removed), in a frame with a scroll bar, beside a few labels, a
+// picture and "&Sulje".
 // Modeless, not resizable, not in the task bar; Escape or "&Sulje" closes it, and
 // closing it unloads (deletes) it.
+//
+// Its couples can be selected (see ArchiveSurface), copied ("&Kopioi", Ctrl+C: the
+// selected ones, all when none is), removed after a question ("&Poista", Delete;
+// "&Tyhjennä arkisto…" all of them) and brought back ("&Kumoa", Ctrl+Z: the last
+// removal not yet undone, as long as the window is open); the context menu holds the
+// four and opens with the right button, the Menu key and Shift+F10. A removal goes to
+// the archive the window was given (setArchive); without one, or while it cannot be
+// changed, nothing is removed or brought back.
 class CouplesWindow : public QWidget
 {
     Q_OBJECT
@@ -21,6 +37,10 @@ class CouplesWindow : public QWidget
 public:
     // Builds the window for the given archive; Load() is done by OpenCouplesWindow.
     explicit CouplesWindow(const QString &archive99Text);
+
+    // Where removals go; nullptr (the main window has closed) leaves the window to
+    // show, select and copy only.
+    void setArchive(CouplesArchive *archive);
 
     // The Load handler: centres the window on the screen by its outer size, shows it
     // and gives it the keyboard focus, sizes Picture2 to the archive measured in the
@@ -34,32 +54,61 @@ public:
 
     // The surface's height as Load sets it: the archive's lines measured in `font`
     // (the surface's), plus 1000 twips; at most the height a widget can have.
-    static double SurfaceHeightTwips(const QString &archive99Text, const QFont &font);
+    static double SurfaceHeightTwips(qsizetype lineCount, const QFont &font);
 
     // VScroll1's maximum for a surface of that height: the difference to Picture1's
     // height, rounded; 1 (the design value) when the surface is not taller.
     static int ScrollMaximum(double surfaceHeightTwips);
 
 protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
     // The wheel (or a touchpad's scrolling) over the text frame scrolls the list by
     // the scroll bar's own steps, as it would over the scroll bar.
     void wheelEvent(QWheelEvent *event) override;
 
 private:
     void BuildControls(const QString &archive99Text);
+    void BuildCommands();
+    // Sizes Picture2 to its lines and sets VScroll1's range for it.
+    void SizeSurface();
+    // Scrolls the list so that the surface's heights top..bottom are in view.
+    void ShowRows(int top, int bottom);
+    void UpdateCommands();
+    bool Changeable() const;
+    void ShowContextMenu(const QPoint &globalPos);
+    QPoint KeyboardMenuPos() const;
 
-    QString m_archive99Text;
+    void Copy();
+    void RemoveSelected();
+    void ClearArchive();
+    void Remove(const QList<qsizetype> &rows, const QString &question);
+    void Undo();
+
+    // A removal as it can be undone: the lines shown before it and the rows removed.
+    struct Removal
+    {
+        QStringList shown;
+        QList<qsizetype> rows;
+    };
+
+    CouplesArchive *m_archive = nullptr;
+    std::vector<Removal> m_removals;
     QFrame *m_picture1 = nullptr;
     ArchiveSurface *m_picture2 = nullptr;
     QScrollBar *m_vscroll1 = nullptr;
     QPushButton *m_command1 = nullptr;
+    QAction *m_copy = nullptr;
+    QAction *m_remove = nullptr;
+    QAction *m_clear = nullptr;
+    QAction *m_undo = nullptr;
 };
 
 // The Click handler of the main window's "&Puluset...": loads Form2 with the archive
 // when it is not loaded, otherwise only brings the open window to the front (its
-// text is not refreshed). Returns the window.
-CouplesWindow *OpenCouplesWindow(const QString &archive99Text);
+// text is not refreshed). Either way the window's removals go to `archive` from now
+// on. Returns the window.
+CouplesWindow *OpenCouplesWindow(const QString &archive99Text, CouplesArchive *archive = nullptr);
 
-// The loaded Form2, or nullptr. The program itself has no use for it (OpenCouplesWindow
-// knows its window); it is kept for the tests, which find and close the window by it.
+// The loaded Form2, or nullptr: the main window tells it when its archive can no
+// longer be changed, and the tests find and close the window by it.
 CouplesWindow *LoadedCouplesWindow();

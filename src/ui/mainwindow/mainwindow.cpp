@@ -1,5 +1,6 @@
 #include "ui/mainwindow/mainwindow.h"
 
+#include "core/archive.h"
 #include "run/pairrun.h"
 #include "startup/startupsequence.h"
 #include "storage/couplejournal.h"
@@ -61,7 +62,11 @@ MainWindow::MainWindow(QWidget *parent)
     m_statusHelp = new StatusHelp(this, c.clientArea, c.Label7);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    if (CouplesWindow *couples = LoadedCouplesWindow())
+        couples->setArchive(nullptr);
+}
 
 void MainWindow::load()
 {
@@ -144,8 +149,36 @@ void MainWindow::alkuyllariClick(bool checked)
 void MainWindow::pulusetClick()
 {
     // Form2 has no parent: it copies the archive when it loads and stays open when
-    // this window closes.
-    OpenCouplesWindow(m_state->archive99Text);
+    // this window closes. Its removals come back here while this window is loaded.
+    OpenCouplesWindow(m_state->archive99Text, m_unloaded ? nullptr : this);
+}
+
+bool MainWindow::archiveChangeable() const
+{
+#ifdef Q_OS_WASM
+    if (PageIsPaused())
+        return false;
+#endif
+    // Not while a save waits for its turn either: it saves the archive as it then is.
+    return !m_unloaded && !m_saving && !m_pairRun->isRunning();
+}
+
+void MainWindow::removeCouples(const QStringList &shown, const QList<qsizetype> &rows)
+{
+    keepNewCouples(); // what was found before is in the journal first
+    m_state->archive99Text = ArchiveWithoutRows(m_state->archive99Text, shown, rows);
+    if (m_journal)
+        m_journal->restart(m_state->archive99Text);
+    keepSettingsOnPage();
+}
+
+void MainWindow::restoreCouples(const QStringList &shown, const QList<qsizetype> &rows)
+{
+    keepNewCouples();
+    m_state->archive99Text = ArchiveWithRows(m_state->archive99Text, shown, rows);
+    if (m_journal)
+        m_journal->restart(m_state->archive99Text);
+    keepSettingsOnPage();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -209,6 +242,10 @@ bool MainWindow::unloadForm()
     if (!saveSettings())
         return false;
 #endif
+    // Saved: what the 99% window removed from now on could not be saved any more.
+    m_unloaded = true;
+    if (CouplesWindow *couples = LoadedCouplesWindow())
+        couples->setArchive(nullptr);
     emit unloaded();
     return true;
 }

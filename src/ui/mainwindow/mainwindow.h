@@ -3,6 +3,7 @@
 #include "core/calcstate.h"
 #include "startup/randomsource.h"
 #include "storage/settings.h"
+#include "ui/couples/couplesarchive.h"
 #include "ui/mainwindow/form1layout.h"
 
 #include <QMainWindow>
@@ -19,8 +20,9 @@ class WindowStartupSurface;
 
 // Form1: the program's working surface. Owns the one CalcState and the controls of
 // the window design (see form1layout.h); the commands that are not part of a run
-// live here.
-class MainWindow : public QMainWindow
+// live here. The 99% window changes the archive through it (CouplesArchive) until it
+// unloads: after that a change could no longer be saved.
+class MainWindow : public QMainWindow, private CouplesArchive
 {
     Q_OBJECT
 
@@ -89,6 +91,12 @@ private:
     // this does nothing.
     void keepSettingsOnPage();
 
+    // CouplesArchive: the 99% window's removals and their undo, on the state's
+    // archive; kept as a run's couples are (at the unload, at once on a page).
+    bool archiveChangeable() const override;
+    void removeCouples(const QStringList &shown, const QList<qsizetype> &rows) override;
+    void restoreCouples(const QStringList &shown, const QList<qsizetype> &rows) override;
+
     // Shows one of the three stacked result boxes and marks its label.
     void showResultView(QPlainTextEdit *shown, ClickLabel *marked);
 
@@ -105,6 +113,8 @@ private:
     std::unique_ptr<PairRun> m_pairRun;
     // The window was asked to close during a run; it closes when the run has ended.
     bool m_closePending = false;
+    // Unloaded: the archive is saved, and the 99% window can no longer change it.
+    bool m_unloaded = false;
 
     // The couples found since the load, on disk at once; what the saves share.
     std::unique_ptr<CoupleJournal> m_journal;

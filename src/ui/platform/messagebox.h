@@ -14,3 +14,12 @@ void ShowMessageBox(const QString &text, QWidget *parent = nullptr);
 // hook brings the real box back. Returns the hook that was in place.
 using MessageBoxHook = std::function<void(const QString &text, QWidget *parent)>;
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
+
+// Asks the user a question: a modal box titled "HURMILA!" with the text, "&Kyllä"
+// (Yes, the default) and "&Ei" (No), and no icon. True when the user chose Yes;
+// Escape and the close box answer No.
+bool AskYesNo(const QString &text, QWidget *parent = nullptr);
+
+// The same for the question box: the hook answers in its place.
+using QuestionBoxHook = std::function<bool(const QString &text, QWidget *parent)>;
+QuestionBoxHook SetQuestionBoxHook(QuestionBoxHook hook);

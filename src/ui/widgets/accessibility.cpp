@@ -6,7 +6,10 @@
 
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLabel>
+#include <QPointer>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -83,15 +86,124 @@ public:
     }
 };
 
-// The archive surface: read-only multi-line text, the archive's lines joined by line
-// feeds. No caret and no selection; the offsets count 16-bit characters.
+// One couple of the archive surface's list: named by its line, selectable, focused
+// while it is the current line of a surface with the keys.
+class ArchiveLineInterface : public QAccessibleInterface
+{
+public:
+    ArchiveLineInterface(ArchiveSurface *surface, int row)
+        : m_surface(surface)
+        , m_row(row)
+    {
+    }
+
+    bool isValid() const override { return m_surface && m_row < m_surface->lines().size(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_surface ? m_surface->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_surface); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    void setText(QAccessible::Text, const QString &) override {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value))
+            return QString();
+        return t == QAccessible::Name ? m_surface->lines()[m_row] : QString();
+    }
+
+    QRect rect() const override
+    {
+        if (!isValid())
+            return QRect();
+        const QRect local = m_surface->rowRect(m_row);
+        return QRect(m_surface->mapToGlobal(local.topLeft()), local.size());
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.selectable = true;
+        s.multiSelectable = true;
+        s.extSelectable = true;
+        s.focusable = true;
+        s.readOnly = true;
+        s.selected = m_surface->isSelected(m_row);
+        s.focused = m_surface->hasFocus() && m_surface->currentRow() == m_row;
+        // Outside the frame's window onto the surface, the line is scrolled away.
+        const QWidget *frame = m_surface->parentWidget();
+        const QRect shown = frame ? QRect(m_surface->mapFrom(frame, QPoint(0, 0)), frame->size()) : m_surface->rect();
+        s.offscreen = !shown.intersects(m_surface->rowRect(m_row));
+        return s;
+    }
+
+    int row() const { return m_row; }
+
+private:
+    QPointer<ArchiveSurface> m_surface;
+    int m_row;
+};
+
+// The archive surface: a list of the couples, one item a line, which tells what is
+// selected (each item's state) and which line is current (the focused item). Also
+// read-only multi-line text, the lines joined by line feeds, with no caret and no
+// selection of text; the offsets count 16-bit characters.
 class ArchiveSurfaceInterface : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
     explicit ArchiveSurfaceInterface(ArchiveSurface *surface)
-        : QAccessibleWidget(surface, QAccessible::StaticText)
-        , m_text(surface->lines().join(u'\n'))
+        : QAccessibleWidget(surface, QAccessible::List)
     {
+    }
+
+    ~ArchiveSurfaceInterface() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_lines))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    ArchiveSurfaceInterface(const ArchiveSurfaceInterface &) = delete;
+    ArchiveSurfaceInterface &operator=(const ArchiveSurfaceInterface &) = delete;
+
+    int childCount() const override { return int(surface()->lines().size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        // One interface a row, made when first asked for and kept: a screen reader
+        // tells items apart by their interfaces.
+        if (const auto found = m_lines.constFind(index); found != m_lines.cend())
+            return QAccessible::accessibleInterface(found.value());
+        auto *line = new ArchiveLineInterface(surface(), index);
+        m_lines.insert(index, QAccessible::registerAccessibleInterface(line));
+        return line;
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        const auto *line = dynamic_cast<const ArchiveLineInterface *>(child);
+        return line && line->parent() == this ? line->row() : -1;
+    }
+
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const qsizetype row = surface()->rowAt(surface()->mapFromGlobal(QPoint(x, y)));
+        return row >= 0 ? child(int(row)) : nullptr;
+    }
+
+    QAccessibleInterface *focusChild() const override
+    {
+        if (surface()->hasFocus() && surface()->currentRow() >= 0)
+            return child(int(surface()->currentRow()));
+        return QAccessibleWidget::focusChild();
     }
 
     ArchiveSurface *surface() const { return static_cast<ArchiveSurface *>(widget()); }
@@ -114,7 +226,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
-            return m_text;
+            return allText();
         return QAccessibleWidget::text(t);
     }
 
@@ -133,9 +245,15 @@ public:
     {
         const int start = std::clamp(startOffset, 0, characterCount());
         const int end = std::clamp(endOffset, start, characterCount());
-        return m_text.mid(start, end - start);
+        return allText().mid(start, end - start);
     }
-    int characterCount() const override { return int(m_text.size()); }
+    int characterCount() const override
+    {
+        qsizetype count = 0;
+        for (const QString &line : surface()->lines())
+            count += line.size() + 1;
+        return int(std::max<qsizetype>(0, count - 1));
+    }
 
     QRect characterRect(int offset) const override
     {
@@ -176,6 +294,9 @@ public:
     }
 
 private:
+    // The lines as they are now (the window removes and brings back lines).
+    QString allText() const { return surface()->lines().join(u'\n'); }
+
     // The line an offset falls in and its column in that line.
     std::pair<int, int> lineAndColumn(int offset) const
     {
@@ -190,7 +311,7 @@ private:
         return {line, 0};
     }
 
-    QString m_text;
+    mutable QHash<int, QAccessible::Id> m_lines;
 };
 
 QAccessibleInterface *HurmilaInterfaces(const QString &className, QObject *object)

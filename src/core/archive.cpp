@@ -1,0 +1,240 @@
+#include "core/archive.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringView>
+
+#include <algorithm>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QStringView CrLf = u"\r\n";
+
+// One line of an archive: its text, and its text with the break that ends it.
+struct Line
+{
+    QStringView text;
+    QStringView withBreak;
+};
+
+std::vector<Line> LinesOf(QStringView archive)
+{
+    std::vector<Line> lines;
+    qsizetype start = 0;
+    const qsizetype n = archive.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (archive[i] != u'\r' && archive[i] != u'\n')
+            continue;
+        const qsizetype textEnd = i;
+        if (archive[i] == u'\r' && i + 1 < n && archive[i + 1] == u'\n')
+            ++i;
+        lines.push_back({archive.sliced(start, textEnd - start), archive.sliced(start, i + 1 - start)});
+        start = i + 1;
+    }
+    if (start < n)
+        lines.push_back({archive.sliced(start), archive.sliced(start)});
+    return lines;
+}
+
+std::vector<QStringView> TextsOf(const std::vector<Line> &lines)
+{
+    std::vector<QStringView> texts;
+    texts.reserve(lines.size());
+    for (const Line &line : lines)
+        texts.push_back(line.text);
+    return texts;
+}
+
+// Matches `wanted`, in order, to lines of `in`: each wanted line takes the first line
+// of the same text after the one the previous match took; one that finds none is left
+// unmatched (-1) and the next one searches on from the same place. With `anyOrder`,
+// a line left unmatched then takes the first line of its text that no other took (the
+// lines were reordered: a page's merge appends a couple brought back by an undo).
+// Lines marked in `skip` take none. Returns, for each wanted line, the index of its
+// line in `in`. Linear in the two lengths: for each text, the search goes on where
+// the last search for that text stopped.
+enum class Order { Kept, Any };
+
+std::vector<qsizetype> Match(const std::vector<QStringView> &wanted, const std::vector<QStringView> &in,
+                             Order order = Order::Kept, const std::vector<bool> &skip = {})
+{
+    struct Places
+    {
+        std::vector<qsizetype> at;
+        std::size_t next = 0;
+        std::size_t nextUnused = 0;
+    };
+    QHash<QStringView, Places> places;
+    for (qsizetype i = 0; i < qsizetype(in.size()); ++i)
+        places[in[std::size_t(i)]].at.push_back(i);
+
+    std::vector<qsizetype> matched(wanted.size(), -1);
+    std::vector<bool> used(in.size(), false);
+    qsizetype after = -1;
+    for (std::size_t w = 0; w < wanted.size(); ++w) {
+        if (!skip.empty() && skip[w])
+            continue;
+        const auto found = places.find(wanted[w]);
+        if (found == places.end())
+            continue;
+        Places &p = found.value();
+        while (p.next < p.at.size() && p.at[p.next] <= after)
+            ++p.next;
+        if (p.next == p.at.size())
+            continue;
+        after = p.at[p.next++];
+        matched[w] = after;
+        used[std::size_t(after)] = true;
+    }
+    if (order == Order::Any) {
+        for (std::size_t w = 0; w < wanted.size(); ++w) {
+            if (matched[w] >= 0 || (!skip.empty() && skip[w]))
+                continue;
+            const auto found = places.find(wanted[w]);
+            if (found == places.end())
+                continue;
+            Places &p = found.value();
+            while (p.nextUnused < p.at.size() && used[std::size_t(p.at[p.nextUnused])])
+                ++p.nextUnused;
+            if (p.nextUnused == p.at.size())
+                continue;
+            matched[w] = p.at[p.nextUnused];
+            used[std::size_t(matched[w])] = true;
+        }
+    }
+    return matched;
+}
+
+std::vector<QStringView> TextsOf(const QStringList &lines)
+{
+    return {lines.cbegin(), lines.cend()};
+}
+
+bool EndsWithBreak(const QString &text)
+{
+    return text.isEmpty() || text.back() == u'\n' || text.back() == u'\r';
+}
+
+} // namespace
+
+QString MergedArchive(const QString &onDisk, const QString &loaded, const QString &current)
+{
+    const std::vector<Line> loadedLines = LinesOf(loaded);
+    const std::vector<Line> currentLines = LinesOf(current);
+    const std::vector<qsizetype> kept = Match(TextsOf(currentLines), TextsOf(loadedLines));
+
+    // What this window removed: the loaded lines no line of the current archive took.
+    // Each takes out the disk's line that its loaded line matches, the disk's lines
+    // matched in order to the loaded ones as above; one whose line the disk holds
+    // elsewhere only (moved by hand) takes out the first line of that text.
+    std::vector<bool> loadedKept(loadedLines.size(), false);
+    for (const qsizetype at : kept) {
+        if (at >= 0)
+            loadedKept[std::size_t(at)] = true;
+    }
+    const std::vector<Line> diskLines = LinesOf(onDisk);
+    const std::vector<qsizetype> onDiskAt = Match(TextsOf(loadedLines), TextsOf(diskLines));
+    std::vector<bool> dropped(diskLines.size(), false);
+    QHash<QStringView, int> elsewhere;
+    for (std::size_t i = 0; i < loadedLines.size(); ++i) {
+        if (loadedKept[i])
+            continue;
+        if (onDiskAt[i] >= 0)
+            dropped[std::size_t(onDiskAt[i])] = true;
+        else
+            ++elsewhere[loadedLines[i].text];
+    }
+
+    QString merged;
+    merged.reserve(onDisk.size() + current.size());
+    QSet<QStringView> held;
+    for (std::size_t i = 0; i < diskLines.size(); ++i) {
+        const Line &line = diskLines[i];
+        if (dropped[i])
+            continue;
+        const auto taken = elsewhere.find(line.text);
+        if (taken != elsewhere.end() && taken.value() > 0) {
+            --taken.value();
+            continue;
+        }
+        held.insert(line.text);
+        merged += line.withBreak;
+    }
+    if (!EndsWithBreak(merged))
+        merged += CrLf;
+    // What this window added, unless the disk holds it by now.
+    for (std::size_t i = 0; i < currentLines.size(); ++i) {
+        const QStringView text = currentLines[i].text;
+        if (kept[i] >= 0 || held.contains(text))
+            continue;
+        held.insert(text);
+        merged += text;
+        merged += CrLf;
+    }
+    return merged;
+}
+
+QString ArchiveWithoutRows(const QString &archive, const QStringList &shown, const QList<qsizetype> &rows)
+{
+    const std::vector<Line> lines = LinesOf(archive);
+    const std::vector<qsizetype> matched = Match(TextsOf(shown), TextsOf(lines), Order::Any);
+    std::vector<bool> dropped(lines.size(), false);
+    for (const qsizetype row : rows) {
+        if (row >= 0 && row < shown.size() && matched[std::size_t(row)] >= 0)
+            dropped[std::size_t(matched[std::size_t(row)])] = true;
+    }
+    QString result;
+    result.reserve(archive.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!dropped[i])
+            result += lines[i].withBreak;
+    }
+    return result;
+}
+
+QString ArchiveWithRows(const QString &archive, const QStringList &shown, const QList<qsizetype> &rows)
+{
+    std::vector<bool> restored(std::size_t(shown.size()), false);
+    for (const qsizetype row : rows) {
+        if (row >= 0 && row < shown.size())
+            restored[std::size_t(row)] = true;
+    }
+    const std::vector<Line> lines = LinesOf(archive);
+    const std::vector<qsizetype> matched = Match(TextsOf(shown), TextsOf(lines), Order::Any, restored);
+
+    // Each restored row goes before the line the next kept row matched, or, when no
+    // later row matched one, after the line the row before it matched.
+    const std::size_t n = restored.size();
+    std::vector<qsizetype> nextMatched(n + 1, -1);
+    for (std::size_t row = n; row-- > 0;)
+        nextMatched[row] = restored[row] || matched[row] < 0 ? nextMatched[row + 1] : matched[row];
+    std::vector<QStringList> before(lines.size() + 1);
+    qsizetype previous = -1;
+    for (std::size_t row = 0; row < n; ++row) {
+        if (!restored[row]) {
+            if (matched[row] >= 0)
+                previous = matched[row];
+            continue;
+        }
+        const qsizetype next = nextMatched[row + 1];
+        const qsizetype place = next >= 0 ? next : previous + 1;
+        before[std::size_t(place)].append(shown[qsizetype(row)]);
+    }
+
+    QString result;
+    result.reserve(archive.size());
+    for (std::size_t i = 0; i <= lines.size(); ++i) {
+        if (!before[i].isEmpty() && !EndsWithBreak(result))
+            result += CrLf;
+        for (const QString &line : std::as_const(before[i])) {
+            result += line;
+            result += CrLf;
+        }
+        if (i < lines.size())
+            result += lines[i].withBreak;
+    }
+    return result;
+}

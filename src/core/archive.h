@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// The rules of the archive of 99% couples: a text of lines, each a pair label ended
+// by CR LF, in the order added. Lines are compared exactly; a line break is CR LF, CR
+// or LF (a file edited by hand), and the breaks of the lines that stay are kept as
+// they are. Lines this program adds end with CR LF.
+
+// The archive to save: the archive on disk now (`onDisk`), minus the lines this
+// window removed, plus the lines it added that the result does not hold yet, in the
+// order added. What this window removed and added is read from the archive it loaded
+// (`loaded`) and the one it holds now (`current`): the lines of `current` are
+// matched, in order, to lines of `loaded`; a line of `loaded` left unmatched was
+// removed here, a line of `current` left unmatched was added here. So a couple removed
+// here and found again by a later run counts as added and is archived again. A
+// removed line takes one line of the same text out of the disk's archive; where the
+// disk holds it no longer (another window removed it too), nothing. Lines another
+// window added are never dropped, and a removal here is never undone by what the
+// disk holds. With `current` equal to `loaded` the result is `onDisk`; with `onDisk`
+// equal to `loaded` it is `current` (duplicate additions aside).
+QString MergedArchive(const QString &onDisk, const QString &loaded, const QString &current);
+
+// `archive` without the lines `rows` of `shown`, the lines a window shows of it: the
+// lines of `shown` are matched in order to lines of `archive` (which may hold more,
+// added since, and, after a page's save, a line brought back elsewhere), a line found
+// only out of order to the first line of its text left over, and the matched lines of
+// the given rows are dropped. A row whose line `archive` no longer holds drops
+// nothing.
+QString ArchiveWithoutRows(const QString &archive, const QStringList &shown, const QList<qsizetype> &rows);
+
+// `archive` with the lines `rows` of `shown` put back where they were: the other rows
+// of `shown` are matched to lines of `archive` as above, and each row put back goes in
+// right before the line the next matched row took, or, when no later row matched,
+// right after the line the row before it took (at the start when none did); its line
+// ends with CR LF. Undoes ArchiveWithoutRows for the same `shown` and `rows`, also
+// when lines were added to the archive in between.
+QString ArchiveWithRows(const QString &archive, const QStringList &shown, const QList<qsizetype> &rows);

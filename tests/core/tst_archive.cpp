@@ -1,0 +1,144 @@
+// The archive's rules: the merge of what a window removed and added with the archive
+// another window saved meanwhile, and a window's removal and its undo applied to an
+// archive that has grown since the window showed it.
+#include "core/archive.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// An archive of the given lines, each ended by CR LF.
+QString A(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + u"\r\n"_s;
+    return text;
+}
+
+} // namespace
+
+class TestArchive : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void merged_data();
+    void merged();
+    void removeAndRestoreRows_data();
+    void removeAndRestoreRows();
+};
+
+void TestArchive::merged_data()
+{
+    QTest::addColumn<QString>("onDisk");
+    QTest::addColumn<QString>("loaded");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("merged");
+
+    const QString ab = u"a + b"_s, cd = u"c + d"_s, ef = u"e + f"_s, xy = u"x + y"_s;
+
+    // Neither window changed anything.
+    QTest::newRow("neither") << A({ab, cd}) << A({ab, cd}) << A({ab, cd}) << A({ab, cd});
+    QTest::newRow("nothing here, the disk changed") << A({xy}) << A({ab}) << A({ab}) << A({xy});
+
+    // Added here.
+    QTest::newRow("added here, disk as loaded") << A({ab}) << A({ab}) << A({ab, cd}) << A({ab, cd});
+    QTest::newRow("added here and there") << A({ab, xy}) << A({ab}) << A({ab, cd}) << A({ab, xy, cd});
+    QTest::newRow("both added the same line") << A({ab, cd}) << A({ab}) << A({ab, cd, ef}) << A({ab, cd, ef});
+    QTest::newRow("lines compared exactly") << A({u"C + D"_s}) << QString() << A({cd}) << A({u"C + D"_s, cd});
+    QTest::newRow("file gone since start") << QString() << A({ab}) << A({ab, cd}) << A({cd});
+
+    // Removed here.
+    QTest::newRow("removed here, disk as loaded") << A({ab, cd, ef}) << A({ab, cd, ef}) << A({ab, ef}) << A({ab, ef});
+    QTest::newRow("removed here, added there")
+        << A({ab, cd, xy}) << A({ab, cd}) << A({ab}) << A({ab, xy});
+    QTest::newRow("removed here and there") << A({ab}) << A({ab, cd}) << A({ab}) << A({ab});
+    QTest::newRow("removed there, kept here") << A({ab}) << A({ab, cd}) << A({ab, cd}) << A({ab});
+    QTest::newRow("removed here, the other removed another")
+        << A({ab, ef}) << A({ab, cd, ef}) << A({cd, ef}) << A({ef});
+    QTest::newRow("all removed here, added there") << A({ab, cd, xy}) << A({ab, cd}) << QString() << A({xy});
+    QTest::newRow("removed and added here, added there")
+        << A({ab, cd, xy}) << A({ab, cd}) << A({cd, ef}) << A({cd, xy, ef});
+
+    // Removed here, then found again by a later run: archived again, as new.
+    QTest::newRow("removed, found again, disk as loaded")
+        << A({ab, cd, ef}) << A({ab, cd, ef}) << A({ab, ef, cd}) << A({ab, ef, cd});
+    QTest::newRow("removed, found again, removed there too")
+        << A({ab, ef}) << A({ab, cd, ef}) << A({ab, ef, cd}) << A({ab, ef, cd});
+
+    // Duplicate lines (a file edited by hand): one removal takes one of them.
+    QTest::newRow("one of two duplicates removed")
+        << A({ab, cd, ab}) << A({ab, cd, ab}) << A({cd, ab}) << A({cd, ab});
+    QTest::newRow("one of two duplicates removed, added there")
+        << A({ab, cd, ab, xy}) << A({ab, cd, ab}) << A({ab, cd}) << A({ab, cd, xy});
+    QTest::newRow("duplicate added here is added once")
+        << A({ab}) << A({ab}) << A({ab, cd, cd}) << A({ab, cd});
+
+    // The breaks of the lines that stay are kept as they are; the disk's last line
+    // without its break gets one before a line is added.
+    QTest::newRow("hand-made breaks kept")
+        << u"a + b\nc + d\re + f\r\n"_s << u"a + b\nc + d\re + f\r\n"_s << u"a + b\nc + d\r\n"_s
+        << u"a + b\nc + d\r"_s;
+    QTest::newRow("removed from a file with other breaks")
+        << u"a + b\nc + d\nx + y\n"_s << A({ab, cd}) << A({ab}) << u"a + b\nx + y\n"_s;
+    QTest::newRow("last line without a break") << u"x + y"_s << QString() << A({cd}) << A({xy, cd});
+}
+
+void TestArchive::merged()
+{
+    QFETCH(QString, onDisk);
+    QFETCH(QString, loaded);
+    QFETCH(QString, current);
+    QFETCH(QString, merged);
+    QCOMPARE(MergedArchive(onDisk, loaded, current), merged);
+}
+
+void TestArchive::removeAndRestoreRows_data()
+{
+    QTest::addColumn<QString>("archive");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QList<qsizetype>>("rows");
+    QTest::addColumn<QString>("without");
+    QTest::addColumn<QString>("restored");
+
+    const QString ab = u"a + b"_s, cd = u"c + d"_s, ef = u"e + f"_s, xy = u"x + y"_s;
+    const QStringList shown{ab, cd, ef};
+    const auto row = [](const char *name, const QString &archive, const QStringList &lines,
+                        const QList<qsizetype> &rows, const QString &without, const QString &restored = {}) {
+        QTest::newRow(name) << archive << lines << rows << without << (restored.isNull() ? archive : restored);
+    };
+    row("middle row", A(shown), shown, {1}, A({ab, ef}));
+    row("first and last rows", A(shown), shown, {0, 2}, A({cd}));
+    row("all rows", A(shown), shown, {0, 1, 2}, QString());
+    row("a run added a line since", A({ab, cd, ef, xy}), shown, {2}, A({ab, cd, xy}));
+    row("another tab's line in between", A({ab, xy, cd, ef}), shown, {1}, A({ab, xy, ef}));
+    row("the second of two duplicates", A({ab, cd, ab}), {ab, cd, ab}, {2}, A({ab, cd}));
+    row("the first of two duplicates", A({ab, cd, ab}), {ab, cd, ab}, {0}, A({cd, ab}));
+    // Removed elsewhere meanwhile: nothing to drop, and the undo brings it back.
+    row("a line the archive no longer holds", A({ab, ef}), shown, {1}, A({ab, ef}), A(shown));
+    row("hand-made breaks", u"a + b\nc + d\re + f"_s, shown, {1}, u"a + b\ne + f"_s, u"a + b\nc + d\r\ne + f"_s);
+    row("last line without its break", u"a + b\r\nc + d"_s, {ab, cd}, {0}, u"c + d"_s);
+    row("row out of range", A(shown), shown, {7}, A(shown));
+    // A page's save put a couple brought back by an undo at the end: the rows after it
+    // are still found.
+    row("a line moved to the end", A({ab, ef, cd}), shown, {2}, A({ab, cd}), A(shown));
+}
+
+// A window's removal drops just the rows it names; putting them back gives the
+// archive as it was, lines added in between included.
+void TestArchive::removeAndRestoreRows()
+{
+    QFETCH(QString, archive);
+    QFETCH(QStringList, shown);
+    QFETCH(QList<qsizetype>, rows);
+    QFETCH(QString, without);
+    QFETCH(QString, restored);
+    QCOMPARE(ArchiveWithoutRows(archive, shown, rows), without);
+    QCOMPARE(ArchiveWithRows(without, shown, rows), restored);
+}
+
+QTEST_APPLESS_MAIN(TestArchive)
+#include "tst_archive.moc"

@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""The 99% window's removal on the page, in two tabs of headless Chromium: the first
+tab archives three couples; a second tab loads them; in the first tab's 99% window
+the user selects the first and the last couple with the keys, copies them (the
+clipboard holds the two lines) and removes them after the question, which the page
+saves at once; the second tab then adds a couple, and its save keeps the removal
+and adds its couple; Ctrl+Z in the second tab's 99% window brings nothing back (the
+undo is the window's).
+
+    python3 tests/web/test_removal.py SITE OUTPUT_FOLDER
+"""
+
+import asyncio
+import os
+import shutil
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import cdp  # noqa: E402
+from hurmilapage import MESSAGE_TITLE, HurmilaPage, StepFailed  # noqa: E402
+
+# Each pair scores 99 (see test_page.py); letter counts do not depend on the order.
+COUPLES = [("Ville Mäki", "Vanja"), ("Olivia", "Lasse"), ("Pälvi", "Kalevi")]
+NEW_COUPLE = ("Anna", "Ville Vaara")
+
+
+def label(couple):
+    return f"{couple[0]} + {couple[1]}"
+
+
+def check(condition, what):
+    if not condition:
+        raise StepFailed(what)
+
+
+async def archive_lines(tab):
+    """The archive's lines of the hurmila.ini the browser keeps."""
+    stored = await tab.stored()
+    if stored is None:
+        return None
+    text = stored.decode("cp1252")
+    return text[text.index('"') + 1:text.rindex('"')].split("\r\n")[:-1]
+
+
+async def wait_archive(tab, expected, timeout=15):
+    loop = asyncio.get_running_loop()
+    deadline = loop.time() + timeout
+    while True:
+        found = await archive_lines(tab)
+        if found == expected:
+            return
+        if loop.time() > deadline:
+            await tab.fail(f"the stored archive is {found!r}, expected {expected!r}")
+        await asyncio.sleep(0.1)
+
+
+async def clipboard_after_copy(tab):
+    await tab.page.evaluate("navigator.clipboard.writeText('\\u0000')")
+    await tab._chord("c", "KeyC", 67, "copy")
+    loop = asyncio.get_running_loop()
+    deadline = loop.time() + 10
+    while True:
+        text = await tab.page.evaluate("navigator.clipboard.readText()")
+        if text != "\0":
+            return text
+        if loop.time() > deadline:
+            await tab.fail("Ctrl+C copied nothing")
+        await asyncio.sleep(0.05)
+
+
+async def session(site, output):
+    downloads = os.path.join(output, "downloads")
+    os.makedirs(downloads, exist_ok=True)
+    browser = await cdp.Browser().start()
+    try:
+        with cdp.serve(site) as url:
+            first = await HurmilaPage(browser, url, downloads, output).open()
+            await first.start(None, reload=False)
+            for couple in COUPLES:
+                await first.names(*couple)
+                await first.run()
+            archived = [label(c) for c in COUPLES]
+            await wait_archive(first, archived)
+
+            # The second tab loads the three couples.
+            second = await HurmilaPage(browser, url, downloads, output).open()
+            await second.start(None, reload=False)
+
+            # The first tab: select the first and the last couple, copy, remove.
+            await first.page.bring_to_front()
+            await first.open_couples(close=False)
+            await first.keys("Tab", " ", "Control+End", "Control+ ")
+            copied = await clipboard_after_copy(first)
+            check(copied == f"{archived[0]}\n{archived[2]}", f"the clipboard holds {copied!r}")
+            shown = len(await first.windows())
+            await first.keys("Delete")
+            await first.wait_window(MESSAGE_TITLE, shown)
+            await asyncio.sleep(0.2)
+            await first.keys("Enter")
+            await wait_archive(first, [archived[1]])
+
+            # The second tab adds a couple: the removal stays, the couple is added.
+            await second.page.bring_to_front()
+            await second.names(*NEW_COUPLE)
+            await second.run()
+            await wait_archive(second, [archived[1], label(NEW_COUPLE)])
+
+            # Ctrl+Z in the second tab's 99% window brings nothing back.
+            await second.open_couples(close=False)
+            await second.keys("Control+z")
+            await asyncio.sleep(1)
+            await wait_archive(second, [archived[1], label(NEW_COUPLE)])
+    finally:
+        await browser.close()
+
+
+def main():
+    if len(sys.argv) != 3:
+        print("usage: test_removal.py SITE OUTPUT_FOLDER", file=sys.stderr)
+        return 2
+    site, output = sys.argv[1:]
+    shutil.rmtree(output, ignore_errors=True)
+    os.makedirs(output)
+    try:
+        asyncio.run(asyncio.wait_for(session(site, output), 600))
+    except (StepFailed, cdp.ProtocolError, TimeoutError, asyncio.TimeoutError) as error:
+        print(f"browser removal test: {error}", file=sys.stderr)
+        return 1
+    print("browser removal test: the removal is kept beside the second tab's couple")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
