@@ -5,6 +5,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <utility>
@@ -64,6 +65,9 @@ struct CalcState
     QByteArray settingsBytesLoaded;
     qint16 greetingLoaded = 0;
     bool settingsLoadedClean = false;
+    // The couples the load brought in from journals left by windows that ended
+    // without saving (they follow the loaded archive in archive99Text).
+    QStringList archive99FromJournals;
 
     // Working values of the name-list parser.
     qint32 nameIndex = 0;

@@ -220,7 +220,16 @@ WriteOutcome MergeAndWrite(const CalcState &state, const QDir &directory, const 
 
         SettingsRecord record{state.greetingEnabled,
                               MergedArchive(onDisk, state.archive99Loaded, state.archive99Text)};
-        AppendMissingLines(record.archive99Text, left.lines);
+        // Couples of left journals that this window showed and the user removed stay
+        // removed; the rest are kept.
+        QStringList leftLines = left.lines;
+        if (!state.archive99FromJournals.isEmpty()) {
+            const QStringList current = SplitLines(state.archive99Text);
+            const QSet<QString> kept(current.cbegin(), current.cend());
+            const QSet<QString> shown(state.archive99FromJournals.cbegin(), state.archive99FromJournals.cend());
+            leftLines.removeIf([&](const QString &line) { return shown.contains(line) && !kept.contains(line); });
+        }
+        AppendMissingLines(record.archive99Text, leftLines);
         // The archive as it was before the first removal of a session is kept too.
         const bool removes = session && !session->removalBackupKept && RemovesLines(onDisk, record.archive99Text);
         if ((keepBackup || removes) && KeepSettingsBackup(directory, file.bytes).isEmpty())
@@ -382,7 +391,8 @@ bool LoadSettings(CalcState &state, const QDir &directory)
     state.archive99Loaded = record.archive99Text;
     state.settingsUnreadable = file.found == SettingsFile::Unreadable;
     // Couples of windows that ended without saving: shown now, saved by the next save.
-    AppendMissingLines(state.archive99Text, FindLeftJournals(directory, QString(), false).lines);
+    state.archive99FromJournals = FindLeftJournals(directory, QString(), false).lines;
+    AppendMissingLines(state.archive99Text, state.archive99FromJournals);
     return state.greetingEnabled != 0;
 }
 

@@ -32,6 +32,7 @@ private slots:
     void keepsWholeLinesAsTheyCome();
     void leftJournalIsLoadedAndSaved();
     void livingWindowsJournalIsLeftAlone();
+    void removedJournalCoupleStaysRemoved();
 };
 
 void TestCoupleJournal::linesOfAJournal_data()
@@ -130,6 +131,24 @@ void TestCoupleJournal::livingWindowsJournalIsLeftAlone()
     QVERIFY(saved);
     QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini"_s)), QByteArray("1,\"a + b\r\n\"\r\n"));
     QCOMPARE(FileBytes(otherPath), QByteArray("x + y\r\n"));
+}
+
+// A couple of a left journal that the window showed and the user removed stays
+// removed: the save takes the journal without bringing it back.
+void TestCoupleJournal::removedJournalCoupleStaysRemoved()
+{
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini"_s), "1,\"a + b\r\n\"\r\n"));
+    QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini.0123456789ab.journal"_s), "c + d\r\ne + f\r\n"));
+
+    CalcState state;
+    LoadSettings(state, folder);
+    QCOMPARE(state.archive99Text, u"a + b\r\nc + d\r\ne + f\r\n"_s);
+    state.archive99Text = u"a + b\r\ne + f\r\n"_s; // "c + d" removed in the 99% window
+    QVERIFY(SaveSettings(state, folder, {}));
+    QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini"_s)), QByteArray("1,\"a + b\r\ne + f\r\n\"\r\n"));
+    QCOMPARE(Journals(folder), QStringList{});
 }
 
 QTEST_GUILESS_MAIN(TestCoupleJournal)
