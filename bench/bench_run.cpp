@@ -168,7 +168,7 @@ public:
     QString groupBText() const override { return names; }
     bool pairsWithinGroupA() const override { return false; }
     bool selfPairsTicked() const override { return false; }
-    void setUncomputableText(const QString &) override {}
+    void setUncomputableText(const UncomputableLines &) override {}
     void setAllResultsText(const QString &) override {}
     void setTopTenText(const QString &) override {}
     void setBottomTenText(const QString &) override {}

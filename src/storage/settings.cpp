@@ -271,19 +271,39 @@ ParsedSettings ParseSettingsBytes(QByteArrayView bytes)
 
 QString FormatSettingsText(const SettingsRecord &record)
 {
-    QString archive = record.archive99Text;
-    archive.replace(u'"', u"\"\""_s);
-    return QString::number(record.greetingEnabled) + u",\""_s + archive + u"\"\r\n"_s;
+    const QString number = QString::number(record.greetingEnabled);
+    const QStringView archive = record.archive99Text;
+    QString text;
+    text.reserve(number.size() + 2 + archive.size() + archive.count(u'"') + 3);
+    text += number;
+    text += u",\""_s;
+    // Each quote of the archive doubled, the text between the quotes copied whole.
+    for (qsizetype from = 0;;) {
+        const qsizetype quote = archive.indexOf(u'"', from);
+        if (quote < 0) {
+            text += archive.sliced(from);
+            break;
+        }
+        text += archive.sliced(from, quote + 1 - from);
+        text += u'"';
+        from = quote + 1;
+    }
+    text += u"\"\r\n"_s;
+    return text;
 }
 
 QByteArray FormatSettingsBytes(const SettingsRecord &record)
 {
-    const QString text = FormatSettingsText(record);
-    QByteArray bytes = EncodeFileText(text);
+    // The record's pieces are encoded as they stand, in one pass, unless a quote in
+    // the archive has to be doubled: the text is built first only then.
+    const QString &archive = record.archive99Text;
+    const bool quoted = archive.contains(u'"');
+    QByteArray bytes = quoted ? EncodeFileText(FormatSettingsText(record))
+                              : EncodeFileText({QString::number(record.greetingEnabled), u",\"", archive, u"\"\r\n"});
     // Windows-1252 bytes that happen to be UTF-8 too ("Ã¤" is the bytes of "ä") would
     // not read back as written: that text goes out as UTF-8 after the byte-order mark.
     if (ReadsAsUtf8(bytes))
-        bytes = Utf8ByteOrderMark.toByteArray() + text.toUtf8();
+        bytes = Utf8ByteOrderMark.toByteArray() + FormatSettingsText(record).toUtf8();
     return bytes;
 }
 

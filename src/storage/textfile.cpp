@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -36,25 +35,6 @@ std::optional<char> High1252Byte(char16_t c)
             return char(0x80 + i);
     }
     return std::nullopt;
-}
-
-// The length of a piece's leading run of ASCII characters, found four characters
-// at a time: a long text is mostly ASCII, and its pieces are checked and written
-// without a test per character.
-qsizetype AsciiPrefix(QStringView piece)
-{
-    const char16_t *chars = piece.utf16();
-    const qsizetype size = piece.size();
-    qsizetype i = 0;
-    for (; i + 4 <= size; i += 4) {
-        quint64 four;
-        std::memcpy(&four, chars + i, sizeof four);
-        if (four & 0xFF80'FF80'FF80'FF80ULL)
-            break;
-    }
-    while (i < size && chars[i] < 0x80)
-        ++i;
-    return i;
 }
 
 bool IsAscii(QByteArrayView bytes)
@@ -102,11 +82,80 @@ bool IsWellFormedUtf8(QByteArrayView bytes)
 
 } // namespace
 
+namespace {
+
+// Characters handled a block at a time: the plain single-byte ranges are their own
+// bytes, so a block is written and checked in one loop of a fixed length, which the
+// compiler turns into vector code; only a block that holds another character goes
+// through the table.
+constexpr qsizetype BlockChars = 16;
+
+// Nonzero when c is not its own byte: beyond 0xFF, or 0x80..0x9F.
+inline char16_t NotPlain(char16_t c)
+{
+    return char16_t((c >> 8) | ((c & 0xE0) == 0x80));
+}
+
+// Writes the bytes of chars[0..count) and returns whether every character has one;
+// a character without one is written as '?'.
+bool PutBlock(const char16_t *chars, qsizetype count, char *out)
+{
+    bool fits = true;
+    for (qsizetype i = 0; i < count; ++i) {
+        const char16_t c = chars[i];
+        if (InPlainRange(c)) {
+            out[i] = char(c);
+        } else {
+            const std::optional<char> byte = High1252Byte(c);
+            fits = fits && byte.has_value();
+            out[i] = byte.value_or('?');
+        }
+    }
+    return fits;
+}
+
+// The bytes of a piece, written to out; returns the end, and sets *fits to false
+// when a character has no byte. One pass over the piece.
+char *PutPiece(QStringView piece, char *out, bool *fits)
+{
+    const char16_t *chars = piece.utf16();
+    const qsizetype size = piece.size();
+    qsizetype i = 0;
+    for (; i + BlockChars <= size; i += BlockChars) {
+        char16_t other = 0;
+        for (qsizetype k = 0; k < BlockChars; ++k) {
+            const char16_t c = chars[i + k];
+            out[i + k] = char(c);
+            other |= NotPlain(c);
+        }
+        if (other && !PutBlock(chars + i, BlockChars, out + i))
+            *fits = false;
+    }
+    if (!PutBlock(chars + i, size - i, out + i))
+        *fits = false;
+    return out + size;
+}
+
+} // namespace
+
 bool FitsCodePage(QStringView piece)
 {
-    for (const QChar qc : piece.sliced(AsciiPrefix(piece))) {
-        const char16_t c = qc.unicode();
-        if (!InPlainRange(c) && !High1252Byte(c))
+    const char16_t *chars = piece.utf16();
+    const qsizetype size = piece.size();
+    qsizetype i = 0;
+    for (; i + BlockChars <= size; i += BlockChars) {
+        char16_t other = 0;
+        for (qsizetype k = 0; k < BlockChars; ++k)
+            other |= NotPlain(chars[i + k]);
+        if (other) {
+            for (qsizetype k = 0; k < BlockChars; ++k) {
+                if (NotPlain(chars[i + k]) && !High1252Byte(chars[i + k]))
+                    return false;
+            }
+        }
+    }
+    for (; i < size; ++i) {
+        if (NotPlain(chars[i]) && !High1252Byte(chars[i]))
             return false;
     }
     return true;
@@ -114,36 +163,30 @@ bool FitsCodePage(QStringView piece)
 
 char *PutCodePageBytes(QStringView piece, char *out)
 {
-    const qsizetype ascii = AsciiPrefix(piece);
-    const char16_t *chars = piece.utf16();
-    for (qsizetype i = 0; i < ascii; ++i)
-        out[i] = char(chars[i]);
-    out += ascii;
-    for (const QChar qc : piece.sliced(ascii)) {
-        const char16_t c = qc.unicode();
-        *out++ = InPlainRange(c) ? char(c) : High1252Byte(c).value_or('?');
-    }
-    return out;
+    bool fits = true;
+    return PutPiece(piece, out, &fits);
 }
 
 QByteArray EncodeFileText(std::initializer_list<QStringView> pieces)
 {
-    bool fits = true;
+    // One pass: the bytes are written as the pieces are checked, and only a text
+    // that turns out not to fit is written again, in UTF-8.
     qsizetype size = 0;
-    for (QStringView piece : pieces) {
-        fits = fits && FitsCodePage(piece);
+    for (QStringView piece : pieces)
         size += piece.size();
-    }
-    if (!fits) {
-        QByteArray bytes = Utf8ByteOrderMark.toByteArray();
-        for (QStringView piece : pieces)
-            bytes += piece.toUtf8();
-        return bytes;
-    }
     QByteArray bytes(size, Qt::Uninitialized);
     char *out = bytes.data();
+    bool fits = true;
+    for (QStringView piece : pieces) {
+        out = PutPiece(piece, out, &fits);
+        if (!fits)
+            break;
+    }
+    if (fits)
+        return bytes;
+    bytes = Utf8ByteOrderMark.toByteArray();
     for (QStringView piece : pieces)
-        out = PutCodePageBytes(piece, out);
+        bytes += piece.toUtf8();
     return bytes;
 }
 
@@ -167,10 +210,14 @@ QString DecodeFileText(QByteArrayView bytes, bool *clean, FileEncoding *encoding
     }
     if (encoding)
         *encoding = FileEncoding::CodePage;
+    // Written through a pointer: the string's own index operator checks for sharing
+    // at every character.
     QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        text[i] = QChar(b >= 0x80 && b < 0xA0 ? High1252[b - 0x80] : char16_t(b));
+        const unsigned char b = in[i];
+        out[i] = (b & 0xE0) == 0x80 ? High1252[b - 0x80] : char16_t(b);
     }
     return text;
 }
