@@ -4,17 +4,55 @@
 
 #include <QMessageBox>
 
+#include <memory>
 #include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
 MessageBoxHook &Hook()
 {
     static MessageBoxHook hook;
     return hook;
 }
+
+// The name of the box a window keeps ready.
+constexpr QStringView ReadyBoxName = u"hurmilaMessageBox";
+
+// The program's message box: "HURMILA!", no icon, the text as typed, one standard OK
+// button, which is the default.
+QMessageBox *MakeBox(QWidget *parent)
+{
+    auto *box = new QMessageBox(parent);
+    box->setWindowTitle(u"HURMILA!"_s);
+    box->setIcon(QMessageBox::NoIcon);
+    // The text often carries names the user typed: show it as typed, never as markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setStandardButtons(QMessageBox::Ok);
+    box->setDefaultButton(QMessageBox::Ok);
+    return box;
+}
+
+QMessageBox *ReadyBox(QWidget *parent)
+{
+    return parent ? parent->findChild<QMessageBox *>(ReadyBoxName.toString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
 } // namespace
+
+void PrepareMessageBox(QWidget *parent)
+{
+    if (!parent || ReadyBox(parent))
+        return;
+    QMessageBox *box = MakeBox(parent);
+    box->setObjectName(ReadyBoxName.toString());
+    // Its style, its button's icon and its window are made now, not when it shows.
+    box->ensurePolished();
+#ifndef Q_OS_WASM
+    box->winId(); // on a page a window is made as it shows
+#endif
+}
 
 void ShowMessageBox(const QString &text, QWidget *parent)
 {
@@ -22,16 +60,17 @@ void ShowMessageBox(const QString &text, QWidget *parent)
         Hook()(text, parent);
         return;
     }
-    QMessageBox box(parent);
-    box.setWindowTitle(u"HURMILA!"_s);
-    box.setIcon(QMessageBox::NoIcon);
-    // The text often carries names the user typed: show it as typed, never as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
-    box.setStandardButtons(QMessageBox::Ok);
-    box.setDefaultButton(QMessageBox::Ok);
+    // The window's ready box, unless it is showing already (a message from inside
+    // another's loop): then a box of its own, gone when it closes.
+    QMessageBox *box = ReadyBox(parent);
+    std::unique_ptr<QMessageBox> own;
+    if (!box || box->isVisible()) {
+        own.reset(MakeBox(parent));
+        box = own.get();
+    }
+    box->setText(text);
     PrepareEventLoop();
-    box.exec();
+    box->exec();
 }
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)
