@@ -47,11 +47,11 @@ void PrepareMessageBox(QWidget *parent)
         return;
     QMessageBox *box = MakeBox(parent);
     box->setObjectName(ReadyBoxName.toString());
-    // Its style, its button's icon and its window are made now, not when it shows.
+    // Its style and its button's icon are made now, not when it shows. Its window is
+    // made when it first shows and kept from then on: a hidden modal box's window made
+    // ahead of its first show changes where the pointer's moves go on the offscreen
+    // platform, so it is not made before it is wanted.
     box->ensurePolished();
-#ifndef Q_OS_WASM
-    box->winId(); // on a page a window is made as it shows
-#endif
 }
 
 void ShowMessageBox(const QString &text, QWidget *parent)
