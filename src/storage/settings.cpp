@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <type_traits>
 
 #include <limits>
 #include <optional>
@@ -25,11 +26,6 @@ namespace {
 
 // What the fields of a record are trimmed of.
 constexpr QStringView Blanks = u" \t\r\n";
-
-bool AllBlank(QStringView text)
-{
-    return Trimmed(text, Blanks).isEmpty();
-}
 
 // A decimal integer with an optional sign that fits 16 bits.
 std::optional<qint16> ParseSwitch(QStringView field)
@@ -209,13 +205,41 @@ QString SettingsSaveFailedMessage(QStringView fileName)
     return u"Asetuksia ei voitu tallentaa tiedostoon '%1'."_s.arg(fileName);
 }
 
-ParsedSettings ParseSettingsText(QStringView text)
+namespace {
+
+// The record's characters that the parse looks for, as the text's own kind: the
+// characters of a QStringView, or the bytes of Windows-1252, where they are the same.
+template <typename Text>
+auto Mark(char c)
+{
+    if constexpr (std::is_same_v<Text, QStringView>)
+        return QLatin1Char(c);
+    else
+        return c;
+}
+
+template <typename Text>
+bool AllBlankIn(Text text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != Mark<Text>(' ') && text[i] != Mark<Text>('\t') && text[i] != Mark<Text>('\r')
+            && text[i] != Mark<Text>('\n'))
+            return false;
+    }
+    return true;
+}
+
+// The parse of a record's text, or of its Windows-1252 bytes: toText(part) gives a
+// part's characters, so that only the switch and the archive are ever made into
+// text, the archive straight from its bytes.
+template <typename Text, typename ToText>
+ParsedSettings ParseRecord(Text text, ToText toText)
 {
     ParsedSettings parsed;
     bool clean = true;
 
-    const qsizetype comma = text.indexOf(u',');
-    const std::optional<qint16> value = ParseSwitch(comma < 0 ? text : text.first(comma));
+    const qsizetype comma = text.indexOf(Mark<Text>(','));
+    const std::optional<qint16> value = ParseSwitch(toText(comma < 0 ? text : text.first(comma)));
     parsed.record.greetingEnabled = value.value_or(1);
     clean = clean && value.has_value();
     if (comma < 0) {
@@ -223,25 +247,26 @@ ParsedSettings ParseSettingsText(QStringView text)
         return parsed;
     }
 
-    const qsizetype open = text.indexOf(u'"', comma + 1);
+    const qsizetype open = text.indexOf(Mark<Text>('"'), comma + 1);
     if (open < 0) {
         parsed.wellFormed = false;
         return parsed;
     }
-    clean = clean && AllBlank(text.sliced(comma + 1, open - comma - 1));
+    clean = clean && AllBlankIn(text.sliced(comma + 1, open - comma - 1));
 
+    // The archive in one piece unless it holds doubled quotes.
     QString archive;
     qsizetype i = open + 1;
     bool closed = false;
     while (i < text.size()) {
-        const qsizetype quote = text.indexOf(u'"', i);
+        const qsizetype quote = text.indexOf(Mark<Text>('"'), i);
         if (quote < 0) {
-            archive += text.sliced(i);
+            archive += toText(text.sliced(i));
             i = text.size();
             break;
         }
-        archive += text.sliced(i, quote - i);
-        if (quote + 1 < text.size() && text[quote + 1] == u'"') {
+        archive += toText(text.sliced(i, quote - i));
+        if (quote + 1 < text.size() && text[quote + 1] == Mark<Text>('"')) {
             archive += u'"';
             i = quote + 2;
             continue;
@@ -250,7 +275,7 @@ ParsedSettings ParseSettingsText(QStringView text)
         closed = true;
         break;
     }
-    clean = clean && closed && AllBlank(text.sliced(i));
+    clean = clean && closed && AllBlankIn(text.sliced(i));
 
     if (!archive.isEmpty() && archive.back() != u'\n' && archive.back() != u'\r')
         archive += u"\r\n"_s;
@@ -259,8 +284,22 @@ ParsedSettings ParseSettingsText(QStringView text)
     return parsed;
 }
 
+} // namespace
+
+ParsedSettings ParseSettingsText(QStringView text)
+{
+    return ParseRecord(text, [](QStringView part) { return part.toString(); });
+}
+
 ParsedSettings ParseSettingsBytes(QByteArrayView bytes)
 {
+    // Windows-1252, the program's own: parsed from the bytes, each part decoded once,
+    // straight into its place.
+    if (!bytes.startsWith(Utf8ByteOrderMark) && !ReadsAsUtf8(bytes)) {
+        ParsedSettings parsed = ParseRecord(bytes, [](QByteArrayView part) { return DecodeCodePage(part); });
+        parsed.bareUtf8 = false;
+        return parsed;
+    }
     bool clean = true;
     FileEncoding encoding = FileEncoding::CodePage;
     ParsedSettings parsed = ParseSettingsText(DecodeFileText(bytes, &clean, &encoding));

@@ -210,6 +210,11 @@ QString DecodeFileText(QByteArrayView bytes, bool *clean, FileEncoding *encoding
     }
     if (encoding)
         *encoding = FileEncoding::CodePage;
+    return DecodeCodePage(bytes);
+}
+
+QString DecodeCodePage(QByteArrayView bytes)
+{
     // Written through a pointer: the string's own index operator checks for sharing
     // at every character.
     QString text(bytes.size(), Qt::Uninitialized);

@@ -18,6 +18,8 @@ private slots:
     void reading();
     void everyByteRoundTrips();
     void piecesEncodeAsOneText();
+    void characterAtEveryPlace_data();
+    void characterAtEveryPlace();
     void splitLines_data();
     void splitLines();
     void writeReplacesWhole();
@@ -109,6 +111,39 @@ void TestTextFile::piecesEncodeAsOneText()
     QCOMPARE(EncodeFileText({u"Pää", u"\r\n"}), QByteArray("P\xE4\xE4\r\n"));
     // A character outside the code page in any piece makes the whole file UTF-8.
     QCOMPARE(EncodeFileText({u"ä", u"Ł"}), QByteArray("\xEF\xBB\xBF\xC3\xA4\xC5\x81"));
+}
+
+void TestTextFile::characterAtEveryPlace_data()
+{
+    QTest::addColumn<QChar>("character");
+    QTest::addColumn<int>("place");
+    // Texts are checked and written a block of 16 characters at a time: a character
+    // beyond ASCII at a block's first or last place, or in the part after the last
+    // whole block, is found and written as anywhere else.
+    for (const QChar character : {QChar(u'ä'), QChar(u'€'), QChar(0x0081), QChar(u'Ł')}) {
+        for (const int place : {0, 1, 15, 16, 17, 31, 32, 39}) {
+            QTest::addRow("U+%04X at %d", character.unicode(), place) << character << place;
+        }
+    }
+}
+
+void TestTextFile::characterAtEveryPlace()
+{
+    QFETCH(QChar, character);
+    QFETCH(int, place);
+    QString text(40, u'a');
+    text[place] = character;
+    const QByteArray alone = EncodeFileText(QString(character));
+    const bool fits = alone.size() == 1;
+
+    QCOMPARE(FitsCodePage(text), fits);
+    QByteArray expected(40, 'a');
+    expected[place] = fits ? alone[0] : '?';
+    QByteArray put(40, '\0');
+    QCOMPARE(PutCodePageBytes(text, put.data()), put.data() + 40);
+    QCOMPARE(put, expected);
+    QCOMPARE(EncodeFileText({QStringView(text).first(20), QStringView(text).sliced(20)}),
+             fits ? expected : Utf8ByteOrderMark.toByteArray() + text.toUtf8());
 }
 
 void TestTextFile::splitLines_data()
