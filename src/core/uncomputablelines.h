@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ranking.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -14,7 +16,7 @@
 class UncomputableLines
 {
 public:
-    static constexpr QStringView Join = u" + ";
+    static constexpr QStringView Join = PairLabel::Join;
     static constexpr QStringView LineEnd = u"\r\n";
 
     // Adds a lower-cased name that lines refer to by the number returned.

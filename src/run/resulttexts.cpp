@@ -134,7 +134,8 @@ ListMeasure MeasureList(const CalcState &state)
 
 // The full list, followed by CR LF, streamed to the results file line by line with
 // the progress shown as the lines go out: the list is never held whole, and its lines
-// go out piece by piece, each name straight from the ranking. A failure is kept by the writer and reported by its commit.
+// go out piece by piece, each name straight from the ranking. A failure is kept by
+// the writer and reported by its commit.
 void StreamListToFile(const CalcState &state, RunSurface &surface, TextFileWriter &file)
 {
     const int pairCount = state.pairCount;
