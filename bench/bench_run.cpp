@@ -260,21 +260,30 @@ std::optional<qint64> ResetPeak()
     return StatusKilobytes("VmRSS");
 }
 
-void PastedBoxes(benchmark::State &bench)
+// The most memory the clicks of a benchmark's iterations added at their peak, and the
+// process's highest peak, in megabytes; negative where they could not be measured.
+struct ClickMemory
 {
-    MainWindow &window = *TheBench->window;
-    const Form1Controls &c = window.controls();
-    c.Option2->click();
-    c.laatikko1->setPlainText(PastedBox(0));
-    c.laatikko2->setPlainText(PastedBox(11));
-    QApplication::processEvents();
+    double addedMegabytes = -1;
+    double peakMegabytes = -1;
+};
 
-    QStringList messages;
+// Clicks Command1 once an iteration, the message boxes noted in `messages`. With
+// emptyResults, the result boxes of the last click are emptied first, outside the
+// time, so that each click starts from the window as the user left it after typing
+// the names.
+ClickMemory TimedClicks(benchmark::State &bench, const Form1Controls &c, bool emptyResults, QStringList &messages)
+{
     SetMessageBoxHook([&messages](const QString &text, QWidget *) { messages << text; });
-    double added = 0;
+    ClickMemory memory{0, 0};
     bool measured = true;
     for (auto _ : bench) {
         bench.PauseTiming();
+        if (emptyResults) {
+            for (QPlainTextEdit *box : {c.txttop10, c.txtbot10, c.txtpaattymattomat, c.txttulokset})
+                box->setPlainText(QString());
+            QApplication::processEvents();
+        }
         // The high-water mark starts again from the resident size of now, so that
         // what the click adds at its peak is the difference.
         const std::optional<qint64> before = ResetPeak();
@@ -285,20 +294,36 @@ void PastedBoxes(benchmark::State &bench)
         bench.PauseTiming();
         const std::optional<qint64> peak = StatusKilobytes("VmHWM");
         measured = measured && before && peak;
-        if (measured)
-            added = std::max(added, double(*peak - *before) / 1024.0);
+        if (measured) {
+            memory.addedMegabytes = std::max(memory.addedMegabytes, double(*peak - *before) / 1024.0);
+            memory.peakMegabytes = std::max(memory.peakMegabytes, double(*peak) / 1024.0);
+        }
         bench.ResumeTiming();
     }
     SetMessageBoxHook([](const QString &, QWidget *) {});
+    return measured ? memory : ClickMemory{};
+}
+
+void PastedBoxes(benchmark::State &bench)
+{
+    MainWindow &window = *TheBench->window;
+    const Form1Controls &c = window.controls();
+    c.Option2->click();
+    c.laatikko1->setPlainText(PastedBox(0));
+    c.laatikko2->setPlainText(PastedBox(11));
+    QApplication::processEvents();
+
+    QStringList messages;
+    const ClickMemory memory = TimedClicks(bench, c, false, messages);
 
     if (window.state().pairCount != 32768 || messages.isEmpty()
         || messages.last() != u"Virhe laskutoimituksessa: 9"_s) {
         bench.SkipWithError("the pasted run did not end with failure 9 at the 32768th pair");
         return;
     }
-    if (measured) {
-        bench.counters["added_MB"] = added;
-        ThePasted.addedMegabytes = std::max(ThePasted.addedMegabytes, added);
+    if (memory.addedMegabytes >= 0) {
+        bench.counters["added_MB"] = memory.addedMegabytes;
+        ThePasted.addedMegabytes = std::max(ThePasted.addedMegabytes, memory.addedMegabytes);
     }
     bench.SetItemsProcessed(bench.iterations() * 32767);
 }
@@ -406,32 +431,7 @@ void LongNames(benchmark::State &bench)
     QApplication::processEvents();
 
     QStringList messages;
-    SetMessageBoxHook([&messages](const QString &text, QWidget *) { messages << text; });
-    double added = 0;
-    double peakMb = 0;
-    bool measured = true;
-    for (auto _ : bench) {
-        bench.PauseTiming();
-        // The result boxes of the last click emptied, so that the click starts from
-        // the window as the user left it after typing the names.
-        for (QPlainTextEdit *box : {c.txttop10, c.txtbot10, c.txtpaattymattomat, c.txttulokset})
-            box->setPlainText(QString());
-        QApplication::processEvents();
-        const std::optional<qint64> before = ResetPeak();
-        bench.ResumeTiming();
-
-        c.Command1->click();
-
-        bench.PauseTiming();
-        const std::optional<qint64> peak = StatusKilobytes("VmHWM");
-        measured = measured && before && peak;
-        if (measured) {
-            added = std::max(added, double(*peak - *before) / 1024.0);
-            peakMb = std::max(peakMb, double(*peak) / 1024.0);
-        }
-        bench.ResumeTiming();
-    }
-    SetMessageBoxHook([](const QString &, QWidget *) {});
+    const ClickMemory memory = TimedClicks(bench, c, true, messages);
 
     const qint64 uncomputable = window.state().uncomputableCount;
     const qint64 boxCharacters = c.txtpaattymattomat->document()->characterCount() - 1;
@@ -446,11 +446,11 @@ void LongNames(benchmark::State &bench)
     bench.counters["uncomputable"] = double(uncomputable);
     bench.counters["box_Mchars"] = double(boxCharacters) / 1e6;
     bench.counters["file_MB"] = double(results.size()) / 1e6;
-    if (measured) {
-        bench.counters["added_MB"] = added;
-        bench.counters["peak_MB"] = peakMb;
-        TheLong.addedMegabytes = std::max(TheLong.addedMegabytes, added);
-        TheLong.peakMegabytes = std::max(TheLong.peakMegabytes, peakMb);
+    if (memory.peakMegabytes >= 0) {
+        bench.counters["added_MB"] = memory.addedMegabytes;
+        bench.counters["peak_MB"] = memory.peakMegabytes;
+        TheLong.addedMegabytes = std::max(TheLong.addedMegabytes, memory.addedMegabytes);
+        TheLong.peakMegabytes = std::max(TheLong.peakMegabytes, memory.peakMegabytes);
     }
     bench.SetItemsProcessed(bench.iterations() * 181 * 181);
 }
