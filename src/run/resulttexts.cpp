@@ -133,15 +133,24 @@ ListMeasure MeasureList(const CalcState &state)
 }
 
 // The full list, followed by CR LF, streamed to the results file line by line with
-// the progress shown as the lines go out: the list is never held whole, and its lines
-// go out piece by piece, each name straight from the ranking. A failure is kept by
-// the writer and reported by its commit.
+// the progress shown as the lines go out: the list is never held whole. A failure is
+// kept by the writer and reported by its commit.
 void StreamListToFile(const CalcState &state, RunSurface &surface, TextFileWriter &file)
 {
     const int pairCount = state.pairCount;
+    // A line of ordinary names is made whole and written at once; a line of long
+    // names goes out piece by piece, each name straight from the ranking.
+    constexpr qsizetype LineAtOnce = 4096;
     ListProgress progress(surface, pairCount);
+    QString line;
     for (int p = 1; p <= pairCount; ++p) {
-        ForEachRankLinePiece(state, p, [&file](QStringView piece) { file.write(piece); });
+        if (RankLineLength(state, p) <= LineAtOnce) {
+            line.resize(0);
+            AppendRankLine(line, state, p);
+            file.write(line);
+        } else {
+            ForEachRankLinePiece(state, p, [&file](QStringView piece) { file.write(piece); });
+        }
         progress.afterLine(p);
     }
     file.write(LineEnd);

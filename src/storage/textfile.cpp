@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -84,16 +86,35 @@ bool IsWellFormedUtf8(QByteArrayView bytes)
 
 namespace {
 
-// Characters handled a block at a time: the plain single-byte ranges are their own
-// bytes, so a block is written and checked in one loop of a fixed length, which the
-// compiler turns into vector code; only a block that holds another character goes
-// through the table.
-constexpr qsizetype BlockChars = 16;
+// Characters handled four at a time, as the 16-bit lanes of one 64-bit word: the
+// plain single-byte ranges are their own bytes, so a long text is checked and
+// written without a test per character; only four that hold another character go
+// through the table. The lanes are in memory order, which is the words' on the
+// little-endian machines the program runs on.
+static_assert(std::endian::native == std::endian::little);
 
 // Nonzero when c is not its own byte: beyond 0xFF, or 0x80..0x9F.
 inline char16_t NotPlain(char16_t c)
 {
     return char16_t((c >> 8) | ((c & 0xE0) == 0x80));
+}
+
+// Whether all four characters of a word are their own bytes: none has a high byte,
+// and none's low byte is 0x80..0x9F (a lane of (c & 0xE0) ^ 0x80 is then zero, and
+// subtracting one from each lane borrows into that lane's top bit).
+inline bool FourPlain(quint64 four)
+{
+    constexpr quint64 Ones = 0x0001'0001'0001'0001ULL;
+    constexpr quint64 Tops = 0x8000'8000'8000'8000ULL;
+    const quint64 c1 = (four & (0xE0 * Ones)) ^ (0x80 * Ones);
+    return (four & (0xFF00 * Ones)) == 0 && ((c1 - Ones) & ~c1 & Tops) == 0;
+}
+
+// The four low bytes of a word's lanes, in order.
+inline quint32 FourBytes(quint64 four)
+{
+    const auto two = [](quint32 lanes) { return (lanes | (lanes >> 8)) & 0xFFFF; };
+    return two(quint32(four)) | (two(quint32(four >> 32)) << 16);
 }
 
 // Writes the bytes of chars[0..count) and returns whether every character has one;
@@ -121,15 +142,15 @@ char *PutPiece(QStringView piece, char *out, bool *fits)
     const char16_t *chars = piece.utf16();
     const qsizetype size = piece.size();
     qsizetype i = 0;
-    for (; i + BlockChars <= size; i += BlockChars) {
-        char16_t other = 0;
-        for (qsizetype k = 0; k < BlockChars; ++k) {
-            const char16_t c = chars[i + k];
-            out[i + k] = char(c);
-            other |= NotPlain(c);
-        }
-        if (other && !PutBlock(chars + i, BlockChars, out + i))
+    for (; i + 4 <= size; i += 4) {
+        quint64 four;
+        std::memcpy(&four, chars + i, sizeof four);
+        if (FourPlain(four)) {
+            const quint32 bytes = FourBytes(four);
+            std::memcpy(out + i, &bytes, sizeof bytes);
+        } else if (!PutBlock(chars + i, 4, out + i)) {
             *fits = false;
+        }
     }
     if (!PutBlock(chars + i, size - i, out + i))
         *fits = false;
@@ -142,19 +163,15 @@ bool FitsCodePage(QStringView piece)
 {
     const char16_t *chars = piece.utf16();
     const qsizetype size = piece.size();
-    qsizetype i = 0;
-    for (; i + BlockChars <= size; i += BlockChars) {
-        char16_t other = 0;
-        for (qsizetype k = 0; k < BlockChars; ++k)
-            other |= NotPlain(chars[i + k]);
-        if (other) {
-            for (qsizetype k = 0; k < BlockChars; ++k) {
-                if (NotPlain(chars[i + k]) && !High1252Byte(chars[i + k]))
-                    return false;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (i + 4 <= size) {
+            quint64 four;
+            std::memcpy(&four, chars + i, sizeof four);
+            if (FourPlain(four)) {
+                i += 3;
+                continue;
             }
         }
-    }
-    for (; i < size; ++i) {
         if (NotPlain(chars[i]) && !High1252Byte(chars[i]))
             return false;
     }

@@ -117,11 +117,11 @@ void TestTextFile::characterAtEveryPlace_data()
 {
     QTest::addColumn<QChar>("character");
     QTest::addColumn<int>("place");
-    // Texts are checked and written a block of 16 characters at a time: a character
-    // beyond ASCII at a block's first or last place, or in the part after the last
-    // whole block, is found and written as anywhere else.
-    for (const QChar character : {QChar(u'ä'), QChar(u'€'), QChar(0x0081), QChar(u'Ł')}) {
-        for (const int place : {0, 1, 15, 16, 17, 31, 32, 39}) {
+    // Texts are checked and written four characters at a time: a character beyond
+    // ASCII at the first or last place of four, or in the two after the last four, is
+    // found and written as anywhere else.
+    for (const QChar character : {QChar(u'ä'), QChar(u'€'), QChar(0x0081), QChar(u'Ł'), QChar(0x0100)}) {
+        for (const int place : {0, 1, 3, 4, 5, 15, 16, 39, 40, 41}) {
             QTest::addRow("U+%04X at %d", character.unicode(), place) << character << place;
         }
     }
@@ -131,16 +131,16 @@ void TestTextFile::characterAtEveryPlace()
 {
     QFETCH(QChar, character);
     QFETCH(int, place);
-    QString text(40, u'a');
+    QString text(42, u'a');
     text[place] = character;
     const QByteArray alone = EncodeFileText(QString(character));
     const bool fits = alone.size() == 1;
 
     QCOMPARE(FitsCodePage(text), fits);
-    QByteArray expected(40, 'a');
+    QByteArray expected(42, 'a');
     expected[place] = fits ? alone[0] : '?';
-    QByteArray put(40, '\0');
-    QCOMPARE(PutCodePageBytes(text, put.data()), put.data() + 40);
+    QByteArray put(42, '\0');
+    QCOMPARE(PutCodePageBytes(text, put.data()), put.data() + 42);
     QCOMPARE(put, expected);
     QCOMPARE(EncodeFileText({QStringView(text).first(20), QStringView(text).sliced(20)}),
              fits ? expected : Utf8ByteOrderMark.toByteArray() + text.toUtf8());
