@@ -23,10 +23,13 @@
 //   MessageBox        the real message box the run shows at its end, from the call
 //                     until it has been drawn (it is then closed by its OK button);
 //   RunToMessageBox   the full run's click until the run's real message box has been
-//                     drawn: the window run as the user waits for it;
-//   LongNames         181 names of 10 000 characters in each name box, mode B: most
-//                     pairs cannot be computed, so "Ei voi laskea" gets hundreds of
-//                     millions of characters and tulokset.txt hundreds of megabytes.
+//                     drawn: the window run as the user waits for it (a box costs
+//                     little on the offscreen platform; under xvfb-run with
+//                     QT_QPA_PLATFORM=xcb it costs what it does on a desktop);
+//   LongNames         181 names of 10 000 characters in each name box (each Finnish
+//                     name written again and again), mode B: most pairs cannot be
+//                     computed, so "Ei voi laskea" gets 434 million characters and
+//                     tulokset.txt 656 MB.
 //                     A click on Command1 until its run has ended, with the memory the
 //                     click added at its peak (added_MB) and the process's peak
 //                     (peak_MB).
