@@ -43,6 +43,11 @@ QMessageBox *ReadyBox(QWidget *parent)
 
 void PrepareMessageBox(QWidget *parent)
 {
+#ifdef Q_OS_WASM
+    // A page keeps sending the keys to a box that was shown and hidden again, not to
+    // the window activated after it: there every message has a box of its own.
+    Q_UNUSED(parent);
+#else
     if (!parent || ReadyBox(parent))
         return;
     QMessageBox *box = MakeBox(parent);
@@ -52,6 +57,7 @@ void PrepareMessageBox(QWidget *parent)
     // ahead of its first show changes where the pointer's moves go on the offscreen
     // platform, so it is not made before it is wanted.
     box->ensurePolished();
+#endif
 }
 
 void ShowMessageBox(const QString &text, QWidget *parent)

@@ -13,6 +13,7 @@ void ShowMessageBox(const QString &text, QWidget *parent = nullptr);
 // Makes the box that ShowMessageBox shows over `parent` ready before it is needed:
 // built, styled and with its window made, kept hidden as a child of `parent` and
 // shown again for every message over it. A run's message then comes up at once.
+// On a web page it does nothing: each message has a box of its own there.
 void PrepareMessageBox(QWidget *parent);
 
 // Tests put a hook in place of the box so that nothing waits for a person; an empty
