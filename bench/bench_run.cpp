@@ -19,7 +19,20 @@
 //                     32 768th has no place and the run ends with "Virhe
 //                     laskutoimituksessa: 9". Besides its time it reports the memory
 //                     the click added at its peak (the resident high-water mark,
-//                     reset just before the click, less the resident size then).
+//                     reset just before the click, less the resident size then);
+//   MessageBox        the real message box the run shows at its end, from the call
+//                     until it has been drawn (it is then closed by its OK button);
+//   RunToMessageBox   the full run's click until the run's real message box has been
+//                     drawn: the window run as the user waits for it (a box costs
+//                     little on the offscreen platform; under xvfb-run with
+//                     QT_QPA_PLATFORM=xcb it costs what it does on a desktop);
+//   LongNames         181 names of 10 000 characters in each name box (each Finnish
+//                     name written again and again), mode B: most pairs cannot be
+//                     computed, so "Ei voi laskea" gets 434 million characters and
+//                     tulokset.txt 656 MB.
+//                     A click on Command1 until its run has ended, with the memory the
+//                     click added at its peak (added_MB) and the process's peak
+//                     (peak_MB).
 // After the runs the ratios to the bare calculation are printed with their targets,
 // and the pasted case with its targets. The time per pair of the full run bounds how
 // long a click on "&Keskeytä" waits: the run takes it at the next pair's events.
@@ -37,6 +50,8 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -156,7 +171,7 @@ public:
     QString groupBText() const override { return names; }
     bool pairsWithinGroupA() const override { return false; }
     bool selfPairsTicked() const override { return false; }
-    void setUncomputableText(const QString &) override {}
+    void setUncomputableText(const UncomputableLines &) override {}
     void setAllResultsText(const QString &) override {}
     void setTopTenText(const QString &) override {}
     void setBottomTenText(const QString &) override {}
@@ -232,6 +247,66 @@ QString PastedBox(int shift)
     return box;
 }
 
+// Frees what the last click left behind and starts the high-water mark again from
+// the resident size of now; returns that size, or nothing where it cannot be read.
+std::optional<qint64> ResetPeak()
+{
+#ifdef __GLIBC__
+    // Freed memory goes back to the system, so that what the click takes counts
+    // also where it reuses memory an earlier benchmark freed.
+    malloc_trim(0);
+#endif
+    QFile clearRefs(u"/proc/self/clear_refs"_s);
+    if (!clearRefs.open(QIODevice::WriteOnly) || clearRefs.write("5") != 1)
+        return std::nullopt;
+    clearRefs.close();
+    return StatusKilobytes("VmRSS");
+}
+
+// The most memory the clicks of a benchmark's iterations added at their peak, and the
+// process's highest peak, in megabytes; negative where they could not be measured.
+struct ClickMemory
+{
+    double addedMegabytes = -1;
+    double peakMegabytes = -1;
+};
+
+// Clicks Command1 once an iteration, the message boxes noted in `messages`. With
+// emptyResults, the result boxes of the last click are emptied first, outside the
+// time, so that each click starts from the window as the user left it after typing
+// the names.
+ClickMemory TimedClicks(benchmark::State &bench, const Form1Controls &c, bool emptyResults, QStringList &messages)
+{
+    SetMessageBoxHook([&messages](const QString &text, QWidget *) { messages << text; });
+    ClickMemory memory{0, 0};
+    bool measured = true;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        if (emptyResults) {
+            for (QPlainTextEdit *box : {c.txttop10, c.txtbot10, c.txtpaattymattomat, c.txttulokset})
+                box->setPlainText(QString());
+            QApplication::processEvents();
+        }
+        // The high-water mark starts again from the resident size of now, so that
+        // what the click adds at its peak is the difference.
+        const std::optional<qint64> before = ResetPeak();
+        bench.ResumeTiming();
+
+        c.Command1->click();
+
+        bench.PauseTiming();
+        const std::optional<qint64> peak = StatusKilobytes("VmHWM");
+        measured = measured && before && peak;
+        if (measured) {
+            memory.addedMegabytes = std::max(memory.addedMegabytes, double(*peak - *before) / 1024.0);
+            memory.peakMegabytes = std::max(memory.peakMegabytes, double(*peak) / 1024.0);
+        }
+        bench.ResumeTiming();
+    }
+    SetMessageBoxHook([](const QString &, QWidget *) {});
+    return measured ? memory : ClickMemory{};
+}
+
 void PastedBoxes(benchmark::State &bench)
 {
     MainWindow &window = *TheBench->window;
@@ -242,52 +317,155 @@ void PastedBoxes(benchmark::State &bench)
     QApplication::processEvents();
 
     QStringList messages;
-    SetMessageBoxHook([&messages](const QString &text, QWidget *) { messages << text; });
-    double added = 0;
-    bool measured = true;
-    for (auto _ : bench) {
-        bench.PauseTiming();
-        // The high-water mark starts again from the resident size of now, so that
-        // what the click adds at its peak is the difference.
-#ifdef __GLIBC__
-        // Freed memory goes back to the system, so that what the click takes counts
-        // also where it reuses memory an earlier benchmark freed.
-        malloc_trim(0);
-#endif
-        QFile clearRefs(u"/proc/self/clear_refs"_s);
-        measured = measured && clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
-        clearRefs.close();
-        const std::optional<qint64> before = StatusKilobytes("VmRSS");
-        bench.ResumeTiming();
-
-        c.Command1->click();
-
-        bench.PauseTiming();
-        const std::optional<qint64> peak = StatusKilobytes("VmHWM");
-        measured = measured && before && peak;
-        if (measured)
-            added = std::max(added, double(*peak - *before) / 1024.0);
-        bench.ResumeTiming();
-    }
-    SetMessageBoxHook([](const QString &, QWidget *) {});
+    const ClickMemory memory = TimedClicks(bench, c, false, messages);
 
     if (window.state().pairCount != 32768 || messages.isEmpty()
         || messages.last() != u"Virhe laskutoimituksessa: 9"_s) {
         bench.SkipWithError("the pasted run did not end with failure 9 at the 32768th pair");
         return;
     }
-    if (measured) {
-        bench.counters["added_MB"] = added;
-        ThePasted.addedMegabytes = std::max(ThePasted.addedMegabytes, added);
+    if (memory.addedMegabytes >= 0) {
+        bench.counters["added_MB"] = memory.addedMegabytes;
+        ThePasted.addedMegabytes = std::max(ThePasted.addedMegabytes, memory.addedMegabytes);
     }
     bench.SetItemsProcessed(bench.iterations() * 32767);
+}
+
+// Closes the real message box by its OK button once it has been drawn, and notes
+// when that was: the queued close runs after the pass that drew the box.
+class BoxCloser : public QObject
+{
+public:
+    QElapsedTimer clock;
+    double drawnSeconds = -1;
+    int boxes = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            if (auto *box = qobject_cast<QMessageBox *>(watched); box && !m_closing.contains(box)) {
+                m_closing << box;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, box] {
+                        drawnSeconds = double(clock.nsecsElapsed()) / 1e9;
+                        ++boxes;
+                        m_closing.removeAll(box);
+                        box->button(QMessageBox::Ok)->click();
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QList<QMessageBox *> m_closing;
+};
+
+void MessageBox(benchmark::State &bench)
+{
+    MainWindow &window = *TheBench->window;
+    BoxCloser closer;
+    qApp->installEventFilter(&closer);
+    SetMessageBoxHook({});
+    for (auto _ : bench) {
+        closer.drawnSeconds = -1;
+        closer.clock.start();
+        ShowMessageBox(u"Tulosista tallennettu nimellä 'tulokset.txt'"_s, &window);
+        bench.SetIterationTime(std::max(closer.drawnSeconds, 0.0));
+    }
+    SetMessageBoxHook([](const QString &, QWidget *) {});
+    qApp->removeEventFilter(&closer);
+    if (closer.boxes != bench.iterations())
+        bench.SkipWithError("a message box was not drawn");
+}
+
+void RunToMessageBox(benchmark::State &bench)
+{
+    MainWindow &window = *TheBench->window;
+    const Form1Controls &c = window.controls();
+    BoxCloser closer;
+    qApp->installEventFilter(&closer);
+    SetMessageBoxHook({});
+    for (auto _ : bench) {
+        closer.drawnSeconds = -1;
+        closer.clock.start();
+        c.Command1->click();
+        bench.SetIterationTime(std::max(closer.drawnSeconds, 0.0));
+    }
+    SetMessageBoxHook([](const QString &, QWidget *) {});
+    qApp->removeEventFilter(&closer);
+    if (closer.boxes != bench.iterations() || window.state().pairCount != PairTexts().size())
+        bench.SkipWithError("the run did not end with its message box");
+}
+
+// 181 names of 10 000 characters: each of the Finnish names followed by a space,
+// written again and again.
+QString LongNamesBox()
+{
+    QString box;
+    for (int line = 0; line < 181; ++line) {
+        const QString name = Names()[line] + u' ';
+        for (int c = 0; c < 10'000; ++c)
+            box += name[c % name.size()];
+        if (line < 180)
+            box += u'\n';
+    }
+    return box;
+}
+
+// What the long-names case measured, for the summary after the runs.
+struct LongFigures
+{
+    double addedMegabytes = -1;
+    double peakMegabytes = -1;
+};
+LongFigures TheLong;
+
+void LongNames(benchmark::State &bench)
+{
+    MainWindow &window = *TheBench->window;
+    const Form1Controls &c = window.controls();
+    c.Option2->click();
+    c.laatikko1->setPlainText(LongNamesBox());
+    c.laatikko2->setPlainText(LongNamesBox());
+    QApplication::processEvents();
+
+    QStringList messages;
+    const ClickMemory memory = TimedClicks(bench, c, true, messages);
+
+    const qint64 uncomputable = window.state().uncomputableCount;
+    const qint64 boxCharacters = c.txtpaattymattomat->document()->characterCount() - 1;
+    const QFileInfo results(TheBench->dir.filePath(u"tulokset.txt"_s));
+    for (QPlainTextEdit *box : {c.txttop10, c.txtbot10, c.txtpaattymattomat, c.txttulokset})
+        box->setPlainText(QString());
+    if (window.state().pairCount != 181 * 181 || messages.isEmpty()
+        || messages.last() != u"Tulosista tallennettu nimellä 'tulokset.txt'"_s) {
+        bench.SkipWithError("the long names' run did not rank every pair into tulokset.txt");
+        return;
+    }
+    bench.counters["uncomputable"] = double(uncomputable);
+    bench.counters["box_Mchars"] = double(boxCharacters) / 1e6;
+    bench.counters["file_MB"] = double(results.size()) / 1e6;
+    if (memory.peakMegabytes >= 0) {
+        bench.counters["added_MB"] = memory.addedMegabytes;
+        bench.counters["peak_MB"] = memory.peakMegabytes;
+        TheLong.addedMegabytes = std::max(TheLong.addedMegabytes, memory.addedMegabytes);
+        TheLong.peakMegabytes = std::max(TheLong.peakMegabytes, memory.peakMegabytes);
+    }
+    bench.SetItemsProcessed(bench.iterations() * 181 * 181);
 }
 
 BENCHMARK(BareCalculation)->Name("BareCalculation")->Unit(benchmark::kMillisecond);
 BENCHMARK(RunWithoutWindow)->Name("RunWithoutWindow")->Unit(benchmark::kMillisecond);
 BENCHMARK(EventPumps)->Name("EventPumps")->Unit(benchmark::kMillisecond);
 BENCHMARK(FullRun)->Name("FullRun")->Unit(benchmark::kMillisecond);
+BENCHMARK(MessageBox)->Name("MessageBox")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(RunToMessageBox)->Name("RunToMessageBox")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PastedBoxes)->Name("PastedBoxes")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(LongNames)->Name("LongNames")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -349,6 +527,22 @@ int main(int argc, char **argv)
         } else {
             std::cout << "pasted boxes, MB added: not measured (no /proc/self/clear_refs)\n";
         }
+    }
+
+    if (const auto run = reporter.seconds.find("RunToMessageBox"); run != reporter.seconds.end()) {
+        std::cout << std::left << std::setw(30) << "click to drawn box, ms" << std::right << std::setw(10)
+                  << std::fixed << std::setprecision(2) << run->second * 1e3 << "\n";
+    }
+    PrintRatio(reporter, "click to box / bare", "RunToMessageBox", "BareCalculation");
+    PrintMilliseconds(reporter, "message box, ms", "MessageBox");
+    PrintMilliseconds(reporter, "pasted boxes, ms", "PastedBoxes", "<= 350", [](double ms) { return ms <= 350.0; });
+    PrintMilliseconds(reporter, "long names, ms", "LongNames", "<= 2500", [](double ms) { return ms <= 2500.0; });
+    if (TheLong.peakMegabytes >= 0) {
+        std::cout << std::left << std::setw(30) << "long names, peak MB" << std::right << std::setw(10)
+                  << std::setprecision(0) << TheLong.peakMegabytes << "   (target <= 1024: "
+                  << (TheLong.peakMegabytes <= 1024.0 ? "met" : "MISSED") << ")\n";
+        std::cout << std::left << std::setw(30) << "long names, MB added" << std::right << std::setw(10)
+                  << std::setprecision(0) << TheLong.addedMegabytes << "\n";
     }
 
     SetMessageBoxHook(nullptr);

@@ -9,19 +9,29 @@
 //                 the faces, their glyphs), which a plain widget never pays;
 //   ProgramStart  the program's own start: MakeApplication, the main window built,
 //                 its load (the settings, with the greeting off, and the centring)
-//                 and its first show.
+//                 and its first show;
+//   LargeStart    the same with a 5 MB hurmila.ini, an archive of about 170 000
+//                 couples;
+//   SmallClose,   the program's end after such a start, with the small and the
+//   LargeClose    5 MB hurmila.ini: from the window's close (the unload, which saves
+//                 the settings) until the process has ended, its teardown included.
+//                 Their time is that alone (manual time); the start is not in it.
 // Each reports, as counters, the milliseconds of its parts inside the process:
 // app_ms the application object and its set-up, window_ms building the window,
 // load_ms the load, frame_ms from the show to the first frame painted. After the runs
 // the program's start is compared with the bare one, with its target of at most
-// 1.2, and with the text one.
+// 1.2, and with the text one (target at most 1.1); the large start with the small
+// one (target at most 1.2); the large close is printed in milliseconds (target at
+// most 30) beside the small one.
 //
 // The starts run on the platform Qt picks, X11 or Wayland where a display is set
 // (xvfb-run gives one), otherwise on the offscreen platform; QT_QPA_PLATFORM chooses.
 // On a shared machine give --benchmark_repetitions=5.
 
+#include "finnishnames.h"
 #include "ratioreporter.h"
 
+#include "storage/settings.h"
 #include "ui/application/application.h"
 #include "ui/design/fonts.h"
 #include "ui/mainwindow/mainwindow.h"
@@ -48,6 +58,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 extern char **environ;
@@ -56,6 +67,18 @@ namespace {
 
 constexpr const char *ChildVariable = "HURMILA_START_CHILD";
 
+// The folders the starts work in: one with a small hurmila.ini, one with a 5 MB one.
+constexpr const char *SmallFolder = "small";
+constexpr const char *LargeFolder = "large";
+
+// The monotonic clock, which is the same in every process, in nanoseconds.
+long long MonotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
+}
+
 // The parts of one start, in milliseconds.
 struct Parts
 {
@@ -63,6 +86,7 @@ struct Parts
     double window = 0;
     double load = 0;
     double frame = 0;
+    long long closeStartNs = 0; // when a start that closes began its close; 0: none
 };
 
 // Tells when a window has painted for the first time: the paint of the top-level
@@ -131,19 +155,34 @@ double Milliseconds(QElapsedTimer &clock)
         ShowAndWaitForFirstFrame(window);
         parts.frame = Milliseconds(clock);
     } else {
-        const auto app = MakeApplication(argc, argv);
-        parts.app = Milliseconds(clock);
-        clock.restart();
-        MainWindow window;
-        parts.window = Milliseconds(clock);
-        clock.restart();
-        window.load();
-        parts.load = Milliseconds(clock);
-        clock.restart();
-        ShowAndWaitForFirstFrame(window);
-        parts.frame = Milliseconds(clock);
+        const bool closes = what == "close";
+        {
+            const auto app = MakeApplication(argc, argv);
+            parts.app = Milliseconds(clock);
+            clock.restart();
+            MainWindow window;
+            parts.window = Milliseconds(clock);
+            clock.restart();
+            window.load();
+            parts.load = Milliseconds(clock);
+            clock.restart();
+            ShowAndWaitForFirstFrame(window);
+            parts.frame = Milliseconds(clock);
+            if (closes) {
+                // The end as the program's: the window closed (its unload saves the
+                // settings), the window and the application torn down, the process
+                // ended; the parent takes the time when it has ended.
+                parts.closeStartNs = MonotonicNs();
+                std::printf("%f %f %f %f %lld\n", parts.app, parts.window, parts.load, parts.frame,
+                            parts.closeStartNs);
+                std::fflush(stdout);
+                window.close();
+            }
+        }
+        if (closes)
+            std::exit(0);
     }
-    std::printf("%f %f %f %f\n", parts.app, parts.window, parts.load, parts.frame);
+    std::printf("%f %f %f %f 0\n", parts.app, parts.window, parts.load, parts.frame);
     std::fflush(stdout);
     // No teardown: the start ends with its first frame.
     std::_Exit(0);
@@ -153,8 +192,9 @@ double Milliseconds(QElapsedTimer &clock)
 constexpr const char *ChildErrors = "start-errors.txt";
 
 // Starts this program again as the child HURMILA_START_CHILD names; its parts, or
-// nothing when it failed.
-std::optional<Parts> SpawnStart()
+// nothing when it failed. The time a closing start took to end is the time from its
+// close until waitpid has seen it end.
+std::optional<Parts> SpawnStart(double *closeMs = nullptr)
 {
     int out[2];
     if (pipe(out) != 0)
@@ -184,19 +224,31 @@ std::optional<Parts> SpawnStart()
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
+    const long long endedNs = MonotonicNs();
     Parts parts;
     std::istringstream line(text);
-    if (!(line >> parts.app >> parts.window >> parts.load >> parts.frame))
+    if (!(line >> parts.app >> parts.window >> parts.load >> parts.frame >> parts.closeStartNs))
         return std::nullopt;
+    if (closeMs)
+        *closeMs = parts.closeStartNs > 0 ? double(endedNs - parts.closeStartNs) / 1e6 : 0.0;
     return parts;
 }
 
-void Start(benchmark::State &bench, const std::string &what)
+// Runs the starts in `folder` (SmallFolder, LargeFolder); a start that closes
+// reports its close alone as the iteration's time.
+void Start(benchmark::State &bench, const std::string &what, const char *folder)
 {
+    if (chdir(folder) != 0) {
+        bench.SkipWithError("no start folder");
+        return;
+    }
     setenv(ChildVariable, what.c_str(), 1);
     Parts sum;
     for (auto _ : bench) {
-        const std::optional<Parts> parts = SpawnStart();
+        double closeMs = 0;
+        const std::optional<Parts> parts = SpawnStart(&closeMs);
+        if (what == "close" && parts)
+            bench.SetIterationTime(closeMs / 1e3);
         if (!parts) {
             std::cerr << std::ifstream(ChildErrors).rdbuf();
             bench.SkipWithError("the start failed");
@@ -208,6 +260,8 @@ void Start(benchmark::State &bench, const std::string &what)
         sum.frame += parts->frame;
     }
     unsetenv(ChildVariable);
+    if (chdir("..") != 0)
+        bench.SkipWithError("the start folder's parent is gone");
     using benchmark::Counter;
     bench.counters["app_ms"] = Counter(sum.app, Counter::kAvgIterations);
     bench.counters["window_ms"] = Counter(sum.window, Counter::kAvgIterations);
@@ -215,12 +269,32 @@ void Start(benchmark::State &bench, const std::string &what)
     bench.counters["frame_ms"] = Counter(sum.frame, Counter::kAvgIterations);
 }
 
-BENCHMARK_CAPTURE(Start, BareStart, std::string("bare"))
+BENCHMARK_CAPTURE(Start, BareStart, std::string("bare"), SmallFolder)
     ->Name("BareStart")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Start, TextStart, std::string("text"))
+BENCHMARK_CAPTURE(Start, TextStart, std::string("text"), SmallFolder)
     ->Name("TextStart")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Start, ProgramStart, std::string("program"))
+BENCHMARK_CAPTURE(Start, ProgramStart, std::string("program"), SmallFolder)
     ->Name("ProgramStart")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Start, LargeStart, std::string("program"), LargeFolder)
+    ->Name("LargeStart")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Start, SmallClose, std::string("close"), SmallFolder)
+    ->Name("SmallClose")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Start, LargeClose, std::string("close"), LargeFolder)
+    ->Name("LargeClose")->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The 5 MB settings: the greeting off and an archive of couples of the Finnish names,
+// each line made distinct by a number, as the program writes it.
+QByteArray LargeSettings()
+{
+    using namespace Qt::StringLiterals;
+    const QStringList names = FinnishNames();
+    QString archive;
+    for (int n = 0; archive.size() < 5'000'000; ++n) {
+        archive += names[n % names.size()] + u' ' + QString::number(n / names.size()) + u" + "_s
+            + names[(n / 7) % names.size()] + u"\r\n"_s;
+    }
+    return FormatSettingsBytes({0, archive});
+}
 
 } // namespace
 
@@ -242,7 +316,15 @@ int main(int argc, char **argv)
         std::cerr << "no temporary working directory\n";
         return 1;
     }
-    std::ofstream(std::filesystem::path(folder) / "hurmila.ini", std::ios::binary) << "0,\"\"\r\n";
+    const std::filesystem::path small = std::filesystem::path(folder) / SmallFolder;
+    const std::filesystem::path large = std::filesystem::path(folder) / LargeFolder;
+    std::filesystem::create_directory(small);
+    std::filesystem::create_directory(large);
+    std::ofstream(small / "hurmila.ini", std::ios::binary) << "0,\"\"\r\n";
+    {
+        const QByteArray bytes = LargeSettings();
+        std::ofstream(large / "hurmila.ini", std::ios::binary).write(bytes.constData(), bytes.size());
+    }
 
     // Colours only on a terminal, so that a log file stays plain.
     RatioReporter reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_ColorTabular
@@ -253,8 +335,13 @@ int main(int argc, char **argv)
     std::cout << "\n";
     PrintRatio(reporter, "program start / bare window", "ProgramStart", "BareStart", "<= 1.2",
                [](double r) { return r <= 1.2; });
-    PrintRatio(reporter, "program start / text window", "ProgramStart", "TextStart");
+    PrintRatio(reporter, "program start / text window", "ProgramStart", "TextStart", "<= 1.1",
+               [](double r) { return r <= 1.1; });
     PrintRatio(reporter, "text window / bare window", "TextStart", "BareStart");
+    PrintRatio(reporter, "5 MB start / small start", "LargeStart", "ProgramStart", "<= 1.2",
+               [](double r) { return r <= 1.2; });
+    PrintMilliseconds(reporter, "small close, ms", "SmallClose");
+    PrintMilliseconds(reporter, "5 MB close, ms", "LargeClose", "<= 30", [](double ms) { return ms <= 30.0; });
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -55,3 +55,19 @@ inline void PrintRatio(const RatioReporter &reporter, const char *what, const st
         std::cout << "   (target " << target << ": " << (met(ratio) ? "met" : "MISSED") << ")";
     std::cout << "\n";
 }
+
+// Prints the milliseconds per iteration of one benchmark with its target, or alone
+// when there is none.
+inline void PrintMilliseconds(const RatioReporter &reporter, const char *what, const std::string &name,
+                              const char *target = nullptr, bool (*met)(double) = nullptr)
+{
+    const auto found = reporter.seconds.find(name);
+    if (found == reporter.seconds.end())
+        return;
+    const double ms = found->second * 1e3;
+    std::cout << std::left << std::setw(30) << what << std::right << std::setw(10) << std::fixed
+              << std::setprecision(2) << ms;
+    if (target && met)
+        std::cout << "   (target " << target << ": " << (met(ms) ? "met" : "MISSED") << ")";
+    std::cout << "\n";
+}

@@ -2,6 +2,7 @@
 
 #include "core/indexedtable.h"
 #include "core/ranking.h"
+#include "core/uncomputablelines.h"
 
 #include <QChar>
 #include <QString>
@@ -41,10 +42,12 @@ struct CalcState
 
     // Result texts and counters of a pair run.
     QString allResultsText;
-    QString uncomputableText;
+    // The uncomputable list; uncomputableText.text() is its text. Held as lines of
+    // names, not as the text itself (see UncomputableLines).
+    UncomputableLines uncomputableText;
     // The pairs (i, j) of namesA(i) and namesB(j) whose value was "X", in the order
-    // of the run; the output phase builds uncomputableText from them, where it is
-    // shown, so a run of long names holds no second copy of them.
+    // of the run; the output phase makes uncomputableText of them, with each name
+    // lower-cased once.
     std::vector<std::pair<qint16, qint16>> uncomputablePairs;
     qint32 pairCount = 0;
     qint32 count99 = 0;

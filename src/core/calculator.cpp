@@ -28,6 +28,10 @@ int AppendNumber(DigitRow &row, int length, int number)
     return length;
 }
 
+// From this length on a text's characters are counted by character before they are
+// matched to the keyword's letters.
+constexpr qsizetype LongText = 512;
+
 // The results "00" to "99", made once and shared: a run computes tens of thousands
 // of them.
 const QString &TwoDigitResult(int number)
@@ -78,14 +82,35 @@ KeyLetterCounts CountKeyLetters(const CalcState &state, QStringView text)
         letters[std::size_t(k)] = state.keyLetters[k].unicode();
     KeyLetterCounts counts;
     auto &tally = counts.tally;
-    for (const QChar c : text) {
-        // ASCII maps a-z to A-Z and nothing else; every other character goes
-        // through the shared per-character mapping.
-        const char16_t u = c.unicode();
-        const char16_t upper = u < 0x80 ? char16_t(u >= u'a' && u <= u'z' ? u - (u'a' - u'A') : u)
-                                        : UpperChar(c).unicode();
+    const auto countUpper = [&](char16_t upper, qint64 times) {
         for (int k = 1; k <= keyLength; ++k)
-            tally[std::size_t(k)] += (letters[std::size_t(k)] == upper);
+            tally[std::size_t(k)] += letters[std::size_t(k)] == upper ? times : 0;
+    };
+    // ASCII maps a-z to A-Z and nothing else; every other character goes through the
+    // shared per-character mapping.
+    const auto upperOf = [](char16_t u) {
+        return u < 0x80 ? char16_t(u >= u'a' && u <= u'z' ? u - (u'a' - u'A') : u) : UpperChar(QChar(u)).unicode();
+    };
+
+    if (text.size() < LongText) {
+        for (const QChar c : text)
+            countUpper(upperOf(c.unicode()), 1);
+        return counts;
+    }
+    // A long text (a name pasted by mistake, tens of thousands of characters) is
+    // counted by character first, one step a character for the first 256 of them,
+    // and the counts matched to the keyword afterwards.
+    std::array<qint64, 256> byCharacter{};
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < byCharacter.size())
+            ++byCharacter[u];
+        else
+            countUpper(upperOf(u), 1);
+    }
+    for (std::size_t u = 0; u < byCharacter.size(); ++u) {
+        if (byCharacter[u] != 0)
+            countUpper(upperOf(char16_t(u)), byCharacter[u]);
     }
     return counts;
 }

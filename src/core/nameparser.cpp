@@ -7,30 +7,57 @@ namespace {
 
 using NameTable = IndexedTable<QString, 1, CalcState::nameTableSize>;
 
+bool DroppedFromName(QChar c)
+{
+    return c == u'\r' || c == u'\n' || c == NameListEndMarker;
+}
+
+// A raw name without its CR, LF and end marker characters. The box's own line breaks
+// leave them only at its ends (an LF before, the CR or the end marker after), so the
+// middle is looked through for them a whole block at a time, and copied at once.
+QString CleanName(const QString &raw)
+{
+    QStringView middle(raw);
+    while (!middle.isEmpty() && DroppedFromName(middle.front()))
+        middle = middle.sliced(1);
+    while (!middle.isEmpty() && DroppedFromName(middle.back()))
+        middle.chop(1);
+    if (!middle.contains(u'\r') && !middle.contains(u'\n') && !middle.contains(NameListEndMarker))
+        return middle.toString();
+    QString clean;
+    clean.reserve(middle.size());
+    for (const QChar c : middle) {
+        if (!DroppedFromName(c))
+            clean += c;
+    }
+    return clean;
+}
+
 // Collects the raw names of one box into `names` and compacts the non-empty cleaned
 // ones down to 1..count. Returns the count. The caller has checked the line count.
 qint16 SplitGroup(CalcState &state, NameTable &names, QStringView boxText)
 {
-    const QString scanText = boxText.toString() + NameListEndMarker;
-
-    // Collect: every CR or end marker closes a raw name, which is trimmed with its
-    // closing character (and any LF it began with) still in place.
+    // Collect: the box's text is scanned up to its first end marker, or up to the
+    // one appended after it; every CR or that end marker closes a raw name, which is
+    // trimmed with its closing character (and any LF it began with) still in place.
+    // The scan goes from one CR to the next.
+    const qsizetype markerAt = boxText.indexOf(NameListEndMarker);
+    const qsizetype end = markerAt < 0 ? boxText.size() : markerAt;
+    const QStringView scanned = boxText.first(end);
     state.nameIndex = 1;
-    state.charPos = 0;
-    QChar lastChar = u' ';
     names[1].clear();
     qsizetype rawStart = 0;
-    while (lastChar != NameListEndMarker) {
-        ++state.charPos;
-        lastChar = scanText[state.charPos - 1];
-        if (lastChar == u'\r' || lastChar == NameListEndMarker) {
-            names[state.nameIndex] =
-                Trimmed(QStringView(scanText).sliced(rawStart, state.charPos - rawStart), Spaces).toString();
-            rawStart = state.charPos;
-            ++state.nameIndex;
-            names[state.nameIndex].clear();
-        }
+    for (qsizetype cr = scanned.indexOf(u'\r'); cr >= 0; cr = scanned.indexOf(u'\r', rawStart)) {
+        names[state.nameIndex] = Trimmed(scanned.sliced(rawStart, cr + 1 - rawStart), Spaces).toString();
+        rawStart = cr + 1;
+        ++state.nameIndex;
+        names[state.nameIndex].clear();
     }
+    const QString last = scanned.sliced(rawStart).toString() + NameListEndMarker;
+    names[state.nameIndex] = Trimmed(last, Spaces).toString();
+    ++state.nameIndex;
+    names[state.nameIndex].clear();
+    state.charPos = qint32(end + 1); // the end marker's place, counted from 1
 
     // Compact: drop CR, LF and end marker; keep the non-empty names in order.
     qint16 count = qint16(state.nameIndex);
@@ -38,12 +65,7 @@ qint16 SplitGroup(CalcState &state, NameTable &names, QStringView boxText)
     const int rawCount = state.nameIndex;
     for (int i = 1; i <= rawCount; ++i) {
         ++state.writeIndex;
-        QString cleanName;
-        cleanName.reserve(names[i].size());
-        for (const QChar c : std::as_const(names[i])) {
-            if (c != u'\r' && c != u'\n' && c != NameListEndMarker)
-                cleanName += c;
-        }
+        QString cleanName = CleanName(names[i]);
         if (!cleanName.isEmpty()) {
             names[state.writeIndex] = cleanName;
         } else {

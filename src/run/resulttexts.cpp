@@ -11,6 +11,7 @@
 #include "storage/textfile.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -109,55 +110,70 @@ struct ListMeasure
 ListMeasure MeasureList(const CalcState &state)
 {
     ListMeasure measure;
+    // The labels' pieces are the run's names, each shared by hundreds of labels, and
+    // the values a hundred shared texts: each distinct text is checked once, known by
+    // where its characters are and how many of them were checked there.
+    std::unordered_map<const QChar *, qsizetype> checked;
+    const auto check = [&measure, &checked](QStringView piece) {
+        if (!measure.fitsCodePage)
+            return;
+        const auto [known, added] = checked.try_emplace(piece.data(), piece.size());
+        if (added || piece.size() > known->second) {
+            known->second = piece.size();
+            measure.fitsCodePage = FitsCodePage(piece);
+        }
+    };
     for (int p = 1; p <= state.pairCount; ++p) {
         measure.length += RankLineLength(state, p);
         if (measure.fitsCodePage) {
-            state.rankLabel.at(p).forEachPiece(
-                [&measure](QStringView piece) { measure.fitsCodePage = measure.fitsCodePage && FitsCodePage(piece); });
-            measure.fitsCodePage = measure.fitsCodePage && FitsCodePage(state.rankValue[p]);
+            state.rankLabel.at(p).forEachPiece(check);
+            check(state.rankValue[p]);
         }
     }
     return measure;
 }
 
 // The full list, followed by CR LF, streamed to the results file line by line with
-// the progress shown as the lines go out: the list is never held whole, only the line
-// being written. A failure is kept by the writer and reported by its commit.
+// the progress shown as the lines go out: the list is never held whole. A failure is
+// kept by the writer and reported by its commit.
 void StreamListToFile(const CalcState &state, RunSurface &surface, TextFileWriter &file)
 {
     const int pairCount = state.pairCount;
+    // A line of ordinary names is made whole and written at once; a line of long
+    // names goes out piece by piece, each name straight from the ranking.
+    constexpr qsizetype LineAtOnce = 4096;
     ListProgress progress(surface, pairCount);
     QString line;
     for (int p = 1; p <= pairCount; ++p) {
-        line.resize(0);
-        AppendRankLine(line, state, p);
-        file.write(line);
+        if (RankLineLength(state, p) <= LineAtOnce) {
+            line.resize(0);
+            AppendRankLine(line, state, p);
+            file.write(line);
+        } else {
+            ForEachRankLinePiece(state, p, [&file](QStringView piece) { file.write(piece); });
+        }
         progress.afterLine(p);
     }
     file.write(LineEnd);
 }
 
-// The uncomputable list, built from the pairs the run noted, each label in lower
-// case, and shown. Each name is lower-cased once.
+// The uncomputable list, made of the pairs the run noted, each label in lower case,
+// and shown. Each name is lower-cased once, and the list holds it once.
 void ShowUncomputableList(CalcState &state, RunSurface &surface)
 {
-    std::vector<QString> lowerA(std::size_t(state.groupCount[1]) + 1);
-    std::vector<QString> lowerB(std::size_t(state.groupCount[2]) + 1);
-    const auto lower = [](std::vector<QString> &cache, const QString &name, int index) -> const QString & {
-        QString &entry = cache[std::size_t(index)];
-        if (entry.isNull())
-            entry = LowerCase(name);
+    std::vector<int> numberA(std::size_t(state.groupCount[1]) + 1, -1);
+    std::vector<int> numberB(std::size_t(state.groupCount[2]) + 1, -1);
+    UncomputableLines &lines = state.uncomputableText;
+    lines.clear();
+    const auto number = [&lines](std::vector<int> &numbers, const QString &name, int index) {
+        int &entry = numbers[std::size_t(index)];
+        if (entry < 0)
+            entry = lines.addName(LowerCase(name));
         return entry;
     };
-    QString &text = state.uncomputableText;
-    text.clear();
-    for (const auto &[i, j] : state.uncomputablePairs) {
-        text += lower(lowerA, state.namesA[i], i);
-        text += PairLabel::Join;
-        text += lower(lowerB, state.namesB[j], j);
-        text += LineEnd;
-    }
-    surface.setUncomputableText(text);
+    for (const auto &[i, j] : state.uncomputablePairs)
+        lines.addLine(number(numberA, state.namesA[i], i), number(numberB, state.namesB[j], j));
+    surface.setUncomputableText(lines);
 }
 
 } // namespace

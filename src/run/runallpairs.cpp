@@ -140,7 +140,7 @@ std::optional<RunFailure> RunPairLoops(CalcState &state, RunSurface &surface)
 
 void ResetResults(CalcState &state, RunSurface &surface)
 {
-    surface.setUncomputableText(QString());
+    surface.setUncomputableText(UncomputableLines());
     surface.setAllResultsText(QString());
     surface.setTopTenText(QString());
     surface.setBottomTenText(QString());

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class UncomputableLines;
+
 // The pair run's view of the main window: every control the run button's handler,
 // ResetResults, RunAllPairs and the output phase read or write goes through here, so
 // the run can be driven without a window. Multi-line texts are program texts with
@@ -30,8 +32,10 @@ public:
     // Check1 ("Huomioi itserakkaus"); read anew at every pair step of mode A.
     virtual bool selfPairsTicked() const = 0;
 
-    // The result boxes txtpäättymättömät, txttulokset, txttop10 and txtbot10.
-    virtual void setUncomputableText(const QString &text) = 0;
+    // The result boxes txtpäättymättömät, txttulokset, txttop10 and txtbot10. The
+    // uncomputable list comes as its lines (its text is lines.text()), so that a list
+    // of hundreds of millions of characters can be shown without being built whole.
+    virtual void setUncomputableText(const UncomputableLines &lines) = 0;
     virtual void setAllResultsText(const QString &text) = 0;
     virtual void setTopTenText(const QString &text) = 0;
     virtual void setBottomTenText(const QString &text) = 0;

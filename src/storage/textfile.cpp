@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -36,25 +37,6 @@ std::optional<char> High1252Byte(char16_t c)
             return char(0x80 + i);
     }
     return std::nullopt;
-}
-
-// The length of a piece's leading run of ASCII characters, found four characters
-// at a time: a long text is mostly ASCII, and its pieces are checked and written
-// without a test per character.
-qsizetype AsciiPrefix(QStringView piece)
-{
-    const char16_t *chars = piece.utf16();
-    const qsizetype size = piece.size();
-    qsizetype i = 0;
-    for (; i + 4 <= size; i += 4) {
-        quint64 four;
-        std::memcpy(&four, chars + i, sizeof four);
-        if (four & 0xFF80'FF80'FF80'FF80ULL)
-            break;
-    }
-    while (i < size && chars[i] < 0x80)
-        ++i;
-    return i;
 }
 
 bool IsAscii(QByteArrayView bytes)
@@ -102,11 +84,95 @@ bool IsWellFormedUtf8(QByteArrayView bytes)
 
 } // namespace
 
+namespace {
+
+// Characters handled four at a time, as the 16-bit lanes of one 64-bit word: the
+// plain single-byte ranges are their own bytes, so a long text is checked and
+// written without a test per character; only four that hold another character go
+// through the table. The lanes are in memory order, which is the words' on the
+// little-endian machines the program runs on.
+static_assert(std::endian::native == std::endian::little);
+
+// Nonzero when c is not its own byte: beyond 0xFF, or 0x80..0x9F.
+inline char16_t NotPlain(char16_t c)
+{
+    return char16_t((c >> 8) | ((c & 0xE0) == 0x80));
+}
+
+// Whether all four characters of a word are their own bytes: none has a high byte,
+// and none's low byte is 0x80..0x9F (a lane of (c & 0xE0) ^ 0x80 is then zero, and
+// subtracting one from each lane borrows into that lane's top bit).
+inline bool FourPlain(quint64 four)
+{
+    constexpr quint64 Ones = 0x0001'0001'0001'0001ULL;
+    constexpr quint64 Tops = 0x8000'8000'8000'8000ULL;
+    const quint64 c1 = (four & (0xE0 * Ones)) ^ (0x80 * Ones);
+    return (four & (0xFF00 * Ones)) == 0 && ((c1 - Ones) & ~c1 & Tops) == 0;
+}
+
+// The four low bytes of a word's lanes, in order.
+inline quint32 FourBytes(quint64 four)
+{
+    const auto two = [](quint32 lanes) { return (lanes | (lanes >> 8)) & 0xFFFF; };
+    return two(quint32(four)) | (two(quint32(four >> 32)) << 16);
+}
+
+// Writes the bytes of chars[0..count) and returns whether every character has one;
+// a character without one is written as '?'.
+bool PutBlock(const char16_t *chars, qsizetype count, char *out)
+{
+    bool fits = true;
+    for (qsizetype i = 0; i < count; ++i) {
+        const char16_t c = chars[i];
+        if (InPlainRange(c)) {
+            out[i] = char(c);
+        } else {
+            const std::optional<char> byte = High1252Byte(c);
+            fits = fits && byte.has_value();
+            out[i] = byte.value_or('?');
+        }
+    }
+    return fits;
+}
+
+// The bytes of a piece, written to out; returns the end, and sets *fits to false
+// when a character has no byte. One pass over the piece.
+char *PutPiece(QStringView piece, char *out, bool *fits)
+{
+    const char16_t *chars = piece.utf16();
+    const qsizetype size = piece.size();
+    qsizetype i = 0;
+    for (; i + 4 <= size; i += 4) {
+        quint64 four;
+        std::memcpy(&four, chars + i, sizeof four);
+        if (FourPlain(four)) {
+            const quint32 bytes = FourBytes(four);
+            std::memcpy(out + i, &bytes, sizeof bytes);
+        } else if (!PutBlock(chars + i, 4, out + i)) {
+            *fits = false;
+        }
+    }
+    if (!PutBlock(chars + i, size - i, out + i))
+        *fits = false;
+    return out + size;
+}
+
+} // namespace
+
 bool FitsCodePage(QStringView piece)
 {
-    for (const QChar qc : piece.sliced(AsciiPrefix(piece))) {
-        const char16_t c = qc.unicode();
-        if (!InPlainRange(c) && !High1252Byte(c))
+    const char16_t *chars = piece.utf16();
+    const qsizetype size = piece.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (i + 4 <= size) {
+            quint64 four;
+            std::memcpy(&four, chars + i, sizeof four);
+            if (FourPlain(four)) {
+                i += 3;
+                continue;
+            }
+        }
+        if (NotPlain(chars[i]) && !High1252Byte(chars[i]))
             return false;
     }
     return true;
@@ -114,36 +180,30 @@ bool FitsCodePage(QStringView piece)
 
 char *PutCodePageBytes(QStringView piece, char *out)
 {
-    const qsizetype ascii = AsciiPrefix(piece);
-    const char16_t *chars = piece.utf16();
-    for (qsizetype i = 0; i < ascii; ++i)
-        out[i] = char(chars[i]);
-    out += ascii;
-    for (const QChar qc : piece.sliced(ascii)) {
-        const char16_t c = qc.unicode();
-        *out++ = InPlainRange(c) ? char(c) : High1252Byte(c).value_or('?');
-    }
-    return out;
+    bool fits = true;
+    return PutPiece(piece, out, &fits);
 }
 
 QByteArray EncodeFileText(std::initializer_list<QStringView> pieces)
 {
-    bool fits = true;
+    // One pass: the bytes are written as the pieces are checked, and only a text
+    // that turns out not to fit is written again, in UTF-8.
     qsizetype size = 0;
-    for (QStringView piece : pieces) {
-        fits = fits && FitsCodePage(piece);
+    for (QStringView piece : pieces)
         size += piece.size();
-    }
-    if (!fits) {
-        QByteArray bytes = Utf8ByteOrderMark.toByteArray();
-        for (QStringView piece : pieces)
-            bytes += piece.toUtf8();
-        return bytes;
-    }
     QByteArray bytes(size, Qt::Uninitialized);
     char *out = bytes.data();
+    bool fits = true;
+    for (QStringView piece : pieces) {
+        out = PutPiece(piece, out, &fits);
+        if (!fits)
+            break;
+    }
+    if (fits)
+        return bytes;
+    bytes = Utf8ByteOrderMark.toByteArray();
     for (QStringView piece : pieces)
-        out = PutCodePageBytes(piece, out);
+        bytes += piece.toUtf8();
     return bytes;
 }
 
@@ -167,10 +227,19 @@ QString DecodeFileText(QByteArrayView bytes, bool *clean, FileEncoding *encoding
     }
     if (encoding)
         *encoding = FileEncoding::CodePage;
+    return DecodeCodePage(bytes);
+}
+
+QString DecodeCodePage(QByteArrayView bytes)
+{
+    // Written through a pointer: the string's own index operator checks for sharing
+    // at every character.
     QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        text[i] = QChar(b >= 0x80 && b < 0xA0 ? High1252[b - 0x80] : char16_t(b));
+        const unsigned char b = in[i];
+        out[i] = (b & 0xE0) == 0x80 ? High1252[b - 0x80] : char16_t(b);
     }
     return text;
 }

@@ -54,6 +54,9 @@ enum class FileEncoding {
 // which reading was chosen.
 QString DecodeFileText(QByteArrayView bytes, bool *clean = nullptr, FileEncoding *encoding = nullptr);
 
+// The text of Windows-1252 bytes, whatever they look like: every byte its character.
+QString DecodeCodePage(QByteArrayView bytes);
+
 // Whether DecodeFileText reads the bytes as UTF-8 without a byte-order mark: bytes
 // beyond ASCII, well-formed UTF-8 throughout.
 bool ReadsAsUtf8(QByteArrayView bytes);

@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -18,6 +19,8 @@ private slots:
     void prepareKeyword();
     void keywordTooLong();
     void tallyOverflow();
+    void longTextCountsAsItsParts_data();
+    void longTextCountsAsItsParts();
     void shorterKeywordAfterLongerOne_data();
     void shorterKeywordAfterLongerOne();
 };
@@ -138,6 +141,42 @@ void TestCalculator::tallyOverflow()
     QVERIFY(!ComputeLovePercentage(state, QString(32768, u'l'), 100).has_value());
     // A 100 000-character name of other letters is fine.
     QVERIFY(ComputeLovePercentage(state, QString(100000, u'x'), 100).has_value());
+}
+
+void TestCalculator::longTextCountsAsItsParts_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("piece"); // written again and again into a long text
+
+    QTest::newRow("ASCII, both cases") << u"LOVES"_s << u"Love is all, LOVES you "_s;
+    QTest::newRow("Finnish letters") << u"ÄITI"_s << u"äiti Äiti ääni "_s;
+    QTest::newRow("repeated keyword letters") << u"ANNA"_s << u"anna Hanna "_s;
+    QTest::newRow("long s, upper case S") << u"SUS"_s << u"ſuſ sus "_s;
+    QTest::newRow("y with diaeresis, upper beyond Latin-1") << u"ÿ"_s << u"ÿŸy "_s;
+    QTest::newRow("micro sign, upper Greek mu") << u"µM"_s << u"µΜm "_s;
+}
+
+// A long text (a name pasted by mistake) is counted by character before the counts are
+// matched to the keyword; its counts are those of its parts counted one by one.
+void TestCalculator::longTextCountsAsItsParts()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, piece);
+    CalcState state;
+    QVERIFY(PrepareKeyword(state, keyword));
+    QString text;
+    while (text.size() < 5000)
+        text += piece;
+
+    KeyLetterCounts parts;
+    for (qsizetype from = 0; from < text.size(); from += 100) {
+        const KeyLetterCounts part = CountKeyLetters(state, QStringView(text).sliced(from, std::min<qsizetype>(100, text.size() - from)));
+        for (std::size_t k = 0; k < parts.tally.size(); ++k)
+            parts.tally[k] += part.tally[k];
+    }
+    const KeyLetterCounts whole = CountKeyLetters(state, text);
+    QCOMPARE(whole.tally, parts.tally);
+    QVERIFY(whole.tally[1] > 0);
 }
 
 void TestCalculator::shorterKeywordAfterLongerOne_data()

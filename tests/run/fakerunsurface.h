@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/uncomputablelines.h"
 #include "run/runsurface.h"
 
 #include <QString>
@@ -53,7 +54,11 @@ public:
         ++check1Reads;
         return check1;
     }
-    void setUncomputableText(const QString &text) override { uncomputableBox = text; note(u"uncomputable", text); }
+    void setUncomputableText(const UncomputableLines &lines) override
+    {
+        uncomputableBox = lines.text();
+        note(u"uncomputable", uncomputableBox);
+    }
     void setAllResultsText(const QString &text) override { allResultsBox = text; note(u"all", text); }
     void setTopTenText(const QString &text) override { topTenBox = text; note(u"top", text); }
     void setBottomTenText(const QString &text) override { bottomTenBox = text; note(u"bottom", text); }

@@ -133,7 +133,7 @@ void TestPairRun::pairOrder()
     else
         f.runWithGroupB(groupA, groupB);
 
-    QCOMPARE(f.state->uncomputableText, Lines(computed));
+    QCOMPARE(f.state->uncomputableText.text(), Lines(computed));
     QCOMPARE(f.state->pairCount, computed.size());
     // Events run before every step, skipped self-pairs included; Check1 is read at
     // every step of mode A and never in mode B.
@@ -155,7 +155,7 @@ void TestPairRun::check1ToggledMidRun()
     };
     f.runWithinGroupA({u"Aino"_s, u"Eero"_s, u"Ilkka"_s});
 
-    QCOMPARE(f.state->uncomputableText,
+    QCOMPARE(f.state->uncomputableText.text(),
              Lines({u"aino + eero"_s, u"aino + ilkka"_s, u"eero + eero"_s, u"eero + ilkka"_s}));
 }
 
@@ -363,8 +363,8 @@ void TestPairRun::uncomputableList()
     f.surface.keyword = u"Q"_s; // one letter: every pair is "X"
     f.runWithGroupB({u"Matti"_s, u"Äijä Öhman"_s}, {u"Maija"_s});
 
-    QCOMPARE(f.state->uncomputableText, u"matti + maija\r\näijä öhman + maija\r\n"_s);
-    QCOMPARE(f.surface.uncomputableBox, f.state->uncomputableText);
+    QCOMPARE(f.state->uncomputableText.text(), u"matti + maija\r\näijä öhman + maija\r\n"_s);
+    QCOMPARE(f.surface.uncomputableBox, f.state->uncomputableText.text());
     QCOMPARE(f.state->uncomputableCount, qint16(2));
     QCOMPARE(f.surface.countersLine, u"2 henkilö(ä), 2 pari(a), 0 99%-tulos(ta), 2 laskukelvoton(ta)"_s);
     // The result lists keep the names as typed.

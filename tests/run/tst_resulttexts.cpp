@@ -314,7 +314,7 @@ void TestResultTexts::fileFailures()
     // The boxes written before the failure keep their texts; the list box stays empty.
     QCOMPARE(f.surface.topTenBox, list.lines(1, 10));
     QCOMPARE(f.surface.bottomTenBox, list.lines(500, 491));
-    QCOMPARE(f.surface.uncomputableBox, f.state->uncomputableText);
+    QCOMPARE(f.surface.uncomputableBox, f.state->uncomputableText.text());
     QCOMPARE(f.surface.allResultsBox, QString());
     // The bar is not reset and the ranking keeps its values.
     QCOMPARE(f.surface.barWidth, 100.0);

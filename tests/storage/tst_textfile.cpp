@@ -18,6 +18,8 @@ private slots:
     void reading();
     void everyByteRoundTrips();
     void piecesEncodeAsOneText();
+    void characterAtEveryPlace_data();
+    void characterAtEveryPlace();
     void splitLines_data();
     void splitLines();
     void writeReplacesWhole();
@@ -109,6 +111,39 @@ void TestTextFile::piecesEncodeAsOneText()
     QCOMPARE(EncodeFileText({u"Pää", u"\r\n"}), QByteArray("P\xE4\xE4\r\n"));
     // A character outside the code page in any piece makes the whole file UTF-8.
     QCOMPARE(EncodeFileText({u"ä", u"Ł"}), QByteArray("\xEF\xBB\xBF\xC3\xA4\xC5\x81"));
+}
+
+void TestTextFile::characterAtEveryPlace_data()
+{
+    QTest::addColumn<QChar>("character");
+    QTest::addColumn<int>("place");
+    // Texts are checked and written four characters at a time: a character beyond
+    // ASCII at the first or last place of four, or in the two after the last four, is
+    // found and written as anywhere else.
+    for (const QChar character : {QChar(u'ä'), QChar(u'€'), QChar(0x0081), QChar(u'Ł'), QChar(0x0100)}) {
+        for (const int place : {0, 1, 3, 4, 5, 15, 16, 39, 40, 41}) {
+            QTest::addRow("U+%04X at %d", character.unicode(), place) << character << place;
+        }
+    }
+}
+
+void TestTextFile::characterAtEveryPlace()
+{
+    QFETCH(QChar, character);
+    QFETCH(int, place);
+    QString text(42, u'a');
+    text[place] = character;
+    const QByteArray alone = EncodeFileText(QString(character));
+    const bool fits = alone.size() == 1;
+
+    QCOMPARE(FitsCodePage(text), fits);
+    QByteArray expected(42, 'a');
+    expected[place] = fits ? alone[0] : '?';
+    QByteArray put(42, '\0');
+    QCOMPARE(PutCodePageBytes(text, put.data()), put.data() + 42);
+    QCOMPARE(put, expected);
+    QCOMPARE(EncodeFileText({QStringView(text).first(20), QStringView(text).sliced(20)}),
+             fits ? expected : Utf8ByteOrderMark.toByteArray() + text.toUtf8());
 }
 
 void TestTextFile::splitLines_data()

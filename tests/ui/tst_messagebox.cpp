@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 class TestMessageBox : public QObject
@@ -19,6 +21,7 @@ class TestMessageBox : public QObject
 
 private slots:
     void realBox();
+    void readyBoxShownAgain();
     void hookStandsIn();
     void inputBoxShowsItsTitle();
 };
@@ -60,6 +63,61 @@ void TestMessageBox::realBox()
     QCOMPARE(icon, QMessageBox::NoIcon);
     QCOMPARE(buttons, 1);
     QVERIFY(modal);
+}
+
+// A window's ready box is the one every message over it shows, the same box each
+// time with the new text; a message from inside its loop gets a box of its own.
+void TestMessageBox::readyBoxShownAgain()
+{
+    QWidget window;
+    window.show();
+    PrepareMessageBox(&window);
+    PrepareMessageBox(&window); // once is enough: still one box
+    const QList<QMessageBox *> ready = window.findChildren<QMessageBox *>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(ready.size(), 1);
+    QVERIFY(!ready.front()->isVisible());
+
+    QList<QMessageBox *> shown;
+    QStringList texts;
+    bool nested = false;
+    // Notes the box that is up and closes it; the outer box of the nested case opens
+    // the inner one first, which a timer of its own closes (a timer does not fire
+    // again inside its own handler).
+    const auto takeBox = [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shown << box;
+        texts << box->text();
+        QCOMPARE(box->windowTitle(), u"HURMILA!"_s);
+        QCOMPARE(box->icon(), QMessageBox::NoIcon);
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        QCOMPARE(box->buttons().size(), 1);
+        QCOMPARE(box->standardButton(box->buttons().front()), QMessageBox::Ok);
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Ok));
+        if (std::exchange(nested, false))
+            ShowMessageBox(u"Sisempi"_s, &window);
+        box->button(QMessageBox::Ok)->click();
+    };
+    QTimer closer;
+    QTimer innerCloser;
+    for (QTimer *timer : {&closer, &innerCloser}) {
+        timer->setInterval(10);
+        connect(timer, &QTimer::timeout, this, takeBox);
+        timer->start();
+    }
+    ShowMessageBox(u"Ensimmäinen"_s, &window);
+    ShowMessageBox(u"Toinen <i>teksti</i>"_s, &window);
+    nested = true;
+    ShowMessageBox(u"Ulompi"_s, &window);
+    closer.stop();
+    innerCloser.stop();
+
+    QCOMPARE(texts, (QStringList{u"Ensimmäinen"_s, u"Toinen <i>teksti</i>"_s, u"Ulompi"_s, u"Sisempi"_s}));
+    QCOMPARE(shown.mid(0, 3), (QList<QMessageBox *>{ready.front(), ready.front(), ready.front()}));
+    QVERIFY(shown[3] != ready.front());
+    QCOMPARE(window.findChildren<QMessageBox *>(Qt::FindDirectChildrenOnly), ready);
+    QVERIFY(!ready.front()->isVisible());
 }
 
 void TestMessageBox::hookStandsIn()

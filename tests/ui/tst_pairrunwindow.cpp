@@ -73,6 +73,8 @@ private slots:
     void failingOpenerIsTold_data();
     void failingOpenerIsTold();
 #endif
+    void uncomputableListOfLongNames_data();
+    void uncomputableListOfLongNames();
     void tooManyLinesChangesNothing();
     void typedCharactersReachTheRun();
     void boxTextRoundTrip_data();
@@ -388,6 +390,56 @@ void TestPairRunWindow::closeDuringRun()
 
 // Above 64000 characters the list goes to tulokset.txt in the working directory, the
 // message box tells so, and the file is handed to the desktop by its absolute path.
+void TestPairRunWindow::uncomputableListOfLongNames_data()
+{
+    QTest::addColumn<int>("names");   // in each box
+    QTest::addColumn<bool>("inParts"); // the list is over a million characters
+    QTest::newRow("in one go") << 2 << false;
+    QTest::newRow("in parts") << 10 << true;
+}
+
+// Names of 10 000 characters, most of whose pairs cannot be computed: the list in
+// "Ei voi laskea" is the state's text, set as one change whether it goes into its box
+// at once or, over a million characters, in parts; as after any setting of a box's
+// text, nothing can be undone and the cursor is at the start. A second run empties
+// the box and fills it again.
+void TestPairRunWindow::uncomputableListOfLongNames()
+{
+    QFETCH(int, names);
+    QFETCH(bool, inParts);
+    const QStringList stems{u"Aino Salminen "_s, u"Eino Heikkinen "_s, u"Väinö Huttunen "_s, u"Tuula Hirvonen "_s,
+                            u"Matti Karjalainen "_s, u"Maija Miettinen "_s, u"Juhani Huttunen "_s,
+                            u"Helena Ahonen "_s, u"Mikko Eskola "_s, u"Anna Jääskeläinen "_s};
+    QStringList lines;
+    for (int i = 0; i < names; ++i) {
+        QString name;
+        while (name.size() < 10'000)
+            name += stems[i];
+        lines << name.first(10'000);
+    }
+
+    MainWindow window;
+    QVERIFY(ShowAndWait(window));
+    const Form1Controls &c = window.controls();
+    c.Option2->click();
+    c.laatikko1->setPlainText(lines.join(u'\n'));
+    c.laatikko2->setPlainText(lines.join(u'\n'));
+    QSignalSpy changes(c.txtpaattymattomat, &QPlainTextEdit::textChanged);
+
+    for (int run = 1; run <= 2; ++run) {
+        ClickRun(window);
+        const QString expected = window.state().uncomputableText.text().replace(u"\r\n"_s, u"\n"_s);
+        QVERIFY(window.state().uncomputableCount > 0);
+        QCOMPARE(expected.size() > (1 << 20), inParts);
+        QVERIFY(expected.startsWith(lines.front().toLower().first(20)));
+        QVERIFY(BoxText(c.txtpaattymattomat) == expected); // not QCOMPARE: it would print a million characters
+        QCOMPARE(changes.size(), run == 1 ? 1 : 3);
+        QVERIFY(!c.txtpaattymattomat->document()->isUndoAvailable());
+        QCOMPARE(c.txtpaattymattomat->textCursor().position(), 0);
+        QCOMPARE(c.Label7->text(), u"Hurmila!"_s);
+    }
+}
+
 void TestPairRunWindow::longListGoesToFile()
 {
     MainWindow window;

@@ -7,6 +7,8 @@
 #include "ui/design/fonts.h"
 #include "ui/design/twips.h"
 #include "ui/platform/appicon.h"
+#include "ui/platform/firstframe.h"
+#include "ui/platform/messagebox.h"
 #include "ui/widgets/clicklabel.h"
 #include "ui/widgets/focusmarkstyle.h"
 #include "ui/widgets/framebox.h"
@@ -232,6 +234,10 @@ Form1Controls BuildForm1(QMainWindow *form)
     c.Label2->setBuddy(c.txttulokset);
     for (QRadioButton *option : {c.Option1, c.Option2})
         option->setAccessibleDescription(c.Frame1->title() + u' ' + option->text());
+
+    // The run's message box, ready once the window is up, not before: the window
+    // appears without waiting for it, and a run's end shows it at once.
+    AfterFirstFrame(form, [form] { PrepareMessageBox(form); });
 
     return c;
 }

@@ -1,6 +1,7 @@
 #include "ui/mainwindow/windowrunsurface.h"
 
 #include "core/linebreaks.h"
+#include "core/uncomputablelines.h"
 #include "run/runfailure.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/texteditor.h"
@@ -16,12 +17,83 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+// The uncomputable list above this many characters goes into its box in parts.
+constexpr qsizetype LinesAtOnce = 1 << 20;
+
+// The lines' text as the box holds it, lines separated by "\n".
+QString BoxLinesText(const UncomputableLines &lines)
+{
+    QString text;
+    text.reserve(lines.size());
+    lines.forEachLine([&text](QStringView a, QStringView b) {
+        text += a;
+        text += UncomputableLines::Join;
+        text += b;
+        text += u'\n';
+    });
+    return text;
+}
+
+// Sets a box's text to the lines as SetBoxText does: only a different text is a
+// change, and a change runs the box's change handler once. A long list goes in one
+// part after another, within one edit, so that the box's document is its only
+// whole copy: the text never exists beside it, nor does a copy with other line
+// breaks. As after setPlainText, nothing can be undone and the cursor is at the
+// start.
+void SetBoxLines(QPlainTextEdit *box, const UncomputableLines &lines)
+{
+    QTextDocument *document = box->document();
+    const qsizetype boxLength = document->characterCount() - 1;
+    const qsizetype newLength = lines.size() - lines.lineCount(); // each CR LF a "\n"
+    if (lines.size() <= LinesAtOnce || (boxLength == newLength && BoxText(box) == BoxLinesText(lines))) {
+        SetBoxText(box, BoxLinesText(lines));
+        return;
+    }
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    QString part;
+    part.reserve(LinesAtOnce);
+    const auto put = [&cursor, &part] {
+        cursor.insertText(part);
+        part.resize(0);
+    };
+    lines.forEachLine([&part, &put](QStringView a, QStringView b) {
+        for (const QStringView piece : {a, UncomputableLines::Join, b}) {
+            if (part.size() + piece.size() > LinesAtOnce && !part.isEmpty())
+                put();
+            part += piece;
+        }
+        part += u'\n';
+    });
+    if (!part.isEmpty())
+        put();
+    cursor.endEditBlock();
+    document->setUndoRedoEnabled(undo);
+    document->setModified(false);
+    box->moveCursor(QTextCursor::Start);
+}
+
+} // namespace
 
 WindowRunSurface::WindowRunSurface(const Form1Controls &controls, QWidget *window)
     : m_controls(controls)
     , m_window(window)
 {
+    m_progressPaintTimer.setSingleShot(true);
+    QObject::connect(&m_progressPaintTimer, &QTimer::timeout, m_window, [this] {
+        m_progressPaintHeld = false;
+        m_sinceProgressPaint.start();
+        setProgressPaintsEnabled(true); // repaints what changed meanwhile
+    });
 }
 
 QString WindowRunSurface::runButtonCaption() const
@@ -69,9 +141,9 @@ bool WindowRunSurface::selfPairsTicked() const
     return m_controls.Check1->isChecked();
 }
 
-void WindowRunSurface::setUncomputableText(const QString &text)
+void WindowRunSurface::setUncomputableText(const UncomputableLines &lines)
 {
-    SetBoxText(m_controls.txtpaattymattomat, FromCrLf(text));
+    SetBoxLines(m_controls.txtpaattymattomat, lines);
 }
 
 void WindowRunSurface::setAllResultsText(const QString &text)
@@ -125,13 +197,10 @@ void WindowRunSurface::paintProgressAtFrameRate()
     // A change within the frame after the last painted one: hold the repaints until
     // the frame is over. The timer fires in the run's next event pass after that, or
     // in the event loop once the run has ended.
+    // One timer, started again for each held frame.
     m_progressPaintHeld = true;
     setProgressPaintsEnabled(false);
-    QTimer::singleShot(FrameMs - m_sinceProgressPaint.elapsed(), m_window, [this] {
-        m_progressPaintHeld = false;
-        m_sinceProgressPaint.start();
-        setProgressPaintsEnabled(true); // repaints what changed meanwhile
-    });
+    m_progressPaintTimer.start(int(FrameMs - m_sinceProgressPaint.elapsed()));
 }
 
 void WindowRunSurface::setProgressPaintsEnabled(bool enabled)

@@ -4,6 +4,7 @@
 #include "ui/mainwindow/form1layout.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <functional>
 #include <utility>
@@ -27,7 +28,7 @@ public:
     QString groupBText() const override;
     bool pairsWithinGroupA() const override;
     bool selfPairsTicked() const override;
-    void setUncomputableText(const QString &text) override;
+    void setUncomputableText(const UncomputableLines &lines) override;
     void setAllResultsText(const QString &text) override;
     void setTopTenText(const QString &text) override;
     void setBottomTenText(const QString &text) override;
@@ -50,6 +51,7 @@ private:
     const Form1Controls &m_controls;
     QWidget *m_window;
     QElapsedTimer m_sinceProgressPaint;
+    QTimer m_progressPaintTimer; // ends a held frame
     bool m_progressPaintHeld = false;
     std::function<void()> m_beforeEvents;
 };

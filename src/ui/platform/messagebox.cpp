@@ -4,11 +4,13 @@
 
 #include <QMessageBox>
 
+#include <memory>
 #include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
 MessageBoxHook &Hook()
 {
     static MessageBoxHook hook;
@@ -30,7 +32,49 @@ void SetUp(QMessageBox &box, const QString &text)
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
 }
+
+// The name of the box a window keeps ready.
+constexpr QStringView ReadyBoxName = u"hurmilaMessageBox";
+
+// The program's message box: "HURMILA!", no icon, the text as typed, one standard OK
+// button, which is the default.
+QMessageBox *MakeBox(QWidget *parent)
+{
+    auto *box = new QMessageBox(parent);
+    box->setWindowTitle(u"HURMILA!"_s);
+    box->setIcon(QMessageBox::NoIcon);
+    // The text often carries names the user typed: show it as typed, never as markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setStandardButtons(QMessageBox::Ok);
+    box->setDefaultButton(QMessageBox::Ok);
+    return box;
+}
+
+QMessageBox *ReadyBox(QWidget *parent)
+{
+    return parent ? parent->findChild<QMessageBox *>(ReadyBoxName.toString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
 } // namespace
+
+void PrepareMessageBox(QWidget *parent)
+{
+#ifdef Q_OS_WASM
+    // A page keeps sending the keys to a box that was shown and hidden again, not to
+    // the window activated after it: there every message has a box of its own.
+    Q_UNUSED(parent);
+#else
+    if (!parent || ReadyBox(parent))
+        return;
+    QMessageBox *box = MakeBox(parent);
+    box->setObjectName(ReadyBoxName.toString());
+    // Its style and its button's icon are made now, not when it shows. Its window is
+    // made when it first shows and kept from then on: a hidden modal box's window made
+    // ahead of its first show changes where the pointer's moves go on the offscreen
+    // platform, so it is not made before it is wanted.
+    box->ensurePolished();
+#endif
+}
 
 void ShowMessageBox(const QString &text, QWidget *parent)
 {
@@ -38,12 +82,17 @@ void ShowMessageBox(const QString &text, QWidget *parent)
         Hook()(text, parent);
         return;
     }
-    QMessageBox box(parent);
-    SetUp(box, text);
-    box.setStandardButtons(QMessageBox::Ok);
-    box.setDefaultButton(QMessageBox::Ok);
+    // The window's ready box, unless it is showing already (a message from inside
+    // another's loop): then a box of its own, gone when it closes.
+    QMessageBox *box = ReadyBox(parent);
+    std::unique_ptr<QMessageBox> own;
+    if (!box || box->isVisible()) {
+        own.reset(MakeBox(parent));
+        box = own.get();
+    }
+    box->setText(text);
     PrepareEventLoop();
-    box.exec();
+    box->exec();
 }
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)

@@ -7,8 +7,14 @@
 class QWidget;
 
 // Shows a message to the user: a modal box titled "HURMILA!" with the text, one OK
-// button and no icon. Returns when the user has closed it.
+// button (the standard one) and no icon. Returns when the user has closed it.
 void ShowMessageBox(const QString &text, QWidget *parent = nullptr);
+
+// Makes the box that ShowMessageBox shows over `parent` ready before it is needed:
+// built, styled and with its window made, kept hidden as a child of `parent` and
+// shown again for every message over it. A run's message then comes up at once.
+// On a web page it does nothing: each message has a box of its own there.
+void PrepareMessageBox(QWidget *parent);
 
 // Tests put a hook in place of the box so that nothing waits for a person; an empty
 // hook brings the real box back. Returns the hook that was in place.
