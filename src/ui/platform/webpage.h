@@ -6,6 +6,7 @@
 #include <functional>
 
 class QWidget;
+class SettingsStore;
 struct CalcState;
 
 // Where the program on a web page (the WebAssembly build) differs from the desktop
@@ -38,15 +39,16 @@ bool PageIsPaused();
 // greeting switch or the archive differ from the page's hurmila.ini (or the browser
 // could not store it last time), they are saved at once. The stored files are read
 // into the page's folder, the record merged with them and written as on the desktop
-// (SaveSettings), and the program's files stored in the browser again in one
+// (the window's SettingsStore), and the program's files stored in the browser again in one
 // transaction, which stores nothing when another tab stored hurmila.ini meanwhile:
 // the save then goes round again. The state then holds the merged archive as loaded,
-// so that the next save adds only what follows it. Failures (SaveSettings' own, or
-// the browser's storage failing) go to showMessage as SaveSettings reports them.
+// so that the next save adds only what follows it. Failures (the save's own, or
+// the browser's storage failing) go to showMessage as the save reports them.
 // Called while the page is paused (from a handler that runs during a run's pause or
 // another save), it only notes that it was asked: the save that is waiting goes round
 // once more, and a run's end saves anyway. Returns false when a save failed.
-bool KeepSettingsOnPage(CalcState &state, const std::function<void(const QString &)> &showMessage);
+bool KeepSettingsOnPage(CalcState &state, SettingsStore &settings,
+                        const std::function<void(const QString &)> &showMessage);
 
 // Offers a file of the working folder to the user as a download of the same name,
 // its bytes unchanged. False when it cannot be read.
