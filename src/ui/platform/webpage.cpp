@@ -1,10 +1,10 @@
+// The program on a web page (the WebAssembly build only).
 #include "ui/platform/webpage.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
 
-#ifdef Q_OS_WASM
 #include "core/calcstate.h"
 #include "storage/settings.h"
 #include "storage/settingsstore.h"
@@ -19,33 +19,21 @@
 #include <QWindow>
 
 #include <emscripten.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
 void ShowTopLevel(QWidget *window)
 {
-#ifdef Q_OS_WASM
     // show() takes the platform's default state for a main window, which on a page
     // is full screen.
     window->setVisible(true);
-#else
-    window->show();
-#endif
 }
 
 void PrepareEventLoop()
 {
-#ifdef Q_OS_WASM
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-#endif
 }
 
-#ifndef Q_OS_WASM
-void LetPageRun()
-{
-}
-#else
 // The page's side of these (dist/web/storage.js and hurmila-loader.js).
 EM_JS(int, hurmila_storage_state, (), {
     var storage = Module['hurmilaStorage'];
@@ -304,4 +292,3 @@ void TellPageClosed()
 {
     hurmila_tell_closed();
 }
-#endif
