@@ -250,6 +250,12 @@ WriteOutcome MergeAndWrite(const CalcState &state, const QDir &directory, const 
 
 } // namespace
 
+SettingsRecord ReadSettingsRecord(const QDir &directory)
+{
+    const SettingsFile file = ReadSettingsFile(directory.filePath(SettingsFileName.toString()));
+    return file.found == SettingsFile::Read ? ParseSettingsBytes(file.bytes).record : SettingsRecord{};
+}
+
 QString KeepSettingsBackup(const QDir &directory, QByteArrayView bytes)
 {
     for (int n = 0; n <= NumberedBackups; ++n) {

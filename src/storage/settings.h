@@ -124,6 +124,10 @@ bool SaveSettings(const CalcState &state, const QDir &directory,
                   const std::function<void(const QString &)> &showMessage, const LockWait &waiting = {},
                   SaveSession *session = nullptr);
 
+// The record directory/hurmila.ini holds, read as LoadSettings reads it; an empty
+// record when there is none or it cannot be read.
+SettingsRecord ReadSettingsRecord(const QDir &directory);
+
 // Keeps `bytes` as a backup of the settings file in `directory`, under the first name
 // of hurmila.ini.bak, hurmila.ini.bak.1, hurmila.ini.bak.2, … that nothing holds (no
 // file, no link): an existing backup is never replaced or written through. Returns the

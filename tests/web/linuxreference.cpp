@@ -201,7 +201,7 @@ int main(int argc, char *argv[])
         } else if (step.contains(u"toggleGreeting"_s)) {
             window->controls().v_alkuyllari->trigger();
         } else if (step.contains(u"settings"_s)) {
-            SaveSettings(window->state(), QDir(), {});
+            window->saveSettings();
             result[u"settings"_s] = AsLatin1(FileBytes(SettingsFileName.toString()));
         } else if (step.contains(u"couples"_s)) {
             window->controls().v_puluset->trigger();

@@ -8,7 +8,7 @@
 #include "ui/design/twips.h"
 #include "ui/design/windowcentring.h"
 #include "ui/platform/messagebox.h"
-#include "ui/platform/webpage.h"
+#include "ui/platform/eventloop.h"
 #include "ui/widgets/picturebox.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "core/archive.h"
 #include "run/pairrun.h"
 #include "startup/startupsequence.h"
-#include "storage/couplejournal.h"
+#include "storage/settingsstore.h"
 #include "storage/settings.h"
 #include "ui/couples/coupleswindow.h"
 #include "ui/design/colours.h"
@@ -35,14 +35,15 @@ MainWindow::MainWindow(QWidget *parent)
     , m_startupSurface(std::make_unique<WindowStartupSurface>(m_controls, *this))
     , m_runSurface(std::make_unique<WindowRunSurface>(m_controls, this))
     , m_pairRun(std::make_unique<PairRun>(*m_state, *m_runSurface))
+#ifdef Q_OS_WASM
+    , m_settings(std::make_unique<SettingsStore>(QDir(), false)) // the page saves at every change
+#else
+    , m_settings(std::make_unique<SettingsStore>(QDir()))
+#endif
 {
     const Form1Controls &c = m_controls;
-#ifndef Q_OS_WASM
     // A couple a run finds is on disk before the next pair is computed.
-    m_journal = std::make_unique<CoupleJournal>(QDir());
-    m_saveSession.journal = m_journal.get();
     m_runSurface->setBeforeEvents([this] { keepNewCouples(); });
-#endif
 
     connect(c.Command1, &QPushButton::clicked, this, &MainWindow::command1Click);
     connect(c.Command2, &QPushButton::clicked, this, &MainWindow::ClearAllBoxes);
@@ -74,16 +75,14 @@ void MainWindow::load()
     // designed size now, so that the load centres it by that size.
     adjustSize();
     RunStartupSequence(*m_state, *m_startupSurface, {m_random, QDir(), InstalledListFolder()});
-    if (m_journal)
-        m_journal->start(m_state->archive99Loaded);
+    m_settings->loaded(*m_state);
     keepNewCouples();     // journals left by other windows, a couple the greeting added
     keepSettingsOnPage(); // the same on a page
 }
 
 void MainWindow::keepNewCouples()
 {
-    if (m_journal)
-        m_journal->keep(m_state->archive99Text);
+    m_settings->keepNewCouples(*m_state);
 }
 
 void MainWindow::ClearAllBoxes()
@@ -167,8 +166,7 @@ void MainWindow::removeCouples(const QStringList &shown, const QList<qsizetype> 
 {
     keepNewCouples(); // what was found before is in the journal first
     m_state->archive99Text = ArchiveWithoutRows(m_state->archive99Text, shown, rows);
-    if (m_journal)
-        m_journal->restart(m_state->archive99Text);
+    m_settings->archiveEdited(*m_state);
     keepSettingsOnPage();
 }
 
@@ -176,8 +174,7 @@ void MainWindow::restoreCouples(const QStringList &shown, const QList<qsizetype>
 {
     keepNewCouples();
     m_state->archive99Text = ArchiveWithRows(m_state->archive99Text, shown, rows);
-    if (m_journal)
-        m_journal->restart(m_state->archive99Text);
+    m_settings->archiveEdited(*m_state);
     keepSettingsOnPage();
 }
 
@@ -218,9 +215,8 @@ bool MainWindow::saveSettings()
     m_saving = true;
     SaveWait wait(this);
     bool told = false;
-    keepNewCouples();
-    SaveSettings(
-        *m_state, QDir(), [&](const QString &text) { ShowMessageBox(text, this); },
+    m_settings->save(
+        *m_state, [&](const QString &text) { ShowMessageBox(text, this); },
         [&](int waitedMs) {
             const bool goOn = wait.keepWaiting(waitedMs);
             if (!told && waitedMs >= LockMomentMs) {
@@ -228,8 +224,7 @@ bool MainWindow::saveSettings()
                 emit waitingForSettings();
             }
             return goOn;
-        },
-        &m_saveSession);
+        });
     m_saving = false;
     return !wait.givenUp();
 }
@@ -253,6 +248,6 @@ bool MainWindow::unloadForm()
 void MainWindow::keepSettingsOnPage()
 {
 #ifdef Q_OS_WASM
-    KeepSettingsOnPage(*m_state, [this](const QString &text) { ShowMessageBox(text, this); });
+    KeepSettingsOnPage(*m_state, *m_settings, [this](const QString &text) { ShowMessageBox(text, this); });
 #endif
 }

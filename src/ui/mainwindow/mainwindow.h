@@ -2,7 +2,6 @@
 
 #include "core/calcstate.h"
 #include "startup/randomsource.h"
-#include "storage/settings.h"
 #include "ui/couples/couplesarchive.h"
 #include "ui/mainwindow/form1layout.h"
 
@@ -11,7 +10,7 @@
 #include <memory>
 
 class ClickLabel;
-class CoupleJournal;
+class SettingsStore;
 class PairRun;
 class QPlainTextEdit;
 class StatusHelp;
@@ -116,9 +115,9 @@ private:
     // Unloaded: the archive is saved, and the 99% window can no longer change it.
     bool m_unloaded = false;
 
-    // The couples found since the load, on disk at once; what the saves share.
-    std::unique_ptr<CoupleJournal> m_journal;
-    SaveSession m_saveSession;
+    // When and how the settings are written; the couples found since the load, on
+    // disk at once.
+    std::unique_ptr<SettingsStore> m_settings;
     // A save is in progress (perhaps waiting for its turn, with events running).
     bool m_saving = false;
 };

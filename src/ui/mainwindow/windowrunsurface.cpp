@@ -5,7 +5,7 @@
 #include "run/runfailure.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/texteditor.h"
-#include "ui/platform/webpage.h"
+#include "ui/platform/eventloop.h"
 #include "ui/widgets/statusstrip.h"
 #include "ui/widgets/textbox.h"
 

@@ -1,6 +1,6 @@
 #include "ui/platform/messagebox.h"
 
-#include "ui/platform/webpage.h"
+#include "ui/platform/eventloop.h"
 
 #include <QMessageBox>
 

@@ -1,12 +1,13 @@
+// The program on a web page (the WebAssembly build only).
 #include "ui/platform/webpage.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
 
-#ifdef Q_OS_WASM
 #include "core/calcstate.h"
 #include "storage/settings.h"
+#include "storage/settingsstore.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,33 +19,21 @@
 #include <QWindow>
 
 #include <emscripten.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
 void ShowTopLevel(QWidget *window)
 {
-#ifdef Q_OS_WASM
     // show() takes the platform's default state for a main window, which on a page
     // is full screen.
     window->setVisible(true);
-#else
-    window->show();
-#endif
 }
 
 void PrepareEventLoop()
 {
-#ifdef Q_OS_WASM
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-#endif
 }
 
-#ifndef Q_OS_WASM
-void LetPageRun()
-{
-}
-#else
 // The page's side of these (dist/web/storage.js and hurmila-loader.js).
 EM_JS(int, hurmila_storage_state, (), {
     var storage = Module['hurmilaStorage'];
@@ -137,15 +126,6 @@ StorageState WaitForStorage()
     return state;
 }
 
-// The record the page's hurmila.ini holds now: the one this tab loaded or saved last.
-SettingsRecord PageRecord()
-{
-    QFile file(QDir().filePath(SettingsFileName.toString()));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return ParseSettingsBytes(file.readAll()).record;
-}
-
 // Follows the program's windows (menus and other pop-ups aside).
 class WindowWatch : public QObject
 {
@@ -218,7 +198,8 @@ bool PageIsPaused()
     return g_paused;
 }
 
-bool KeepSettingsOnPage(CalcState &state, const std::function<void(const QString &)> &showMessage)
+bool KeepSettingsOnPage(CalcState &state, SettingsStore &settings,
+                        const std::function<void(const QString &)> &showMessage)
 {
     // Asked again while a save waits for the browser (a click meanwhile): that save
     // goes round once more when it is done.
@@ -236,7 +217,7 @@ bool KeepSettingsOnPage(CalcState &state, const std::function<void(const QString
     int conflicts = 0;
     do {
         askedAgain = false;
-        if (!unstored && PageRecord() == SettingsRecord{state.greetingEnabled, state.archive99Text})
+        if (!unstored && !settings.changedSinceLoaded(state))
             break;
 
         bool saved = false;
@@ -248,7 +229,7 @@ bool KeepSettingsOnPage(CalcState &state, const std::function<void(const QString
             hurmila_storage_begin();
             if (WaitForStorage() == StorageState::Ready) {
                 savedArchive = state.archive99Text;
-                saved = SaveSettings(state, QDir(), [&failure](const QString &text) { failure = text; });
+                saved = settings.save(state, [&failure](const QString &text) { failure = text; });
                 hurmila_storage_end(saved);
                 const StorageState stored = WaitForStorage();
                 if (saved && stored != StorageState::Ready) {
@@ -270,9 +251,7 @@ bool KeepSettingsOnPage(CalcState &state, const std::function<void(const QString
         if (saved) {
             // The merged archive, as the file now holds it, is what this tab has
             // loaded; couples added while the files were being stored follow it.
-            const QString merged = PageRecord().archive99Text;
-            state.archive99Text = merged + state.archive99Text.sliced(savedArchive.size());
-            state.archive99Loaded = merged;
+            settings.adoptSaved(state, savedArchive);
         }
         if (conflict) {
             // Another tab stored first: read its file, merge and store again.
@@ -313,4 +292,3 @@ void TellPageClosed()
 {
     hurmila_tell_closed();
 }
-#endif

@@ -1,35 +1,18 @@
 #pragma once
 
+#include "ui/platform/eventloop.h"
+
 #include <QString>
 #include <QtGlobal>
 
 #include <functional>
 
-class QWidget;
+class SettingsStore;
 struct CalcState;
 
 // Where the program on a web page (the WebAssembly build) differs from the desktop
-// program. Outside a page the first three do what the desktop program always did;
-// the rest exist on a page only.
+// program, beside eventloop.h: built for the page only.
 
-// Shows a top-level window. A page would otherwise fill itself with the window;
-// there it keeps its own size and the place it was centred at, as on a desktop.
-void ShowTopLevel(QWidget *window);
-
-// Call right before an event loop starts: the program's own, or a modal one
-// (QDialog::exec). On a page such a loop waits for the browser only while no event
-// is pending, and a deferred delete that the loop may not deliver (posted before the
-// program's loop started, or by the handler around the modal loop) would keep it
-// busy for good, the page frozen. Those objects are deleted now instead, as the loop
-// that may deliver them would have done on its next pass.
-void PrepareEventLoop();
-
-// Lets the browser have the page for a moment during a long task (a run), at most a
-// few times a second, so that the window repaints and clicks and keys come through.
-// Their handlers run from inside this call.
-void LetPageRun();
-
-#ifdef Q_OS_WASM
 // True while the program waits for the browser (LetPageRun, a save): a handler that
 // runs meanwhile may not wait for it once more.
 bool PageIsPaused();
@@ -38,15 +21,16 @@ bool PageIsPaused();
 // greeting switch or the archive differ from the page's hurmila.ini (or the browser
 // could not store it last time), they are saved at once. The stored files are read
 // into the page's folder, the record merged with them and written as on the desktop
-// (SaveSettings), and the program's files stored in the browser again in one
+// (the window's SettingsStore), and the program's files stored in the browser again in one
 // transaction, which stores nothing when another tab stored hurmila.ini meanwhile:
 // the save then goes round again. The state then holds the merged archive as loaded,
-// so that the next save adds only what follows it. Failures (SaveSettings' own, or
-// the browser's storage failing) go to showMessage as SaveSettings reports them.
+// so that the next save adds only what follows it. Failures (the save's own, or
+// the browser's storage failing) go to showMessage as the save reports them.
 // Called while the page is paused (from a handler that runs during a run's pause or
 // another save), it only notes that it was asked: the save that is waiting goes round
 // once more, and a run's end saves anyway. Returns false when a save failed.
-bool KeepSettingsOnPage(CalcState &state, const std::function<void(const QString &)> &showMessage);
+bool KeepSettingsOnPage(CalcState &state, SettingsStore &settings,
+                        const std::function<void(const QString &)> &showMessage);
 
 // Offers a file of the working folder to the user as a download of the same name,
 // its bytes unchanged. False when it cannot be read.
@@ -58,4 +42,3 @@ bool OfferDownload(const QString &fileName);
 void WatchWindowsOnPage();
 // Tells the page that the program's last window has closed: the program has ended.
 void TellPageClosed();
-#endif

@@ -1,0 +1,54 @@
+#include "storage/settingsstore.h"
+
+#include "core/calcstate.h"
+#include "storage/couplejournal.h"
+
+SettingsStore::SettingsStore(const QDir &directory, bool journal)
+    : m_directory(directory)
+    , m_journal(journal ? std::make_unique<CoupleJournal>(directory) : nullptr)
+{
+    m_session.journal = m_journal.get();
+}
+
+SettingsStore::~SettingsStore() = default;
+
+void SettingsStore::loaded(const CalcState &state)
+{
+    if (m_journal)
+        m_journal->start(state.archive99Loaded);
+}
+
+void SettingsStore::keepNewCouples(const CalcState &state)
+{
+    if (m_journal)
+        m_journal->keep(state.archive99Text);
+}
+
+void SettingsStore::archiveEdited(const CalcState &state)
+{
+    if (m_journal)
+        m_journal->restart(state.archive99Text);
+}
+
+bool SettingsStore::changedSinceLoaded(const CalcState &state) const
+{
+    return state.greetingEnabled != state.greetingLoaded || state.archive99Text != state.archive99Loaded;
+}
+
+void SettingsStore::adoptSaved(CalcState &state, const QString &savedArchive) const
+{
+    const SettingsRecord saved = ReadSettingsRecord(m_directory);
+    // The archive only grows while a save runs (nothing is removed meanwhile).
+    const QString added = state.archive99Text.startsWith(savedArchive) ? state.archive99Text.sliced(savedArchive.size())
+                                                                        : QString();
+    state.archive99Text = saved.archive99Text + added;
+    state.archive99Loaded = saved.archive99Text;
+    state.greetingLoaded = saved.greetingEnabled;
+}
+
+bool SettingsStore::save(const CalcState &state, const std::function<void(const QString &)> &showMessage,
+                         const LockWait &waiting)
+{
+    keepNewCouples(state);
+    return SaveSettings(state, m_directory, showMessage, waiting, &m_session);
+}
