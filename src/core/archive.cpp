@@ -122,6 +122,25 @@ bool EndsWithBreak(const QString &text)
 
 QString MergedArchive(const QString &onDisk, const QString &loaded, const QString &current)
 {
+    // The common case, and a large archive's close: the disk as this window loaded
+    // it, and the window has only added to it. The loaded lines then stay as they
+    // are, followed by the added ones the archive does not hold yet.
+    if (onDisk == loaded && EndsWithBreak(loaded) && current.startsWith(loaded)) {
+        if (current.size() == loaded.size())
+            return current;
+        QString merged = loaded;
+        QSet<QStringView> held;
+        for (const Line &line : LinesOf(loaded))
+            held.insert(line.text);
+        for (const Line &line : LinesOf(QStringView(current).sliced(loaded.size()))) {
+            if (held.contains(line.text))
+                continue;
+            held.insert(line.text);
+            merged += line.text;
+            merged += CrLf;
+        }
+        return merged;
+    }
     const std::vector<Line> loadedLines = LinesOf(loaded);
     const std::vector<Line> currentLines = LinesOf(current);
     const std::vector<qsizetype> kept = Match(TextsOf(currentLines), TextsOf(loadedLines));
