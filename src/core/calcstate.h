@@ -71,11 +71,6 @@ struct CalcState
     // The couples the load brought in from journals left by windows that ended
     // without saving (they follow the loaded archive in archive99Text).
     QStringList archive99FromJournals;
-
-    // Working values of the name-list parser.
-    qint32 nameIndex = 0;
-    qint32 charPos = 0;
-    qint16 writeIndex = 0;
 };
 
 // The ranking's steps at the end of a run, on the state's own tables (see

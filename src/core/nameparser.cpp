@@ -35,7 +35,7 @@ QString CleanName(const QString &raw)
 
 // Collects the raw names of one box into `names` and compacts the non-empty cleaned
 // ones down to 1..count. Returns the count. The caller has checked the line count.
-qint16 SplitGroup(CalcState &state, NameTable &names, QStringView boxText)
+qint16 SplitGroup(NameTable &names, QStringView boxText)
 {
     // Collect: the box's text is scanned up to its first end marker, or up to the
     // one appended after it; every CR or that end marker closes a raw name, which is
@@ -44,33 +44,32 @@ qint16 SplitGroup(CalcState &state, NameTable &names, QStringView boxText)
     const qsizetype markerAt = boxText.indexOf(NameListEndMarker);
     const qsizetype end = markerAt < 0 ? boxText.size() : markerAt;
     const QStringView scanned = boxText.first(end);
-    state.nameIndex = 1;
+    int nameIndex = 1;
     names[1].clear();
     qsizetype rawStart = 0;
     for (qsizetype cr = scanned.indexOf(u'\r'); cr >= 0; cr = scanned.indexOf(u'\r', rawStart)) {
-        names[state.nameIndex] = Trimmed(scanned.sliced(rawStart, cr + 1 - rawStart), Spaces).toString();
+        names[nameIndex] = Trimmed(scanned.sliced(rawStart, cr + 1 - rawStart), Spaces).toString();
         rawStart = cr + 1;
-        ++state.nameIndex;
-        names[state.nameIndex].clear();
+        ++nameIndex;
+        names[nameIndex].clear();
     }
     const QString last = scanned.sliced(rawStart).toString() + NameListEndMarker;
-    names[state.nameIndex] = Trimmed(last, Spaces).toString();
-    ++state.nameIndex;
-    names[state.nameIndex].clear();
-    state.charPos = qint32(end + 1); // the end marker's place, counted from 1
+    names[nameIndex] = Trimmed(last, Spaces).toString();
+    ++nameIndex;
+    names[nameIndex].clear();
 
     // Compact: drop CR, LF and end marker; keep the non-empty names in order.
-    qint16 count = qint16(state.nameIndex);
-    state.writeIndex = 0;
-    const int rawCount = state.nameIndex;
+    qint16 count = qint16(nameIndex);
+    int writeIndex = 0;
+    const int rawCount = nameIndex;
     for (int i = 1; i <= rawCount; ++i) {
-        ++state.writeIndex;
+        ++writeIndex;
         QString cleanName = CleanName(names[i]);
         if (!cleanName.isEmpty()) {
-            names[state.writeIndex] = cleanName;
+            names[writeIndex] = cleanName;
         } else {
             --count;
-            --state.writeIndex;
+            --writeIndex;
         }
     }
     return count;
@@ -96,13 +95,13 @@ bool ParseNameLists(CalcState &state, QStringView laatikko1Text, QStringView laa
     if (NameBoxLineCount(laatikko1Text) > MaxNameBoxLines || NameBoxLineCount(laatikko2Text) > MaxNameBoxLines)
         return false;
 
-    state.groupCount[1] = SplitGroup(state, state.namesA, laatikko1Text);
-    state.groupCount[2] = SplitGroup(state, state.namesB, laatikko2Text);
+    state.groupCount[1] = SplitGroup(state.namesA, laatikko1Text);
+    state.groupCount[2] = SplitGroup(state.namesB, laatikko2Text);
 
     if (option1Selected) {
         state.pairMode = 1;
-        for (state.nameIndex = 1; state.nameIndex <= state.groupCount[1]; ++state.nameIndex)
-            state.namesB[state.nameIndex] = state.namesA[state.nameIndex];
+        for (int i = 1; i <= state.groupCount[1]; ++i)
+            state.namesB[i] = state.namesA[i];
         state.groupCount[2] = state.groupCount[1];
     } else {
         state.pairMode = 2;
