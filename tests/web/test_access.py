@@ -52,7 +52,8 @@ REFERENCE_STEPS = [
 # elements.
 AX_ROLES = {
     0x02: "menubar", 0x03: "scrollbar", 0x08: "alertdialog", 0x09: "dialog", 0x0C: "menuitem",
-    0x10: "group", 0x14: "group", 0x17: "status", 0x28: "image", 0x29: "LabelText",
+    0x10: "group", 0x14: "group", 0x17: "status", 0x21: "list", 0x22: "listitem", 0x28: "image",
+    0x29: "LabelText",
     0x2A: "textbox", 0x2B: "button", 0x2C: "checkbox", 0x2D: "radio",
 }
 
