@@ -1,5 +1,9 @@
 #include "core/archive.h"
 
+#include "core/casing.h"
+#include "core/linebreaks.h"
+#include "core/ranking.h"
+
 #include <QHash>
 #include <QSet>
 #include <QStringView>
@@ -10,8 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr QStringView CrLf = u"\r\n";
 
 // One line of an archive: its text, and its text with the break that ends it.
 struct Line
@@ -119,6 +121,62 @@ bool EndsWithBreak(const QString &text)
 }
 
 } // namespace
+
+QString ArchiveLine(QStringView nameA, QStringView nameB)
+{
+    QString line;
+    line.reserve(nameA.size() + PairLabel::Join.size() + nameB.size() + CrLf.size());
+    line += nameA;
+    line += PairLabel::Join;
+    line += nameB;
+    line += CrLf;
+    return line;
+}
+
+QStringList ArchiveLines(QStringView archive)
+{
+    return SplitLines(archive);
+}
+
+bool HoldsCoupleAnyCase(QStringView archive, QStringView nameA, QStringView nameB)
+{
+    return AnyCaseArchiveSearch(archive).holds(nameA, nameB);
+}
+
+bool HoldsLowerCaseCouple(QStringView archive, QStringView nameA, QStringView nameB)
+{
+    return archive.contains(LowerCase(ArchiveLine(nameA, nameB)))
+        || archive.contains(LowerCase(ArchiveLine(nameB, nameA)));
+}
+
+AnyCaseArchiveSearch::AnyCaseArchiveSearch(QStringView archive)
+    : m_upper(UpperCase(archive))
+{
+}
+
+bool AnyCaseArchiveSearch::holds(QStringView nameA, QStringView nameB) const
+{
+    return m_upper.contains(UpperCase(ArchiveLine(nameA, nameB)))
+        || m_upper.contains(UpperCase(ArchiveLine(nameB, nameA)));
+}
+
+bool AnyCaseArchiveSearch::add(QString &archive, QStringView nameA, QStringView nameB)
+{
+    if (holds(nameA, nameB))
+        return false;
+    const QString line = ArchiveLine(nameA, nameB);
+    archive += line;
+    m_upper += UpperCase(line);
+    return true;
+}
+
+bool AddLowerCaseCouple(QString &archive, QStringView nameA, QStringView nameB)
+{
+    if (HoldsLowerCaseCouple(archive, nameA, nameB))
+        return false;
+    archive += LowerCase(ArchiveLine(nameA, nameB));
+    return true;
+}
 
 QString MergedArchive(const QString &onDisk, const QString &loaded, const QString &current)
 {

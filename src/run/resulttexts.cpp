@@ -2,6 +2,7 @@
 
 #include "core/calcstate.h"
 #include "core/casing.h"
+#include "core/linebreaks.h"
 #include "core/ranking.h"
 #include "run/progress.h"
 #include "run/runsurface.h"
@@ -22,7 +23,6 @@ constexpr double BarSliverUnits = 0.01;
 
 constexpr QStringView RankSeparator = u". ";
 constexpr QStringView ValueSeparator = u" = ";
-constexpr QStringView LineEnd = u"\r\n";
 
 // Calls piece(QStringView) for the pieces of the rank line of rank p, in order: the
 // rank, ". ", the label's pieces, " = ", the value, CR LF. The label is never built.
@@ -39,7 +39,7 @@ void ForEachRankLinePiece(const CalcState &state, int p, Piece piece)
     state.rankLabel.at(p).forEachPiece(piece);
     piece(ValueSeparator);
     piece(QStringView(state.rankValue[p]));
-    piece(LineEnd);
+    piece(CrLf);
 }
 
 qsizetype RankLineLength(const CalcState &state, int p)
@@ -134,7 +134,7 @@ void StreamListToFile(const CalcState &state, RunSurface &surface, TextFileWrite
         file.write(line);
         progress.afterLine(p);
     }
-    file.write(LineEnd);
+    file.write(CrLf);
 }
 
 // The uncomputable list, built from the pairs the run noted, each label in lower
@@ -155,7 +155,7 @@ void ShowUncomputableList(CalcState &state, RunSurface &surface)
         text += lower(lowerA, state.namesA[i], i);
         text += PairLabel::Join;
         text += lower(lowerB, state.namesB[j], j);
-        text += LineEnd;
+        text += CrLf;
     }
     surface.setUncomputableText(text);
 }

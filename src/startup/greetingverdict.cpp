@@ -1,8 +1,8 @@
 #include "startup/greetingverdict.h"
 
+#include "core/archive.h"
 #include "core/calcstate.h"
 #include "core/calculator.h"
-#include "core/casing.h"
 #include "core/decimal.h"
 
 #include <initializer_list>
@@ -59,12 +59,7 @@ QString GreetingMessage(QStringView value, QStringView a1, QStringView a2)
 
 bool NoteGreetingCouple(CalcState &state, QStringView a1, QStringView a2)
 {
-    const QString line1 = LowerCase(Join({a1, u" + ", a2})) + u"\r\n"_s;
-    const QString line2 = LowerCase(Join({a2, u" + ", a1})) + u"\r\n"_s;
-    if (state.archive99Text.contains(line1) || state.archive99Text.contains(line2))
-        return false;
-    state.archive99Text += line1;
-    return true;
+    return AddLowerCaseCouple(state.archive99Text, a1, a2);
 }
 
 void GreetingVerdict(CalcState &state, QStringView keywordBoxText,

@@ -2,6 +2,7 @@
 
 #include "buildconfig.h"
 #include "core/calcstate.h"
+#include "core/linebreaks.h"
 #include "core/nameparser.h"
 #include "startup/centering.h"
 #include "startup/greetingverdict.h"
@@ -78,7 +79,7 @@ void RunStartupSequence(CalcState &state, StartupSurface &surface, const Startup
     const auto count = int(lines.size());
     const int k = qBound(1, int(1 + environment.random.next() * count), count);
 
-    const QString box1 = answer + u"\r\n"_s + lines[k - 1];
+    const QString box1 = answer + CrLf.toString() + lines[k - 1];
     surface.setLaatikko1Text(box1);
     const bool parsed = ParseNameLists(state, box1, surface.laatikko2Text(), surface.option1Selected());
     surface.clearAllBoxes();
