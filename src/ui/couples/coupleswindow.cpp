@@ -190,13 +190,8 @@ int CouplesWindow::ScrollMaximum(double surfaceHeightTwips)
 
 void CouplesWindow::Load()
 {
-    // Until the window is first shown its outer size is only its client area; once
-    // the window system has framed it, it is centred again by its real outer size.
-    CenterWindowOnScreen(*this);
-    const QSize unframed = frameGeometry().size();
+    CenterOnScreen(*this);
     ShowTopLevel(this);
-    if (frameGeometry().size() != unframed)
-        CenterWindowOnScreen(*this);
 
     BringToFront();
 

@@ -10,8 +10,7 @@
 #include "ui/design/twips.h"
 #include "ui/mainwindow/savewait.h"
 #include "ui/mainwindow/statushelp.h"
-#include "ui/mainwindow/windowrunsurface.h"
-#include "ui/mainwindow/windowstartupsurface.h"
+#include "ui/mainwindow/mainwindowsurface.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/webpage.h"
 #include "ui/widgets/clicklabel.h"
@@ -24,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 
 #include <utility>
 
@@ -32,16 +30,15 @@ MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , m_state(std::make_unique<CalcState>())
     , m_controls(BuildForm1(this))
-    , m_startupSurface(std::make_unique<WindowStartupSurface>(m_controls, *this))
-    , m_runSurface(std::make_unique<WindowRunSurface>(m_controls, this))
-    , m_pairRun(std::make_unique<PairRun>(*m_state, *m_runSurface))
+    , m_surface(std::make_unique<MainWindowSurface>(m_controls, *this))
+    , m_pairRun(std::make_unique<PairRun>(*m_state, *m_surface))
 {
     const Form1Controls &c = m_controls;
 #ifndef Q_OS_WASM
     // A couple a run finds is on disk before the next pair is computed.
     m_journal = std::make_unique<CoupleJournal>(QDir());
     m_saveSession.journal = m_journal.get();
-    m_runSurface->setBeforeEvents([this] { keepNewCouples(); });
+    m_surface->setBeforeEvents([this] { keepNewCouples(); });
 #endif
 
     connect(c.Command1, &QPushButton::clicked, this, &MainWindow::command1Click);
@@ -73,7 +70,7 @@ void MainWindow::load()
     // A window that has not been shown yet still has Qt's default size; it takes its
     // designed size now, so that the load centres it by that size.
     adjustSize();
-    RunStartupSequence(*m_state, *m_startupSurface, {m_random, QDir(), InstalledListFolder()});
+    RunStartupSequence(*m_state, *m_surface, {m_random, QDir(), InstalledListFolder()});
     if (m_journal)
         m_journal->start(m_state->archive99Loaded);
     keepNewCouples();     // journals left by other windows, a couple the greeting added
@@ -203,12 +200,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
-}
-
-void MainWindow::showEvent(QShowEvent *event)
-{
-    QMainWindow::showEvent(event);
-    m_startupSurface->recentreOnFirstShow();
 }
 
 bool MainWindow::saveSettings()

@@ -15,8 +15,7 @@ class CoupleJournal;
 class PairRun;
 class QPlainTextEdit;
 class StatusHelp;
-class WindowRunSurface;
-class WindowStartupSurface;
+class MainWindowSurface;
 
 // Form1: the program's working surface. Owns the one CalcState and the controls of
 // the window design (see form1layout.h); the commands that are not part of a run
@@ -78,7 +77,6 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     // The window's unload handler: every way of closing the window comes through here.
@@ -104,12 +102,11 @@ private:
     Form1Controls m_controls;
     StatusHelp *m_statusHelp = nullptr;
 
-    // The startup sequence's random numbers and its view of the window.
+    // The startup sequence's random numbers.
     ClockRandomSource m_random;
-    std::unique_ptr<WindowStartupSurface> m_startupSurface;
 
-    // The run button's run, reading and writing the controls through m_runSurface.
-    std::unique_ptr<WindowRunSurface> m_runSurface;
+    // The window as the run and the startup sequence see it; the run button's run.
+    std::unique_ptr<MainWindowSurface> m_surface;
     std::unique_ptr<PairRun> m_pairRun;
     // The window was asked to close during a run; it closes when the run has ended.
     bool m_closePending = false;
