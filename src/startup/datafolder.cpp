@@ -2,6 +2,7 @@
 
 #include "core/archive.h"
 #include "core/calcstate.h"
+#include "core/platformfacts.h"
 #include "storage/checkedfilewriter.h"
 #include "storage/fileidentity.h"
 #include "storage/settings.h"
@@ -99,14 +100,14 @@ FolderPath FolderPath::fromText(const QString &text)
 #endif
 }
 
+void NameProgramForQt()
+{
+    QCoreApplication::setApplicationName(ApplicationName.toString());
+    QCoreApplication::setOrganizationName(QString());
+}
+
 FolderPath UserDataFolderPath()
 {
-#ifdef Q_OS_WIN
-    QCoreApplication::setApplicationName(u"Hurmila"_s);
-#else
-    QCoreApplication::setApplicationName(u"hurmila"_s);
-#endif
-    QCoreApplication::setOrganizationName(QString());
 #if defined(HURMILA_NATIVE_PATHS) && !defined(Q_OS_DARWIN)
     // The variables' own bytes: decoded to text, a byte that is not UTF-8 would no
     // longer name the folder the variable names.

@@ -16,14 +16,18 @@ struct FolderPath
     static FolderPath fromText(const QString &text);
 };
 
+// Names the program for Qt: application name ApplicationName ("hurmila", "Hurmila" on
+// Windows), no organisation, so that the user's data folder does not depend on the
+// name the program was started by.
+void NameProgramForQt();
+
 // The user's own folder for the program's files, where a start with --data-folder
-// works. On Linux $XDG_DATA_HOME/hurmila, the variable taken byte for byte, and only
-// when it names an absolute path, as the XDG base-directory rules say: when it is
-// unset, empty or relative, ~/.local/share/hurmila. Elsewhere Qt's application data
-// folder (QStandardPaths::AppDataLocation), on Windows %APPDATA%\Hurmila. Names the
-// program for Qt first (application name "hurmila", "Hurmila" on Windows, no
-// organisation), so the folder does not depend on the name the program was started
-// by. Empty when the system names no such folder.
+// works; asked for after NameProgramForQt(). On Linux $XDG_DATA_HOME/hurmila, the
+// variable taken byte for byte, and only when it names an absolute path, as the XDG
+// base-directory rules say: when it is unset, empty or relative,
+// ~/.local/share/hurmila. Elsewhere Qt's application data folder
+// (QStandardPaths::AppDataLocation), on Windows %APPDATA%\Hurmila. Empty when the
+// system names no such folder.
 FolderPath UserDataFolderPath();
 // The same as text, for the help.
 QString UserDataFolder();

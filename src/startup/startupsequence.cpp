@@ -1,6 +1,5 @@
 #include "startup/startupsequence.h"
 
-#include "buildconfig.h"
 #include "core/calcstate.h"
 #include "core/linebreaks.h"
 #include "core/nameparser.h"
@@ -9,20 +8,9 @@
 #include "storage/settings.h"
 #include "storage/textfile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 using namespace Qt::StringLiterals;
-
-QString InstalledListFolder()
-{
-#ifdef Q_OS_WASM
-    // A page has no install folder: the lists are built into the program.
-    return u":/hurmila/lists"_s;
-#else
-    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(HURMILA_DATA_DIR_FROM_BIN)));
-#endif
-}
 
 QStringList ReadGreetingList(int n, const StartupEnvironment &environment, QStringList *problems)
 {

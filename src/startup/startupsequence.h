@@ -50,11 +50,6 @@ struct StartupEnvironment
     QString installFolder;
 };
 
-// The folder the install puts the list files in, found from the running program's
-// own folder (on a web page, the program's own resources). Needs the application
-// object.
-QString InstalledListFolder();
-
 // The lines of list file n (hurmila1.lst or hurmila2.lst), from the working
 // directory or, when it cannot be used there, the install folder. Empty when neither
 // has one that can be read. Every line counts, blank ones too; the last one may lack

@@ -1,6 +1,7 @@
 #include "ui/mainwindow/mainwindow.h"
 
 #include "core/archive.h"
+#include "core/platformfacts.h"
 #include "run/pairrun.h"
 #include "startup/startupsequence.h"
 #include "storage/couplejournal.h"
