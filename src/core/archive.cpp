@@ -115,13 +115,7 @@ std::vector<QStringView> TextsOf(const QStringList &lines)
     return {lines.cbegin(), lines.cend()};
 }
 
-bool EndsWithBreak(const QString &text)
-{
-    return text.isEmpty() || text.back() == u'\n' || text.back() == u'\r';
-}
-
-} // namespace
-
+// The line of the couple a + b.
 QString ArchiveLine(QStringView nameA, QStringView nameB)
 {
     QString line;
@@ -132,6 +126,13 @@ QString ArchiveLine(QStringView nameA, QStringView nameB)
     line += CrLf;
     return line;
 }
+
+bool EndsWithBreak(const QString &text)
+{
+    return text.isEmpty() || text.back() == u'\n' || text.back() == u'\r';
+}
+
+} // namespace
 
 QStringList ArchiveLines(QStringView archive)
 {

@@ -9,10 +9,8 @@
 // The rules of the archive of 99% couples: a text of lines, each a pair label ended
 // by CR LF, in the order added. Lines are compared exactly; a line break is CR LF, CR
 // or LF (a file edited by hand), and the breaks of the lines that stay are kept as
-// they are. Lines this program adds end with CR LF.
-
-// The line the archive keeps for the couple a + b: "a + b" and CR LF.
-QString ArchiveLine(QStringView nameA, QStringView nameB);
+// they are. Lines this program adds end with CR LF: the line of the couple a + b is
+// "a + b" and CR LF.
 
 // The archive's lines, without their breaks, as a window shows them.
 QStringList ArchiveLines(QStringView archive);

@@ -135,7 +135,7 @@ void RunAllPairs(CalcState &state, RunSurface &surface)
 
     std::optional<RunFailure> failure;
     if (!PrepareKeyword(state, surface.keywordText()))
-        failure = RunFailure::RankingFull;
+        failure = RunFailure::KeywordTooLong;
     if (!failure) {
         failure = RunPairLoops(state, surface);
         if (failure) {

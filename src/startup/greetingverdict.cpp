@@ -57,11 +57,6 @@ QString GreetingMessage(QStringView value, QStringView a1, QStringView a2)
     return QString();
 }
 
-bool NoteGreetingCouple(CalcState &state, QStringView a1, QStringView a2)
-{
-    return AddLowerCaseCouple(state.archive99Text, a1, a2);
-}
-
 void GreetingVerdict(CalcState &state, QStringView keywordBoxText,
                      const std::function<void(const QString &)> &showMessage)
 {
@@ -73,7 +68,7 @@ void GreetingVerdict(CalcState &state, QStringView keywordBoxText,
     const QString a2 = state.namesA[2];
     const QString value = ComputeLovePercentage(state, a1 + a2, GreetingPassLimit).value_or(u"X"_s);
     if (value != u"X" && ResultNumber(value) == 99)
-        NoteGreetingCouple(state, a1, a2);
+        AddLowerCaseCouple(state.archive99Text, a1, a2); // the greeting's search, core/archive.h
 
     const QString message = GreetingMessage(value, a1, a2);
     if (!message.isEmpty() && showMessage)

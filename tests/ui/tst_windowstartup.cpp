@@ -7,7 +7,7 @@
 #include "support/filebytes.h"
 #include "ui/couples/coupleswindow.h"
 #include "ui/design/fonts.h"
-#include "ui/design/windowcentring.h"
+#include "ui/design/windowcentering.h"
 #include "ui/mainwindow/mainwindow.h"
 #include "ui/mainwindow/savewait.h"
 #include "ui/platform/inputbox.h"

@@ -6,7 +6,7 @@
 #include "ui/design/designpalette.h"
 #include "ui/design/fonts.h"
 #include "ui/design/twips.h"
-#include "ui/design/windowcentring.h"
+#include "ui/design/windowcentering.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/webpage.h"
 #include "ui/widgets/picturebox.h"

@@ -43,7 +43,7 @@ MainWindow::MainWindow(QWidget *parent)
 #endif
 
     connect(c.Command1, &QPushButton::clicked, this, &MainWindow::command1Click);
-    connect(c.Command2, &QPushButton::clicked, this, &MainWindow::ClearAllBoxes);
+    connect(c.Command2, &QPushButton::clicked, this, &MainWindow::command2Click);
     connect(c.Option1, &QRadioButton::clicked, this, &MainWindow::ApplyPairingMode);
     connect(c.Option2, &QRadioButton::clicked, this, &MainWindow::ApplyPairingMode);
 
@@ -84,9 +84,9 @@ void MainWindow::keepNewCouples()
         m_journal->keep(m_state->archive99Text);
 }
 
-void MainWindow::ClearAllBoxes()
+void MainWindow::command2Click()
 {
-    ::ClearAllBoxes(m_controls);
+    ClearAllBoxes(m_controls);
 }
 
 void MainWindow::ApplyPairingMode()

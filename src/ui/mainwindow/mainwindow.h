@@ -40,9 +40,6 @@ public:
     // True while a run started by Command1 is in progress (its events are running).
     bool runInProgress() const;
 
-    // The clear button: empties the six text boxes (ClearAllBoxes of form1layout.h).
-    void ClearAllBoxes();
-
     // Lays the window out for the pairing mode that Option2 shows: group B's list
     // and a shorter group A list in mode B, one tall list and Check1 in mode A.
     void ApplyPairingMode();
@@ -69,6 +66,8 @@ signals:
 public slots:
     // Command1: "&Laske!" / "&Keskeytä". The pair run is started from here.
     void command1Click();
+    // Command2, the clear button: empties the six text boxes (ClearAllBoxes).
+    void command2Click();
     // v_alkuylläri: the greeting switch. Qt has already toggled the item's check mark
     // when this runs; `checked` is the new mark.
     void alkuyllariClick(bool checked);

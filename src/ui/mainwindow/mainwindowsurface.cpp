@@ -2,7 +2,7 @@
 
 #include "core/linebreaks.h"
 #include "run/runfailure.h"
-#include "ui/design/windowcentring.h"
+#include "ui/design/windowcentering.h"
 #include "ui/platform/inputbox.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/texteditor.h"

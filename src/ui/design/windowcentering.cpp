@@ -1,4 +1,4 @@
-#include "ui/design/windowcentring.h"
+#include "ui/design/windowcentering.h"
 
 #include "ui/design/twips.h"
 
@@ -11,14 +11,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString RecentringName = u"hurmila-recentring"_s;
+const QString RecenteringName = u"hurmila-recentering"_s;
 
 QSizeF InTwips(QSize pixels)
 {
     return QSizeF(PixelsToTwips(pixels.width()), PixelsToTwips(pixels.height()));
 }
 
-void MoveToCentre(QWidget &window)
+void MoveToCenter(QWidget &window)
 {
     // A top-level window's position is that of its outer top-left corner.
     const QPointF topLeft = CenteredTopLeft(InTwips(window.screen()->geometry().size()),
@@ -28,15 +28,15 @@ void MoveToCentre(QWidget &window)
 
 // Centres a window again, once, when at its next show, or at its first move after
 // that show, its outer size differs from the one it was centred by; then goes.
-class Recentring final : public QObject
+class Recentering final : public QObject
 {
 public:
-    explicit Recentring(QWidget &window)
+    explicit Recentering(QWidget &window)
         : QObject(&window)
         , m_window(window)
-        , m_centredSize(window.frameGeometry().size())
+        , m_centeredSize(window.frameGeometry().size())
     {
-        setObjectName(RecentringName);
+        setObjectName(RecenteringName);
         window.installEventFilter(this);
     }
 
@@ -45,18 +45,18 @@ protected:
     {
         if (watched == &m_window && event->type() == QEvent::Show) {
             m_window.removeEventFilter(this);
-            if (recentreIfFramed() || !waitForFirstMove())
+            if (recenterIfFramed() || !waitForFirstMove())
                 deleteLater();
         }
         return false;
     }
 
 private:
-    bool recentreIfFramed()
+    bool recenterIfFramed()
     {
-        if (m_window.frameGeometry().size() == m_centredSize)
+        if (m_window.frameGeometry().size() == m_centeredSize)
             return false;
-        MoveToCentre(m_window);
+        MoveToCenter(m_window);
         return true;
     }
 
@@ -71,7 +71,7 @@ private:
         const auto onFirstMove = [this] {
             QObject::disconnect(m_xWatch);
             QObject::disconnect(m_yWatch);
-            recentreIfFramed();
+            recenterIfFramed();
             deleteLater();
         };
         m_xWatch = connect(handle, &QWindow::xChanged, this, onFirstMove);
@@ -80,7 +80,7 @@ private:
     }
 
     QWidget &m_window;
-    QSize m_centredSize; // pixels
+    QSize m_centeredSize; // pixels
     QMetaObject::Connection m_xWatch;
     QMetaObject::Connection m_yWatch;
 };
@@ -89,8 +89,8 @@ private:
 
 void CenterOnScreen(QWidget &window)
 {
-    delete window.findChild<QObject *>(RecentringName, Qt::FindDirectChildrenOnly);
-    MoveToCentre(window);
+    delete window.findChild<QObject *>(RecenteringName, Qt::FindDirectChildrenOnly);
+    MoveToCenter(window);
     if (!window.isVisible())
-        new Recentring(window);
+        new Recentering(window);
 }
