@@ -6,8 +6,8 @@
 // What differs between the platforms in a line: each fact here, the branches of the
 // whole implementations in files named for their platform.
 
-// The program's name for Qt, which names its data folder: "Hurmila" on Windows (as
-// its folders are written there), "hurmila" elsewhere.
+// The program's name for Qt, which names its data folder: "Hurmila" on Windows, where
+// program folders are capitalised, "hurmila" elsewhere.
 #ifdef Q_OS_WIN
 inline constexpr QStringView ApplicationName = u"Hurmila";
 #else
