@@ -127,6 +127,17 @@ QString ArchiveLine(QStringView nameA, QStringView nameB)
     return line;
 }
 
+// Appends a line with its break. An empty line ended by LF alone, right after a
+// line ended by CR alone (the line between them dropped), would make that CR a CR
+// LF and vanish: it is ended by a CR LF of its own instead.
+void AppendLine(QString &text, const Line &line)
+{
+    if (line.withBreak.startsWith(u'\n') && text.endsWith(u'\r'))
+        text += CrLf;
+    else
+        text += line.withBreak;
+}
+
 bool EndsWithBreak(const QString &text)
 {
     return text.isEmpty() || text.back() == u'\n' || text.back() == u'\r';
@@ -220,7 +231,7 @@ QString MergedArchive(const QString &onDisk, const QString &loaded, const QStrin
             continue;
         }
         held.insert(line.text);
-        merged += line.withBreak;
+        AppendLine(merged, line);
     }
     if (!EndsWithBreak(merged))
         merged += CrLf;
@@ -249,7 +260,7 @@ QString ArchiveWithoutRows(const QString &archive, const QStringList &shown, con
     result.reserve(archive.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!dropped[i])
-            result += lines[i].withBreak;
+            AppendLine(result, lines[i]);
     }
     return result;
 }

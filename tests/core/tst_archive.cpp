@@ -148,6 +148,8 @@ void TestArchive::merged_data()
     QTest::newRow("removed from a file with other breaks")
         << u"a + b\nc + d\nx + y\n"_s << A({ab, cd}) << A({ab}) << u"a + b\nx + y\n"_s;
     QTest::newRow("last line without a break") << u"x + y"_s << QString() << A({cd}) << A({xy, cd});
+    QTest::newRow("an empty line after a lone CR keeps its place")
+        << u"a + b\rc + d\n\n"_s << A({cd}) << QString() << u"a + b\r\r\n"_s;
 }
 
 void TestArchive::merged()
@@ -184,6 +186,8 @@ void TestArchive::removeAndRestoreRows_data()
     row("a line the archive no longer holds", A({ab, ef}), shown, {1}, A({ab, ef}), A(shown));
     row("hand-made breaks", u"a + b\nc + d\re + f"_s, shown, {1}, u"a + b\ne + f"_s, u"a + b\nc + d\r\ne + f"_s);
     row("last line without its break", u"a + b\r\nc + d"_s, {ab, cd}, {0}, u"c + d"_s);
+    row("an empty line after a lone CR", u"a + b\rc + d\n\n"_s, {ab, cd, QString()}, {1}, u"a + b\r\r\n"_s,
+        u"a + b\rc + d\r\n\r\n"_s);
     row("row out of range", A(shown), shown, {7}, A(shown));
     // A page's save put a couple brought back by an undo at the end: the rows after it
     // are still found.
