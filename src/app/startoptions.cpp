@@ -23,6 +23,7 @@ std::optional<int> Answer(const CommandLine &line, const QString &programName)
 {
     switch (line.action) {
     case CommandLine::Action::Help:
+        NameProgramForQt();
         Print(stdout, CommandLineHelp(programName, UserDataFolder()));
         return 0;
     case CommandLine::Action::Version:
@@ -56,6 +57,7 @@ std::optional<int> ApplyCommandLine()
     if (const std::optional<int> status = Answer(line, arguments.value(0)))
         return status;
     if (line.dataFolder) {
+        NameProgramForQt();
         const QStringList problems = EnterDataFolder(UserDataFolderPath(), QDir::homePath());
         for (const QString &problem : problems)
             ShowMessageBox(problem);

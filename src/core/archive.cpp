@@ -1,5 +1,9 @@
 #include "core/archive.h"
 
+#include "core/casing.h"
+#include "core/linebreaks.h"
+#include "core/ranking.h"
+
 #include <QHash>
 #include <QSet>
 #include <QStringView>
@@ -10,8 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr QStringView CrLf = u"\r\n";
 
 // One line of an archive: its text, and its text with the break that ends it.
 struct Line
@@ -113,12 +115,80 @@ std::vector<QStringView> TextsOf(const QStringList &lines)
     return {lines.cbegin(), lines.cend()};
 }
 
+// The line of the couple a + b.
+QString ArchiveLine(QStringView nameA, QStringView nameB)
+{
+    QString line;
+    line.reserve(nameA.size() + PairLabel::Join.size() + nameB.size() + CrLf.size());
+    line += nameA;
+    line += PairLabel::Join;
+    line += nameB;
+    line += CrLf;
+    return line;
+}
+
+// Appends a line with its break. An empty line ended by LF alone, right after a
+// line ended by CR alone (the line between them dropped), would make that CR a CR
+// LF and vanish: it is ended by a CR LF of its own instead.
+void AppendLine(QString &text, const Line &line)
+{
+    if (line.withBreak.startsWith(u'\n') && text.endsWith(u'\r'))
+        text += CrLf;
+    else
+        text += line.withBreak;
+}
+
 bool EndsWithBreak(const QString &text)
 {
     return text.isEmpty() || text.back() == u'\n' || text.back() == u'\r';
 }
 
 } // namespace
+
+QStringList ArchiveLines(QStringView archive)
+{
+    return SplitLines(archive);
+}
+
+bool HoldsCoupleAnyCase(QStringView archive, QStringView nameA, QStringView nameB)
+{
+    return AnyCaseArchiveSearch(archive).holds(nameA, nameB);
+}
+
+bool HoldsLowerCaseCouple(QStringView archive, QStringView nameA, QStringView nameB)
+{
+    return archive.contains(LowerCase(ArchiveLine(nameA, nameB)))
+        || archive.contains(LowerCase(ArchiveLine(nameB, nameA)));
+}
+
+AnyCaseArchiveSearch::AnyCaseArchiveSearch(QStringView archive)
+    : m_upper(UpperCase(archive))
+{
+}
+
+bool AnyCaseArchiveSearch::holds(QStringView nameA, QStringView nameB) const
+{
+    return m_upper.contains(UpperCase(ArchiveLine(nameA, nameB)))
+        || m_upper.contains(UpperCase(ArchiveLine(nameB, nameA)));
+}
+
+bool AnyCaseArchiveSearch::add(QString &archive, QStringView nameA, QStringView nameB)
+{
+    if (holds(nameA, nameB))
+        return false;
+    const QString line = ArchiveLine(nameA, nameB);
+    archive += line;
+    m_upper += UpperCase(line);
+    return true;
+}
+
+bool AddLowerCaseCouple(QString &archive, QStringView nameA, QStringView nameB)
+{
+    if (HoldsLowerCaseCouple(archive, nameA, nameB))
+        return false;
+    archive += LowerCase(ArchiveLine(nameA, nameB));
+    return true;
+}
 
 QString MergedArchive(const QString &onDisk, const QString &loaded, const QString &current)
 {
@@ -180,7 +250,7 @@ QString MergedArchive(const QString &onDisk, const QString &loaded, const QStrin
             continue;
         }
         held.insert(line.text);
-        merged += line.withBreak;
+        AppendLine(merged, line);
     }
     if (!EndsWithBreak(merged))
         merged += CrLf;
@@ -209,7 +279,7 @@ QString ArchiveWithoutRows(const QString &archive, const QStringList &shown, con
     result.reserve(archive.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!dropped[i])
-            result += lines[i].withBreak;
+            AppendLine(result, lines[i]);
     }
     return result;
 }

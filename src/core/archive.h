@@ -3,12 +3,50 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QtGlobal>
 
 // The rules of the archive of 99% couples: a text of lines, each a pair label ended
 // by CR LF, in the order added. Lines are compared exactly; a line break is CR LF, CR
 // or LF (a file edited by hand), and the breaks of the lines that stay are kept as
-// they are. Lines this program adds end with CR LF.
+// they are. Lines this program adds end with CR LF: the line of the couple a + b is
+// "a + b" and CR LF.
+
+// The archive's lines, without their breaks, as a window shows them.
+QStringList ArchiveLines(QStringView archive);
+
+// The two searches for a couple already archived. They differ on purpose, and each
+// is a plain substring search of the couple's line with its CR LF, so a line for
+// "Hanna + Ville" also holds "Anna + Ville".
+//
+// The run's search: the line of a + b or of b + a, in any letter case.
+bool HoldsCoupleAnyCase(QStringView archive, QStringView nameA, QStringView nameB);
+// The greeting's search: the line of a + b or of b + a in lower case, as an exact,
+// case-sensitive run of characters (the greeting archives its couples in lower case,
+// so a couple a run archived with capitals is not found).
+bool HoldsLowerCaseCouple(QStringView archive, QStringView nameA, QStringView nameB);
+
+// The run's search over a whole run: the archive upper-cased once at the start and
+// kept in step with every line the run appends (nothing else changes the archive
+// while a run is in progress), so a pair that scores 99 costs no pass over it.
+class AnyCaseArchiveSearch
+{
+public:
+    explicit AnyCaseArchiveSearch(QStringView archive);
+
+    // HoldsCoupleAnyCase of the archive as it stands.
+    bool holds(QStringView nameA, QStringView nameB) const;
+    // Appends the couple's line to `archive`, the archive searched, unless it holds
+    // the couple; returns whether it did.
+    bool add(QString &archive, QStringView nameA, QStringView nameB);
+
+private:
+    QString m_upper;
+};
+
+// The greeting's note: appends the line of a + b in lower case to `archive` unless
+// HoldsLowerCaseCouple; returns whether it did.
+bool AddLowerCaseCouple(QString &archive, QStringView nameA, QStringView nameB);
 
 // The archive to save: the archive on disk now (`onDisk`), minus the lines this
 // window removed, plus the lines it added that the result does not hold yet, in the

@@ -1,13 +1,22 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // The program's own texts end their lines with CR LF; Qt's text boxes hold "\n".
-// These two convert at the window boundary and nowhere else.
+// ToCrLf and FromCrLf convert at the window boundary and nowhere else.
+
+// The line break of every line the program writes.
+inline constexpr QStringView CrLf = u"\r\n";
 
 // Box text to program text: every LF becomes CR LF.
 QString ToCrLf(QStringView boxText);
 
 // Program text to box text: every CR LF becomes LF.
 QString FromCrLf(QStringView programText);
+
+// The lines of a text, without their line breaks. CR LF, CR and LF each end a line
+// (a file edited by hand); the last line may lack its break, and a final break adds
+// no empty line.
+QStringList SplitLines(QStringView text);

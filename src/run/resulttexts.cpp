@@ -2,6 +2,7 @@
 
 #include "core/calcstate.h"
 #include "core/casing.h"
+#include "core/linebreaks.h"
 #include "core/ranking.h"
 #include "run/progress.h"
 #include "run/runsurface.h"
@@ -23,7 +24,6 @@ constexpr double BarSliverUnits = 0.01;
 
 constexpr QStringView RankSeparator = u". ";
 constexpr QStringView ValueSeparator = u" = ";
-constexpr QStringView LineEnd = u"\r\n";
 
 // Calls piece(QStringView) for the pieces of the rank line of rank p, in order: the
 // rank, ". ", the label's pieces, " = ", the value, CR LF. The label is never built.
@@ -40,7 +40,7 @@ void ForEachRankLinePiece(const CalcState &state, int p, Piece piece)
     state.rankLabel.at(p).forEachPiece(piece);
     piece(ValueSeparator);
     piece(QStringView(state.rankValue[p]));
-    piece(LineEnd);
+    piece(CrLf);
 }
 
 qsizetype RankLineLength(const CalcState &state, int p)
@@ -154,7 +154,7 @@ void StreamListToFile(const CalcState &state, RunSurface &surface, TextFileWrite
         }
         progress.afterLine(p);
     }
-    file.write(LineEnd);
+    file.write(CrLf);
 }
 
 // The uncomputable list, made of the pairs the run noted, each label in lower case,

@@ -1,8 +1,8 @@
 #include "run/runallpairs.h"
 
+#include "core/archive.h"
 #include "core/calcstate.h"
 #include "core/calculator.h"
-#include "core/casing.h"
 #include "core/decimal.h"
 #include "core/ranking.h"
 #include "run/progress.h"
@@ -17,36 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString CrLf = u"\r\n"_s;
 const QString Uncomputable = u"X"_s;
-
-// The archive of 99% couples as the run searches it: upper-cased once at the start
-// of the run and kept in step with every line the run appends. Nothing else changes
-// the archive while a run is in progress.
-class ArchiveSearch
-{
-public:
-    explicit ArchiveSearch(const QString &archive)
-        : m_upper(UpperCase(archive))
-    {
-    }
-
-    // Notes a pair that scored 99 unless the archive already holds it, in either
-    // order and any letter case. The test is a plain substring search, so a line for
-    // "Hanna + Ville" also holds "Anna + Ville".
-    void note(CalcState &state, const QString &nameA, const QString &nameB)
-    {
-        const QString label = PairLabel(nameA, nameB).text();
-        const QString line = UpperCase(label) + CrLf;
-        if (m_upper.contains(line) || m_upper.contains(UpperCase(PairLabel(nameB, nameA).text()) + CrLf))
-            return;
-        state.archive99Text += label + CrLf;
-        m_upper += line;
-    }
-
-private:
-    QString m_upper;
-};
 
 // The keyword letters' counts of a name group's names, each counted when its first
 // pair comes up and kept for the rest of the run, so that a pair costs the same
@@ -77,7 +48,7 @@ std::optional<RunFailure> RunPairLoops(CalcState &state, RunSurface &surface)
     state.pairCount = 0;
     state.count99 = 0;
     state.uncomputableCount = 0;
-    ArchiveSearch archive(state.archive99Text);
+    AnyCaseArchiveSearch archive(state.archive99Text);
 
     const int countA = state.groupCount[1];
     const int countB = state.groupCount[2];
@@ -117,7 +88,7 @@ std::optional<RunFailure> RunPairLoops(CalcState &state, RunSurface &surface)
                 return RunFailure::LetterCountTooLarge;
             if (ResultNumber(*value) == 99) {
                 ++state.count99;
-                archive.note(state, nameA, nameB);
+                archive.add(state.archive99Text, nameA, nameB);
             }
             if (!state.rankIndex.insertPair(firstA + i - 1, firstB + j - 1, *value))
                 return RunFailure::RankingFull;
@@ -164,7 +135,7 @@ void RunAllPairs(CalcState &state, RunSurface &surface)
 
     std::optional<RunFailure> failure;
     if (!PrepareKeyword(state, surface.keywordText()))
-        failure = RunFailure::RankingFull;
+        failure = RunFailure::KeywordTooLong;
     if (!failure) {
         failure = RunPairLoops(state, surface);
         if (failure) {

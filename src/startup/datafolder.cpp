@@ -2,6 +2,7 @@
 
 #include "core/archive.h"
 #include "core/calcstate.h"
+#include "core/platformfacts.h"
 #include "storage/checkedfilewriter.h"
 #include "storage/fileidentity.h"
 #include "storage/settings.h"
@@ -88,6 +89,73 @@ bool MergeHomeArchive(const QDir &dataFolder, const QByteArray &homeBytes)
     return state->archive99Text == state->archive99Loaded || SaveSettings(*state, dataFolder, {});
 }
 
+// The note, in the data folder, that the home folder's hurmila.ini is still to be
+// brought in: it was there but could not be read when the data folder got a
+// hurmila.ini of its own.
+constexpr QStringView HomeSettingsPendingName = u"hurmila.ini.home";
+
+enum class HomeSettings {
+    Done,       // brought in now, or nothing (more) to bring in
+    Unreadable, // there but not readable: brought in at a later start, once it is
+    NotWritten, // read, but the data folder's hurmila.ini could not be written
+};
+
+// Brings `homeFolder`'s hurmila.ini into `dataFolder`, once: the home folder is where
+// menu starts without the option kept the settings and couples. The home folder's
+// file is only read.
+// - When `dataFolder` has no hurmila.ini, the home one is copied in byte for byte,
+//   under the lock a save takes; a file that a window saves there meanwhile is kept.
+// - When the home file is there but cannot be read (or is far too large to be one),
+//   HomeSettingsPendingName is left in `dataFolder`. While it is there, each start
+//   tries again; once the home file reads, its couples that the data folder's archive
+//   lacks are added to it, through the settings' own save (its lock and merge), the
+//   data folder's greeting switch is kept, and the note is removed.
+// - Otherwise the home file is no longer looked at.
+HomeSettings BringInHomeSettings(const QString &dataFolder, const QString &homeFolder)
+{
+    const QDir data(dataFolder);
+    const QString target = data.filePath(SettingsFileName.toString());
+    const QString pending = data.filePath(HomeSettingsPendingName.toString());
+    const QString source = QDir(homeFolder).filePath(SettingsFileName.toString());
+    const bool due = Present(pending);
+    if (Present(target) && !due)
+        return HomeSettings::Done;
+    const std::optional<FileIdentity> dataIdentity = IdentityOfFile(dataFolder);
+    if (dataIdentity && dataIdentity == IdentityOfFile(homeFolder))
+        return HomeSettings::Done;
+
+    const QFileInfo sourceInfo(source);
+    const FileBytesRead home = sourceInfo.exists() && !sourceInfo.isFile()
+                                   ? FileBytesRead{} // a folder of that name: nothing to bring in
+                                   : ReadFileBytes(source, SettingsFileMaxBytes);
+    switch (home.status) {
+    case FileBytesRead::Status::Missing:
+        if (due)
+            QFile::remove(pending);
+        return HomeSettings::Done;
+    case FileBytesRead::Status::Unreadable:
+    case FileBytesRead::Status::TooLarge:
+        // The session's own saves will give the data folder a hurmila.ini; the note
+        // keeps the home file from being forgotten then.
+        if (!due)
+            WriteFileBytes(pending, {});
+        return HomeSettings::Unreadable;
+    case FileBytesRead::Status::Read:
+        break;
+    }
+
+    // A copy under the lock a save takes, and looked at again inside it: a window
+    // that saved meanwhile keeps its file. Once the data folder has a file of its
+    // own, the home file's couples are merged into it instead.
+    const bool brought = due && Present(target) ? MergeHomeArchive(data, home.bytes)
+                                                : WriteSettingsIfMissing(data, home.bytes);
+    if (!brought)
+        return HomeSettings::NotWritten;
+    if (due)
+        QFile::remove(pending);
+    return HomeSettings::Done;
+}
+
 } // namespace
 
 FolderPath FolderPath::fromText(const QString &text)
@@ -99,14 +167,14 @@ FolderPath FolderPath::fromText(const QString &text)
 #endif
 }
 
+void NameProgramForQt()
+{
+    QCoreApplication::setApplicationName(ApplicationName.toString());
+    QCoreApplication::setOrganizationName(QString());
+}
+
 FolderPath UserDataFolderPath()
 {
-#ifdef Q_OS_WIN
-    QCoreApplication::setApplicationName(u"Hurmila"_s);
-#else
-    QCoreApplication::setApplicationName(u"hurmila"_s);
-#endif
-    QCoreApplication::setOrganizationName(QString());
 #if defined(HURMILA_NATIVE_PATHS) && !defined(Q_OS_DARWIN)
     // The variables' own bytes: decoded to text, a byte that is not UTF-8 would no
     // longer name the folder the variable names.
@@ -153,49 +221,4 @@ QStringList EnterDataFolder(const FolderPath &folder, const QString &homeFolder)
         break;
     }
     return {u"Tiedostoa '%1' ei voitu kopioida kansioon '%2'."_s.arg(homeFile, Native(folder.text))};
-}
-
-HomeSettings BringInHomeSettings(const QString &dataFolder, const QString &homeFolder)
-{
-    const QDir data(dataFolder);
-    const QString target = data.filePath(SettingsFileName.toString());
-    const QString pending = data.filePath(HomeSettingsPendingName.toString());
-    const QString source = QDir(homeFolder).filePath(SettingsFileName.toString());
-    const bool due = Present(pending);
-    if (Present(target) && !due)
-        return HomeSettings::Done;
-    const std::optional<FileIdentity> dataIdentity = IdentityOfFile(dataFolder);
-    if (dataIdentity && dataIdentity == IdentityOfFile(homeFolder))
-        return HomeSettings::Done;
-
-    const QFileInfo sourceInfo(source);
-    const FileBytesRead home = sourceInfo.exists() && !sourceInfo.isFile()
-                                   ? FileBytesRead{} // a folder of that name: nothing to bring in
-                                   : ReadFileBytes(source, SettingsFileMaxBytes);
-    switch (home.status) {
-    case FileBytesRead::Status::Missing:
-        if (due)
-            QFile::remove(pending);
-        return HomeSettings::Done;
-    case FileBytesRead::Status::Unreadable:
-    case FileBytesRead::Status::TooLarge:
-        // The session's own saves will give the data folder a hurmila.ini; the note
-        // keeps the home file from being forgotten then.
-        if (!due)
-            WriteFileBytes(pending, {});
-        return HomeSettings::Unreadable;
-    case FileBytesRead::Status::Read:
-        break;
-    }
-
-    // A copy under the lock a save takes, and looked at again inside it: a window
-    // that saved meanwhile keeps its file. Once the data folder has a file of its
-    // own, the home file's couples are merged into it instead.
-    const bool brought = due && Present(target) ? MergeHomeArchive(data, home.bytes)
-                                                : WriteSettingsIfMissing(data, home.bytes);
-    if (!brought)
-        return HomeSettings::NotWritten;
-    if (due)
-        QFile::remove(pending);
-    return HomeSettings::Done;
 }

@@ -1,8 +1,8 @@
 #include "startup/greetingverdict.h"
 
+#include "core/archive.h"
 #include "core/calcstate.h"
 #include "core/calculator.h"
-#include "core/casing.h"
 #include "core/decimal.h"
 
 #include <initializer_list>
@@ -57,16 +57,6 @@ QString GreetingMessage(QStringView value, QStringView a1, QStringView a2)
     return QString();
 }
 
-bool NoteGreetingCouple(CalcState &state, QStringView a1, QStringView a2)
-{
-    const QString line1 = LowerCase(Join({a1, u" + ", a2})) + u"\r\n"_s;
-    const QString line2 = LowerCase(Join({a2, u" + ", a1})) + u"\r\n"_s;
-    if (state.archive99Text.contains(line1) || state.archive99Text.contains(line2))
-        return false;
-    state.archive99Text += line1;
-    return true;
-}
-
 void GreetingVerdict(CalcState &state, QStringView keywordBoxText,
                      const std::function<void(const QString &)> &showMessage)
 {
@@ -78,7 +68,7 @@ void GreetingVerdict(CalcState &state, QStringView keywordBoxText,
     const QString a2 = state.namesA[2];
     const QString value = ComputeLovePercentage(state, a1 + a2, GreetingPassLimit).value_or(u"X"_s);
     if (value != u"X" && ResultNumber(value) == 99)
-        NoteGreetingCouple(state, a1, a2);
+        AddLowerCaseCouple(state.archive99Text, a1, a2); // the greeting's search, core/archive.h
 
     const QString message = GreetingMessage(value, a1, a2);
     if (!message.isEmpty() && showMessage)

@@ -13,15 +13,10 @@ struct CalcState;
 // two-letter keyword can give.
 QString GreetingMessage(QStringView value, QStringView a1, QStringView a2);
 
-// Notes a greeting's 99 pair: appends "a1 + a2" in lower case with CR LF to the
-// archive unless that line, or "a2 + a1" in lower case, already occurs in the
-// stored archive as an exact, case-sensitive run of characters. Returns whether a
-// line was appended.
-bool NoteGreetingCouple(CalcState &state, QStringView a1, QStringView a2);
-
 // GreetingVerdict: prepares the keyword from the keyword box's text, computes
 // namesA(1) followed by namesA(2) with the greeting's pass limit of 30, notes a 99
-// in the archive and shows the verdict through showMessage. A letter count too
-// large for the calculator's 16-bit tallies gives the "X" verdict.
+// in the archive (in lower case, unless the archive holds it: AddLowerCaseCouple) and
+// shows the verdict through showMessage. A letter count too large for the
+// calculator's 16-bit tallies gives the "X" verdict.
 void GreetingVerdict(CalcState &state, QStringView keywordBoxText,
                      const std::function<void(const QString &)> &showMessage);

@@ -1,28 +1,16 @@
 #include "startup/startupsequence.h"
 
-#include "buildconfig.h"
 #include "core/calcstate.h"
+#include "core/linebreaks.h"
 #include "core/nameparser.h"
-#include "startup/centering.h"
 #include "startup/greetingverdict.h"
 #include "storage/checkedfilewriter.h"
 #include "storage/settings.h"
 #include "storage/textfile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 using namespace Qt::StringLiterals;
-
-QString InstalledListFolder()
-{
-#ifdef Q_OS_WASM
-    // A page has no install folder: the lists are built into the program.
-    return u":/hurmila/lists"_s;
-#else
-    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(HURMILA_DATA_DIR_FROM_BIN)));
-#endif
-}
 
 QStringList ReadGreetingList(int n, const StartupEnvironment &environment, QStringList *problems)
 {
@@ -44,17 +32,11 @@ QStringList ReadGreetingList(int n, const StartupEnvironment &environment, QStri
     return {};
 }
 
-void CenterOnScreen(StartupSurface &surface)
-{
-    const QPointF topLeft = CenteredTopLeft(surface.screenSizeTwips(), surface.windowOuterSizeTwips());
-    surface.moveWindowTwips(topLeft.x(), topLeft.y());
-}
-
 void RunStartupSequence(CalcState &state, StartupSurface &surface, const StartupEnvironment &environment)
 {
     environment.random.seedFromClock();
     surface.setGreetingMenuChecked(LoadSettings(state, environment.workingDirectory));
-    CenterOnScreen(surface);
+    surface.centerOnScreen();
     if (state.greetingEnabled != 1)
         return;
 
@@ -72,18 +54,18 @@ void RunStartupSequence(CalcState &state, StartupSurface &surface, const Startup
         lines = ReadGreetingList(n, environment, &problems);
     }
     for (const QString &problem : problems)
-        surface.messageBox(problem);
+        surface.message(problem);
     if (lines.isEmpty())
         return;
     const auto count = int(lines.size());
     const int k = qBound(1, int(1 + environment.random.next() * count), count);
 
-    const QString box1 = answer + u"\r\n"_s + lines[k - 1];
-    surface.setLaatikko1Text(box1);
-    const bool parsed = ParseNameLists(state, box1, surface.laatikko2Text(), surface.option1Selected());
+    const QString box1 = answer + CrLf.toString() + lines[k - 1];
+    surface.setGroupAText(box1);
+    const bool parsed = ParseNameLists(state, box1, surface.groupBText(), surface.pairsWithinGroupA());
     surface.clearAllBoxes();
     if (!parsed) // laatikko2 held more lines than the tables take
         return;
-    GreetingVerdict(state, surface.keywordBoxText(),
-                    [&surface](const QString &text) { surface.messageBox(text); });
+    GreetingVerdict(state, surface.keywordText(),
+                    [&surface](const QString &text) { surface.message(text); });
 }

@@ -3,7 +3,6 @@
 #include "startup/randomsource.h"
 
 #include <QDir>
-#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -19,25 +18,25 @@ class StartupSurface
 public:
     virtual ~StartupSurface() = default;
 
-    // CenterOnScreen: the screen's size and the window's outer size, in twips, and
-    // the move of the window's outer top-left corner.
-    virtual QSizeF screenSizeTwips() const = 0;
-    virtual QSizeF windowOuterSizeTwips() const = 0;
-    virtual void moveWindowTwips(double left, double top) = 0;
+    // CenterOnScreen: puts the window's outer rectangle in the middle of the screen
+    // (again once the window system has framed it).
+    virtual void centerOnScreen() = 0;
 
     // The check mark of v_alkuylläri.
     virtual void setGreetingMenuChecked(bool checked) = 0;
 
-    // The controls the greeting reads and writes.
-    virtual QString keywordBoxText() const = 0; // txtavain
-    virtual QString laatikko2Text() const = 0;
-    virtual bool option1Selected() const = 0;
-    virtual void setLaatikko1Text(const QString &text) = 0;
-    virtual void clearAllBoxes() = 0; // ClearAllBoxes
+    // The controls the greeting reads and writes: txtavain, laatikko2 and whether
+    // Option1 ("A") is selected, laatikko1; ClearAllBoxes. Named as RunSurface names
+    // them, so that one adapter serves both.
+    virtual QString keywordText() const = 0;
+    virtual QString groupBText() const = 0;
+    virtual bool pairsWithinGroupA() const = 0;
+    virtual void setGroupAText(const QString &text) = 0;
+    virtual void clearAllBoxes() = 0;
 
     // A modal input box (Cancel gives the empty text) and a modal message box.
     virtual QString inputBox(const QString &prompt, const QString &title) = 0;
-    virtual void messageBox(const QString &text) = 0;
+    virtual void message(const QString &text) = 0;
 };
 
 // Where the sequence finds its files and its random numbers.
@@ -51,11 +50,6 @@ struct StartupEnvironment
     QString installFolder;
 };
 
-// The folder the install puts the list files in, found from the running program's
-// own folder (on a web page, the program's own resources). Needs the application
-// object.
-QString InstalledListFolder();
-
 // The lines of list file n (hurmila1.lst or hurmila2.lst), from the working
 // directory or, when it cannot be used there, the install folder. Empty when neither
 // has one that can be read. Every line counts, blank ones too; the last one may lack
@@ -63,9 +57,6 @@ QString InstalledListFolder();
 // as a missing one, and when `problems` is given a Finnish message saying so is
 // added to it.
 QStringList ReadGreetingList(int n, const StartupEnvironment &environment, QStringList *problems = nullptr);
-
-// CenterOnScreen: puts the window's outer rectangle in the middle of the screen.
-void CenterOnScreen(StartupSurface &surface);
 
 // The main window's Load handler, run before the window is first shown: seeds the
 // random numbers, loads the settings, centres the window, and when greetingEnabled

@@ -1,5 +1,8 @@
 #include "storage/couplejournal.h"
 
+#include "core/linebreaks.h"
+#include "storage/checkedfilewriter.h"
+
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -11,7 +14,6 @@ namespace {
 
 constexpr QStringView JournalPrefix = u"hurmila.ini.";
 constexpr QStringView JournalSuffix = u".journal";
-constexpr QStringView CrLf = u"\r\n";
 
 // A journal is read whole; one this large is no journal of this program's.
 constexpr qint64 LargestJournal = qint64(1) << 30;
@@ -124,13 +126,10 @@ LeftJournals FindLeftJournals(const QDir &directory, const QString &ownPath, boo
         auto lock = std::make_unique<FileLock>();
         if (lock->tryLock(path, FileLock::Open::File) != FileLock::Attempt::Locked)
             continue; // a living window's, or nothing this program can take
-        QFile file(path);
-        if (QFileInfo(path).size() > LargestJournal || !file.open(QIODevice::ReadOnly))
+        const FileBytesRead read = ReadFileBytes(path, LargestJournal);
+        if (read.status != FileBytesRead::Status::Read)
             continue;
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            continue;
-        left.lines += JournalLines(bytes);
+        left.lines += JournalLines(read.bytes);
         left.paths += path;
         if (keepLocked)
             left.locks.push_back(std::move(lock));

@@ -2,13 +2,13 @@
 
 #include "storage/checkedfilewriter.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -250,33 +250,12 @@ bool ReadsAsUtf8(QByteArrayView bytes)
     return !bytes.startsWith(Utf8ByteOrderMark) && !IsAscii(bytes) && IsWellFormedUtf8(bytes);
 }
 
-QStringList SplitLines(QStringView text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        lines << text.sliced(start, i - start).toString();
-        if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines << text.sliced(start).toString();
-    return lines;
-}
-
 std::optional<QString> ReadTextFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileBytesRead read = ReadFileBytes(path, std::numeric_limits<qint64>::max());
+    if (read.status != FileBytesRead::Status::Read)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return DecodeFileText(bytes);
+    return DecodeFileText(read.bytes);
 }
 
 bool WriteTextFile(const QString &path, std::initializer_list<QStringView> pieces, QString *errorString)

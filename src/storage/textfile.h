@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/linebreaks.h" // SplitLines, for the lines of a file's text
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -60,10 +62,6 @@ QString DecodeCodePage(QByteArrayView bytes);
 // Whether DecodeFileText reads the bytes as UTF-8 without a byte-order mark: bytes
 // beyond ASCII, well-formed UTF-8 throughout.
 bool ReadsAsUtf8(QByteArrayView bytes);
-
-// The lines of a file's text, without their line breaks. CR LF, CR and LF each end
-// a line; the last line may lack its break, and a final break adds no empty line.
-QStringList SplitLines(QStringView text);
 
 // Reads and decodes a whole file; nullopt when it cannot be opened or read.
 std::optional<QString> ReadTextFile(const QString &path);

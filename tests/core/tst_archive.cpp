@@ -1,6 +1,7 @@
-// The archive's rules: the merge of what a window removed and added with the archive
-// another window saved meanwhile, and a window's removal and its undo applied to an
-// archive that has grown since the window showed it.
+// The archive's rules: the run's and the greeting's searches for a couple already
+// archived, side by side; the merge of what a window removed and added with the
+// archive another window saved meanwhile, and a window's removal and its undo applied
+// to an archive that has grown since the window showed it.
 #include "core/archive.h"
 
 #include <QTest>
@@ -25,11 +26,73 @@ class TestArchive : public QObject
     Q_OBJECT
 
 private slots:
+    void searchRules_data();
+    void searchRules();
+    void addedLines();
     void merged_data();
     void merged();
     void removeAndRestoreRows_data();
     void removeAndRestoreRows();
 };
+
+void TestArchive::searchRules_data()
+{
+    QTest::addColumn<QString>("archive");
+    QTest::addColumn<QString>("nameA");
+    QTest::addColumn<QString>("nameB");
+    QTest::addColumn<bool>("runHolds");
+    QTest::addColumn<bool>("greetingHolds");
+
+    QTest::newRow("the line in lower case") << A({u"anna + ville"_s}) << u"Anna"_s << u"Ville"_s << true << true;
+    QTest::newRow("the other order") << A({u"ville + anna"_s}) << u"anna"_s << u"ville"_s << true << true;
+    QTest::newRow("archived with capitals") << A({u"Anna + Ville"_s}) << u"Anna"_s << u"Ville"_s << true << false;
+    QTest::newRow("archived in upper case") << A({u"ÄLLI + ÖRKKI"_s}) << u"älli"_s << u"örkki"_s << true
+                                            << false;
+    QTest::newRow("sharp s kept") << A({u"STRAßE + ANNA"_s}) << u"straße"_s << u"anna"_s << true << false;
+    QTest::newRow("the end of a longer line")
+        << A({u"hanna + ville"_s}) << u"anna"_s << u"ville"_s << true << true;
+    QTest::newRow("the start of a longer line")
+        << A({u"anna + villem"_s}) << u"anna"_s << u"ville"_s << false << false;
+    QTest::newRow("last line without its break") << u"anna + ville"_s << u"anna"_s << u"ville"_s << false << false;
+    QTest::newRow("a line ended by LF alone") << u"anna + ville\n"_s << u"anna"_s << u"ville"_s << false << false;
+    QTest::newRow("another couple") << A({u"anna + pekka"_s}) << u"anna"_s << u"ville"_s << false << false;
+    QTest::newRow("empty archive") << QString() << u"anna"_s << u"ville"_s << false << false;
+}
+
+void TestArchive::searchRules()
+{
+    QFETCH(QString, archive);
+    QFETCH(QString, nameA);
+    QFETCH(QString, nameB);
+    QFETCH(bool, runHolds);
+    QFETCH(bool, greetingHolds);
+
+    QCOMPARE(HoldsCoupleAnyCase(archive, nameA, nameB), runHolds);
+    QCOMPARE(HoldsLowerCaseCouple(archive, nameA, nameB), greetingHolds);
+
+    // Each note appends exactly when its search finds nothing.
+    QString run = archive;
+    AnyCaseArchiveSearch search(run);
+    QCOMPARE(search.add(run, nameA, nameB), !runHolds);
+    QCOMPARE(run, runHolds ? archive : archive + nameA + u" + "_s + nameB + u"\r\n"_s);
+    QString greeting = archive;
+    QCOMPARE(AddLowerCaseCouple(greeting, nameA, nameB), !greetingHolds);
+    QCOMPARE(greeting, greetingHolds ? archive : archive + (nameA + u" + "_s + nameB).toLower() + u"\r\n"_s);
+}
+
+void TestArchive::addedLines()
+{
+    // The run's search keeps in step with the lines it appends, in any letter case.
+    QString archive = A({u"Pekka + Liisa"_s});
+    AnyCaseArchiveSearch search(archive);
+    QVERIFY(search.add(archive, u"Anna"_s, u"Ville"_s));
+    QVERIFY(search.holds(u"VILLE"_s, u"anna"_s));
+    QVERIFY(!search.add(archive, u"ville"_s, u"ANNA"_s));
+    QCOMPARE(archive, A({u"Pekka + Liisa"_s, u"Anna + Ville"_s}));
+
+    QCOMPARE(ArchiveLines(archive + u"Käsin + Lisätty\rViimeinen"_s),
+             (QStringList{u"Pekka + Liisa"_s, u"Anna + Ville"_s, u"Käsin + Lisätty"_s, u"Viimeinen"_s}));
+}
 
 void TestArchive::merged_data()
 {
@@ -85,6 +148,8 @@ void TestArchive::merged_data()
     QTest::newRow("removed from a file with other breaks")
         << u"a + b\nc + d\nx + y\n"_s << A({ab, cd}) << A({ab}) << u"a + b\nx + y\n"_s;
     QTest::newRow("last line without a break") << u"x + y"_s << QString() << A({cd}) << A({xy, cd});
+    QTest::newRow("an empty line after a lone CR keeps its place")
+        << u"a + b\rc + d\n\n"_s << A({cd}) << QString() << u"a + b\r\r\n"_s;
 }
 
 void TestArchive::merged()
@@ -121,6 +186,8 @@ void TestArchive::removeAndRestoreRows_data()
     row("a line the archive no longer holds", A({ab, ef}), shown, {1}, A({ab, ef}), A(shown));
     row("hand-made breaks", u"a + b\nc + d\re + f"_s, shown, {1}, u"a + b\ne + f"_s, u"a + b\nc + d\r\ne + f"_s);
     row("last line without its break", u"a + b\r\nc + d"_s, {ab, cd}, {0}, u"c + d"_s);
+    row("an empty line after a lone CR", u"a + b\rc + d\n\n"_s, {ab, cd, QString()}, {1}, u"a + b\r\r\n"_s,
+        u"a + b\rc + d\r\n\r\n"_s);
     row("row out of range", A(shown), shown, {7}, A(shown));
     // A page's save put a couple brought back by an undo at the end: the rows after it
     // are still found.

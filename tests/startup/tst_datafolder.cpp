@@ -126,6 +126,7 @@ private:
 
 void TestDataFolder::init()
 {
+    NameProgramForQt(); // as the program does before it asks for the folder
     m_startFolder = QDir::currentPath();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());

@@ -1,5 +1,4 @@
 #include "core/calcstate.h"
-#include "startup/centering.h"
 #include "startup/startupsequence.h"
 #include "support/filebytes.h"
 
@@ -25,14 +24,12 @@ public:
     QString laatikko1;
     QStringList messages;
 
-    QSizeF screenSizeTwips() const override { return {19200, 14400}; }
-    QSizeF windowOuterSizeTwips() const override { return {9000, 6000}; }
-    void moveWindowTwips(double left, double top) override { log << u"move %1 %2"_s.arg(left).arg(top); }
+    void centerOnScreen() override { log << u"centre"_s; }
     void setGreetingMenuChecked(bool checked) override { log << u"checked %1"_s.arg(checked); }
-    QString keywordBoxText() const override { return u"LOVES"_s; }
-    QString laatikko2Text() const override { return box2; }
-    bool option1Selected() const override { return option1; }
-    void setLaatikko1Text(const QString &text) override
+    QString keywordText() const override { return u"LOVES"_s; }
+    QString groupBText() const override { return box2; }
+    bool pairsWithinGroupA() const override { return option1; }
+    void setGroupAText(const QString &text) override
     {
         laatikko1 = text;
         log << u"laatikko1"_s;
@@ -43,7 +40,7 @@ public:
         log << u"input %1 | %2"_s.arg(prompt, title);
         return answer;
     }
-    void messageBox(const QString &text) override
+    void message(const QString &text) override
     {
         messages << text;
         log << u"message"_s;
@@ -86,8 +83,6 @@ class TestStartupSequence : public QObject
     Q_OBJECT
 
 private slots:
-    void centeredTopLeft_data();
-    void centeredTopLeft();
     void greetingInOrder();
     void noGreeting_data();
     void noGreeting();
@@ -100,25 +95,6 @@ private slots:
     void greetingSeesLoadedArchive();
     void drawsAreEven();
 };
-
-void TestStartupSequence::centeredTopLeft_data()
-{
-    QTest::addColumn<QSizeF>("screen");
-    QTest::addColumn<QSizeF>("window");
-    QTest::addColumn<QPointF>("topLeft");
-    QTest::newRow("even") << QSizeF(19200, 14400) << QSizeF(9000, 6000) << QPointF(5100, 4200);
-    QTest::newRow("halves are kept") << QSizeF(19200, 14400) << QSizeF(9015, 6015) << QPointF(5092.5, 4192.5);
-    QTest::newRow("window larger than the screen") << QSizeF(9600, 7200) << QSizeF(10000, 8000)
-                                                   << QPointF(-200, -400);
-}
-
-void TestStartupSequence::centeredTopLeft()
-{
-    QFETCH(QSizeF, screen);
-    QFETCH(QSizeF, window);
-    QFETCH(QPointF, topLeft);
-    QCOMPARE(CenteredTopLeft(screen, window), topLeft);
-}
 
 void TestStartupSequence::greetingInOrder()
 {
@@ -134,7 +110,7 @@ void TestStartupSequence::greetingInOrder()
 
     QCOMPARE(random.seeds, 1);
     QCOMPARE(random.draws, 2);
-    QCOMPARE(surface.log, (QStringList{u"checked 1"_s, u"move 5100 4200"_s,
+    QCOMPARE(surface.log, (QStringList{u"checked 1"_s, u"centre"_s,
                                        u"input Anna nimesi? | //muLoTech Hurmila! Alkuylläri!"_s,
                                        u"laatikko1"_s, u"clear"_s, u"message"_s}));
     QCOMPARE(surface.laatikko1, u"Matti\r\nSanna"_s);
@@ -169,7 +145,7 @@ void TestStartupSequence::noGreeting()
     CalcState state;
     RunStartupSequence(state, surface, {random, QDir(dir.path()), QString()});
     QCOMPARE(random.seeds, 1);
-    QCOMPARE(surface.log, (QStringList{checkMark, u"move 5100 4200"_s}));
+    QCOMPARE(surface.log, (QStringList{checkMark, u"centre"_s}));
 }
 
 void TestStartupSequence::emptyAnswerEndsQuietly()

@@ -174,7 +174,7 @@ private slots:
     void geometry_data();
     void geometry();
     void looks();
-    void centredOnScreen();
+    void centeredOnScreen();
     void emptyArchiveKeepsDesignRange();
     void lastCoupleScrollsIntoView_data();
     void lastCoupleScrollsIntoView();
@@ -279,7 +279,7 @@ void TestCouplesWindow::looks()
     QVERIFY(!label1->text().isEmpty() && !label1->text().contains(u'\n'));
 }
 
-void TestCouplesWindow::centredOnScreen()
+void TestCouplesWindow::centeredOnScreen()
 {
     CouplesWindow *window = OpenCouplesWindow(QString());
     const QRect screen = window->screen()->geometry();

@@ -5,7 +5,7 @@
 #include "form1testing.h"
 
 #include "ui/couples/coupleswindow.h"
-#include "ui/mainwindow/windowrunsurface.h"
+#include "ui/mainwindow/mainwindowsurface.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/texteditor.h"
 #include "ui/widgets/statusstrip.h"

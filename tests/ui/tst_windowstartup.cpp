@@ -7,6 +7,7 @@
 #include "support/filebytes.h"
 #include "ui/couples/coupleswindow.h"
 #include "ui/design/fonts.h"
+#include "ui/design/windowcentering.h"
 #include "ui/mainwindow/mainwindow.h"
 #include "ui/mainwindow/savewait.h"
 #include "ui/platform/inputbox.h"
@@ -62,6 +63,8 @@ private slots:
     void init();
     void cleanup();
 
+    void centeredTopLeft_data();
+    void centeredTopLeft();
     void freshStartGreets();
     void greetingOff_data();
     void greetingOff();
@@ -112,6 +115,25 @@ void TestWindowStartup::cleanup()
     QDir::setCurrent(m_oldCurrent);
     QFile::setPermissions(m_dir->filePath(u"hurmila.ini"_s), QFile::ReadOwner | QFile::WriteOwner);
     m_dir.reset();
+}
+
+void TestWindowStartup::centeredTopLeft_data()
+{
+    QTest::addColumn<QSizeF>("screen");
+    QTest::addColumn<QSizeF>("window");
+    QTest::addColumn<QPointF>("topLeft");
+    QTest::newRow("even") << QSizeF(19200, 14400) << QSizeF(9000, 6000) << QPointF(5100, 4200);
+    QTest::newRow("halves are kept") << QSizeF(19200, 14400) << QSizeF(9015, 6015) << QPointF(5092.5, 4192.5);
+    QTest::newRow("window larger than the screen") << QSizeF(9600, 7200) << QSizeF(10000, 8000)
+                                                   << QPointF(-200, -400);
+}
+
+void TestWindowStartup::centeredTopLeft()
+{
+    QFETCH(QSizeF, screen);
+    QFETCH(QSizeF, window);
+    QFETCH(QPointF, topLeft);
+    QCOMPARE(CenteredTopLeft(screen, window), topLeft);
 }
 
 void TestWindowStartup::freshStartGreets()

@@ -29,6 +29,7 @@
 #include "ui/widgets/textbox.h"
 
 #include "core/calcstate.h"
+#include "core/platformfacts.h"
 #include "core/linebreaks.h"
 #include "core/nameparser.h"
 #include "startup/randomsource.h"

@@ -6,7 +6,7 @@
 #include "ui/design/designpalette.h"
 #include "ui/design/fonts.h"
 #include "ui/design/twips.h"
-#include "ui/design/windowcentring.h"
+#include "ui/design/windowcentering.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/eventloop.h"
 #include "ui/widgets/picturebox.h"
@@ -190,13 +190,8 @@ int CouplesWindow::ScrollMaximum(double surfaceHeightTwips)
 
 void CouplesWindow::Load()
 {
-    // Until the window is first shown its outer size is only its client area; once
-    // the window system has framed it, it is centred again by its real outer size.
-    CenterWindowOnScreen(*this);
-    const QSize unframed = frameGeometry().size();
+    CenterOnScreen(*this);
     ShowTopLevel(this);
-    if (frameGeometry().size() != unframed)
-        CenterWindowOnScreen(*this);
 
     BringToFront();
 

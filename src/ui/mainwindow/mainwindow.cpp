@@ -1,6 +1,7 @@
 #include "ui/mainwindow/mainwindow.h"
 
 #include "core/archive.h"
+#include "core/platformfacts.h"
 #include "run/pairrun.h"
 #include "startup/startupsequence.h"
 #include "storage/settingsstore.h"
@@ -10,8 +11,7 @@
 #include "ui/design/twips.h"
 #include "ui/mainwindow/savewait.h"
 #include "ui/mainwindow/statushelp.h"
-#include "ui/mainwindow/windowrunsurface.h"
-#include "ui/mainwindow/windowstartupsurface.h"
+#include "ui/mainwindow/mainwindowsurface.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/webpage.h"
 #include "ui/widgets/clicklabel.h"
@@ -24,7 +24,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 
 #include <utility>
 
@@ -32,9 +31,8 @@ MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , m_state(std::make_unique<CalcState>())
     , m_controls(BuildForm1(this))
-    , m_startupSurface(std::make_unique<WindowStartupSurface>(m_controls, *this))
-    , m_runSurface(std::make_unique<WindowRunSurface>(m_controls, this))
-    , m_pairRun(std::make_unique<PairRun>(*m_state, *m_runSurface))
+    , m_surface(std::make_unique<MainWindowSurface>(m_controls, *this))
+    , m_pairRun(std::make_unique<PairRun>(*m_state, *m_surface))
 #ifdef Q_OS_WASM
     , m_settings(std::make_unique<SettingsStore>(QDir(), false)) // the page saves at every change
 #else
@@ -43,10 +41,10 @@ MainWindow::MainWindow(QWidget *parent)
 {
     const Form1Controls &c = m_controls;
     // A couple a run finds is on disk before the next pair is computed.
-    m_runSurface->setBeforeEvents([this] { keepNewCouples(); });
+    m_surface->setBeforeEvents([this] { keepNewCouples(); });
 
     connect(c.Command1, &QPushButton::clicked, this, &MainWindow::command1Click);
-    connect(c.Command2, &QPushButton::clicked, this, &MainWindow::ClearAllBoxes);
+    connect(c.Command2, &QPushButton::clicked, this, &MainWindow::command2Click);
     connect(c.Option1, &QRadioButton::clicked, this, &MainWindow::ApplyPairingMode);
     connect(c.Option2, &QRadioButton::clicked, this, &MainWindow::ApplyPairingMode);
 
@@ -74,7 +72,7 @@ void MainWindow::load()
     // A window that has not been shown yet still has Qt's default size; it takes its
     // designed size now, so that the load centres it by that size.
     adjustSize();
-    RunStartupSequence(*m_state, *m_startupSurface, {m_random, QDir(), InstalledListFolder()});
+    RunStartupSequence(*m_state, *m_surface, {m_random, QDir(), InstalledListFolder()});
     m_settings->loaded(*m_state);
     keepNewCouples();     // journals left by other windows, a couple the greeting added
     keepSettingsOnPage(); // the same on a page
@@ -85,9 +83,9 @@ void MainWindow::keepNewCouples()
     m_settings->keepNewCouples(*m_state);
 }
 
-void MainWindow::ClearAllBoxes()
+void MainWindow::command2Click()
 {
-    ::ClearAllBoxes(m_controls);
+    ClearAllBoxes(m_controls);
 }
 
 void MainWindow::ApplyPairingMode()
@@ -200,12 +198,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
-}
-
-void MainWindow::showEvent(QShowEvent *event)
-{
-    QMainWindow::showEvent(event);
-    m_startupSurface->recentreOnFirstShow();
 }
 
 bool MainWindow::saveSettings()

@@ -14,8 +14,7 @@ class SettingsStore;
 class PairRun;
 class QPlainTextEdit;
 class StatusHelp;
-class WindowRunSurface;
-class WindowStartupSurface;
+class MainWindowSurface;
 
 // Form1: the program's working surface. Owns the one CalcState and the controls of
 // the window design (see form1layout.h); the commands that are not part of a run
@@ -39,9 +38,6 @@ public:
 
     // True while a run started by Command1 is in progress (its events are running).
     bool runInProgress() const;
-
-    // The clear button: empties the six text boxes (ClearAllBoxes of form1layout.h).
-    void ClearAllBoxes();
 
     // Lays the window out for the pairing mode that Option2 shows: group B's list
     // and a shorter group A list in mode B, one tall list and Check1 in mode A.
@@ -69,6 +65,8 @@ signals:
 public slots:
     // Command1: "&Laske!" / "&Keskeytä". The pair run is started from here.
     void command1Click();
+    // Command2, the clear button: empties the six text boxes (ClearAllBoxes).
+    void command2Click();
     // v_alkuylläri: the greeting switch. Qt has already toggled the item's check mark
     // when this runs; `checked` is the new mark.
     void alkuyllariClick(bool checked);
@@ -77,7 +75,6 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     // The window's unload handler: every way of closing the window comes through here.
@@ -103,12 +100,11 @@ private:
     Form1Controls m_controls;
     StatusHelp *m_statusHelp = nullptr;
 
-    // The startup sequence's random numbers and its view of the window.
+    // The startup sequence's random numbers.
     ClockRandomSource m_random;
-    std::unique_ptr<WindowStartupSurface> m_startupSurface;
 
-    // The run button's run, reading and writing the controls through m_runSurface.
-    std::unique_ptr<WindowRunSurface> m_runSurface;
+    // The window as the run and the startup sequence see it; the run button's run.
+    std::unique_ptr<MainWindowSurface> m_surface;
     std::unique_ptr<PairRun> m_pairRun;
     // The window was asked to close during a run; it closes when the run has ended.
     bool m_closePending = false;

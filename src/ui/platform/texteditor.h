@@ -20,4 +20,6 @@ bool OpenInTextEditor(const QString &fileName, const std::function<void()> &fail
 // brings the real start back. Returns the hook that was in place.
 using EditorStartHook = std::function<bool(const QString &program, const QStringList &arguments)>;
 EditorStartHook SetEditorStartHook(EditorStartHook hook);
+// The hook in place, for the desktops' starts; empty for none.
+const EditorStartHook &EditorStartHookInPlace();
 #endif

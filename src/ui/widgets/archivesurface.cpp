@@ -1,6 +1,6 @@
 #include "ui/widgets/archivesurface.h"
 
-#include "storage/textfile.h"
+#include "core/archive.h"
 #include "ui/design/colours.h"
 
 #include <QAccessible>
@@ -49,7 +49,7 @@ void Tell(QWidget *surface, QAccessible::Event change, int child = -1)
 
 ArchiveSurface::ArchiveSurface(const QString &archive99Text, QWidget *parent)
     : QWidget(parent)
-    , m_lines(SplitLines(archive99Text))
+    , m_lines(ArchiveLines(archive99Text))
     , m_selected(std::size_t(m_lines.size()), false)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "run/runsurface.h"
+#include "startup/startupsequence.h"
 #include "ui/mainwindow/form1layout.h"
 
 #include <QElapsedTimer>
@@ -11,22 +12,28 @@
 
 class QWidget;
 
-// The pair run's view of the real main window: reads and writes the controls of
-// Form1, converting between the boxes' "\n" and the program's CR LF at this boundary.
-class WindowRunSurface : public RunSurface
+// The real main window as the pair run and the startup sequence see it: reads and
+// writes the controls of Form1, one name for each, converting between the boxes' "\n"
+// and the program's CR LF at this boundary.
+class MainWindowSurface final : public RunSurface, public StartupSurface
 {
 public:
-    // `window` is the parent of the run's message boxes.
-    WindowRunSurface(const Form1Controls &controls, QWidget *window);
+    // `window` is the main window the controls lie in: it is centred, and it is the
+    // parent of the input and message boxes.
+    MainWindowSurface(const Form1Controls &controls, QWidget &window);
 
+    // Controls both read.
+    QString keywordText() const override;
+    QString groupBText() const override;
+    bool pairsWithinGroupA() const override;
+    void message(const QString &text) override;
+
+    // The run's.
     QString runButtonCaption() const override;
     void setRunButtonCaption(const QString &caption) override;
     void setStatusText(const QString &text) override;
-    QString keywordText() const override;
     void setKeywordText(const QString &text) override;
     QString groupAText() const override;
-    QString groupBText() const override;
-    bool pairsWithinGroupA() const override;
     bool selfPairsTicked() const override;
     void setUncomputableText(const UncomputableLines &lines) override;
     void setAllResultsText(const QString &text) override;
@@ -38,8 +45,14 @@ public:
     void letEventsRun() override;
     // Runs before the events of every pair (the window keeps its new couples).
     void setBeforeEvents(std::function<void()> hook) { m_beforeEvents = std::move(hook); }
-    void message(const QString &text) override;
     bool openInEditor(const QString &fileName) override;
+
+    // The startup sequence's.
+    void centerOnScreen() override;
+    void setGreetingMenuChecked(bool checked) override;
+    void setGroupAText(const QString &text) override;
+    void clearAllBoxes() override;
+    QString inputBox(const QString &prompt, const QString &title) override;
 
 private:
     // The progress display (Label8 and the status strip) changes after every
@@ -49,7 +62,7 @@ private:
     void setProgressPaintsEnabled(bool enabled);
 
     const Form1Controls &m_controls;
-    QWidget *m_window;
+    QWidget &m_window;
     QElapsedTimer m_sinceProgressPaint;
     QTimer m_progressPaintTimer; // ends a held frame
     bool m_progressPaintHeld = false;

@@ -1,14 +1,17 @@
-#include "ui/mainwindow/windowrunsurface.h"
+#include "ui/mainwindow/mainwindowsurface.h"
 
 #include "core/linebreaks.h"
 #include "core/uncomputablelines.h"
 #include "run/runfailure.h"
+#include "ui/design/windowcentering.h"
+#include "ui/platform/inputbox.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/texteditor.h"
 #include "ui/platform/eventloop.h"
 #include "ui/widgets/statusstrip.h"
 #include "ui/widgets/textbox.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -84,7 +87,7 @@ void SetBoxLines(QPlainTextEdit *box, const UncomputableLines &lines)
 
 } // namespace
 
-WindowRunSurface::WindowRunSurface(const Form1Controls &controls, QWidget *window)
+MainWindowSurface::MainWindowSurface(const Form1Controls &controls, QWidget &window)
     : m_controls(controls)
     , m_window(window)
 {
@@ -96,72 +99,72 @@ WindowRunSurface::WindowRunSurface(const Form1Controls &controls, QWidget *windo
     });
 }
 
-QString WindowRunSurface::runButtonCaption() const
+QString MainWindowSurface::runButtonCaption() const
 {
     return m_controls.Command1->text();
 }
 
-void WindowRunSurface::setRunButtonCaption(const QString &caption)
+void MainWindowSurface::setRunButtonCaption(const QString &caption)
 {
     m_controls.Command1->setText(caption);
 }
 
-void WindowRunSurface::setStatusText(const QString &text)
+void MainWindowSurface::setStatusText(const QString &text)
 {
     m_controls.Label7->setText(text);
 }
 
-QString WindowRunSurface::keywordText() const
+QString MainWindowSurface::keywordText() const
 {
     return m_controls.txtavain->text();
 }
 
-void WindowRunSurface::setKeywordText(const QString &text)
+void MainWindowSurface::setKeywordText(const QString &text)
 {
     m_controls.txtavain->setText(text);
 }
 
-QString WindowRunSurface::groupAText() const
+QString MainWindowSurface::groupAText() const
 {
     return ToCrLf(BoxText(m_controls.laatikko1));
 }
 
-QString WindowRunSurface::groupBText() const
+QString MainWindowSurface::groupBText() const
 {
     return ToCrLf(BoxText(m_controls.laatikko2));
 }
 
-bool WindowRunSurface::pairsWithinGroupA() const
+bool MainWindowSurface::pairsWithinGroupA() const
 {
     return m_controls.Option1->isChecked();
 }
 
-bool WindowRunSurface::selfPairsTicked() const
+bool MainWindowSurface::selfPairsTicked() const
 {
     return m_controls.Check1->isChecked();
 }
 
-void WindowRunSurface::setUncomputableText(const UncomputableLines &lines)
+void MainWindowSurface::setUncomputableText(const UncomputableLines &lines)
 {
     SetBoxLines(m_controls.txtpaattymattomat, lines);
 }
 
-void WindowRunSurface::setAllResultsText(const QString &text)
+void MainWindowSurface::setAllResultsText(const QString &text)
 {
     SetBoxText(m_controls.txttulokset, FromCrLf(text));
 }
 
-void WindowRunSurface::setTopTenText(const QString &text)
+void MainWindowSurface::setTopTenText(const QString &text)
 {
     SetBoxText(m_controls.txttop10, FromCrLf(text));
 }
 
-void WindowRunSurface::setBottomTenText(const QString &text)
+void MainWindowSurface::setBottomTenText(const QString &text)
 {
     SetBoxText(m_controls.txtbot10, FromCrLf(text));
 }
 
-void WindowRunSurface::setProgressBarWidth(double units)
+void MainWindowSurface::setProgressBarWidth(double units)
 {
     // The output phase sets the bar after every line of the full list, up to 32 767
     // times, with about a hundred different widths.
@@ -171,7 +174,7 @@ void WindowRunSurface::setProgressBarWidth(double units)
     m_controls.Picture1->setBarWidth(units);
 }
 
-void WindowRunSurface::setProgressCaption(const QString &caption)
+void MainWindowSurface::setProgressCaption(const QString &caption)
 {
     if (caption == m_controls.Label10->text())
         return;
@@ -179,13 +182,13 @@ void WindowRunSurface::setProgressCaption(const QString &caption)
     m_controls.Label10->setText(caption);
 }
 
-void WindowRunSurface::setCountersLine(const QString &text)
+void MainWindowSurface::setCountersLine(const QString &text)
 {
     paintProgressAtFrameRate();
     m_controls.Label8->setText(text);
 }
 
-void WindowRunSurface::paintProgressAtFrameRate()
+void MainWindowSurface::paintProgressAtFrameRate()
 {
     constexpr qint64 FrameMs = 16;
     if (m_progressPaintHeld)
@@ -203,13 +206,13 @@ void WindowRunSurface::paintProgressAtFrameRate()
     m_progressPaintTimer.start(int(FrameMs - m_sinceProgressPaint.elapsed()));
 }
 
-void WindowRunSurface::setProgressPaintsEnabled(bool enabled)
+void MainWindowSurface::setProgressPaintsEnabled(bool enabled)
 {
     m_controls.Label8->setUpdatesEnabled(enabled);
     m_controls.Picture1->setUpdatesEnabled(enabled);
 }
 
-void WindowRunSurface::letEventsRun()
+void MainWindowSurface::letEventsRun()
 {
     if (m_beforeEvents)
         m_beforeEvents();
@@ -217,16 +220,41 @@ void WindowRunSurface::letEventsRun()
     LetPageRun();
 }
 
-void WindowRunSurface::message(const QString &text)
+void MainWindowSurface::message(const QString &text)
 {
-    ShowMessageBox(text, m_window);
+    ShowMessageBox(text, &m_window);
 }
 
-bool WindowRunSurface::openInEditor(const QString &fileName)
+bool MainWindowSurface::openInEditor(const QString &fileName)
 {
     // An opener that starts and only then fails ends after the run: its failure is
     // told then, as the run tells an editor that cannot be started.
-    return OpenInTextEditor(fileName, [window = QPointer<QWidget>(m_window)] {
+    return OpenInTextEditor(fileName, [window = QPointer<QWidget>(&m_window)] {
         ShowMessageBox(RunFailureMessage(RunFailure::EditorNotStarted), window);
     });
+}
+
+void MainWindowSurface::centerOnScreen()
+{
+    CenterOnScreen(m_window);
+}
+
+void MainWindowSurface::setGreetingMenuChecked(bool checked)
+{
+    m_controls.v_alkuyllari->setChecked(checked);
+}
+
+void MainWindowSurface::setGroupAText(const QString &text)
+{
+    SetBoxText(m_controls.laatikko1, FromCrLf(text));
+}
+
+void MainWindowSurface::clearAllBoxes()
+{
+    ClearAllBoxes(m_controls);
+}
+
+QString MainWindowSurface::inputBox(const QString &prompt, const QString &title)
+{
+    return ShowInputBox(prompt, title, &m_window);
 }

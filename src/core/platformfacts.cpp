@@ -1,0 +1,29 @@
+#include "core/platformfacts.h"
+
+#include "buildconfig.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibraryInfo>
+
+using namespace Qt::StringLiterals;
+
+QString InstalledListFolder()
+{
+#ifdef Q_OS_WASM
+    return u":/hurmila/lists"_s;
+#else
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(HURMILA_DATA_DIR_FROM_BIN)));
+#endif
+}
+
+QString QtTranslationFolder()
+{
+#if defined(Q_OS_WIN)
+    return QCoreApplication::applicationDirPath() + u"/translations"_s;
+#elif defined(Q_OS_WASM)
+    return u":/hurmila/translations"_s;
+#else
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
+}

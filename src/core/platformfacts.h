@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// What differs between the platforms in a line: each fact here, the branches of the
+// whole implementations in files named for their platform.
+
+// The program's name for Qt, which names its data folder: "Hurmila" on Windows, where
+// program folders are capitalised, "hurmila" elsewhere.
+#ifdef Q_OS_WIN
+inline constexpr QStringView ApplicationName = u"Hurmila";
+#else
+inline constexpr QStringView ApplicationName = u"hurmila";
+#endif
+
+// The folder the install puts the list files in, found from the running program's
+// own folder (on a web page, the program's own resources). Needs the application
+// object.
+QString InstalledListFolder();
+
+// The folder of Qt's own translations: beside the program on Windows (the zip's
+// translations/), built into the program on a page, Qt's own folder elsewhere.
+QString QtTranslationFolder();
