@@ -6,6 +6,7 @@
 #include "storage/checkedfilewriter.h"
 #include "storage/fileidentity.h"
 #include "storage/settings.h"
+#include "storage/settingsstore.h"
 #include "storage/textfile.h"
 
 #include <QCoreApplication>
@@ -85,8 +86,11 @@ bool MergeHomeArchive(const QDir &dataFolder, const QByteArray &homeBytes)
     if (state->settingsUnreadable)
         return false;
     const QString home = ParseSettingsBytes(homeBytes).record.archive99Text;
-    state->archive99Text = MergedArchive(state->archive99Loaded, QString(), home);
-    return state->archive99Text == state->archive99Loaded || SaveSettings(*state, dataFolder, {});
+    // After what the load holds (journals left by ended windows included, so that
+    // none of theirs is taken for a removal).
+    const QString before = state->archive99Text;
+    state->archive99Text = MergedArchive(before, QString(), home);
+    return state->archive99Text == before || SettingsStore(dataFolder, false).save(*state, {});
 }
 
 // The note, in the data folder, that the home folder's hurmila.ini is still to be

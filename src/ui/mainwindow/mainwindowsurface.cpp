@@ -92,7 +92,7 @@ MainWindowSurface::MainWindowSurface(const Form1Controls &controls, QWidget &win
     , m_window(window)
 {
     m_progressPaintTimer.setSingleShot(true);
-    QObject::connect(&m_progressPaintTimer, &QTimer::timeout, m_window, [this] {
+    QObject::connect(&m_progressPaintTimer, &QTimer::timeout, &m_window, [this] {
         m_progressPaintHeld = false;
         m_sinceProgressPaint.start();
         setProgressPaintsEnabled(true); // repaints what changed meanwhile
