@@ -75,7 +75,7 @@ void MainWindow::load()
     RunStartupSequence(*m_state, *m_surface, {m_random, QDir(), InstalledListFolder()});
     m_settings->loaded(*m_state);
     keepNewCouples();     // journals left by other windows, a couple the greeting added
-    keepSettingsOnPage(); // the same on a page
+    saveChangeOnPage(); // the same on a page
 }
 
 void MainWindow::keepNewCouples()
@@ -127,7 +127,7 @@ void MainWindow::command1Click()
     m_pairRun->click();
     keepNewCouples();
     if (!m_pairRun->isRunning())
-        keepSettingsOnPage(); // couples the run added, a switch used during the run
+        saveChangeOnPage(); // couples the run added, a switch used during the run
     // A close asked for during the run closes the window once the run has ended (a
     // click that only asked for the abort returns while the run is still going on).
     if (m_closePending && !m_pairRun->isRunning()) {
@@ -140,7 +140,7 @@ void MainWindow::alkuyllariClick(bool checked)
 {
     m_controls.v_alkuyllari->setChecked(ToggleGreetingMenu(*m_state, !checked));
     if (!m_pairRun->isRunning())
-        keepSettingsOnPage();
+        saveChangeOnPage();
 }
 
 void MainWindow::pulusetClick()
@@ -165,7 +165,7 @@ void MainWindow::removeCouples(const QStringList &shown, const QList<qsizetype> 
     keepNewCouples(); // what was found before is in the journal first
     m_state->archive99Text = ArchiveWithoutRows(m_state->archive99Text, shown, rows);
     m_settings->archiveEdited(*m_state);
-    keepSettingsOnPage();
+    saveChangeOnPage();
 }
 
 void MainWindow::restoreCouples(const QStringList &shown, const QList<qsizetype> &rows)
@@ -173,7 +173,7 @@ void MainWindow::restoreCouples(const QStringList &shown, const QList<qsizetype>
     keepNewCouples();
     m_state->archive99Text = ArchiveWithRows(m_state->archive99Text, shown, rows);
     m_settings->archiveEdited(*m_state);
-    keepSettingsOnPage();
+    saveChangeOnPage();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -224,7 +224,7 @@ bool MainWindow::saveSettings()
 bool MainWindow::unloadForm()
 {
 #ifdef Q_OS_WASM
-    keepSettingsOnPage();
+    saveChangeOnPage();
 #else
     if (!saveSettings())
         return false;
@@ -237,7 +237,7 @@ bool MainWindow::unloadForm()
     return true;
 }
 
-void MainWindow::keepSettingsOnPage()
+void MainWindow::saveChangeOnPage()
 {
 #ifdef Q_OS_WASM
     KeepSettingsOnPage(*m_state, *m_settings, [this](const QString &text) { ShowMessageBox(text, this); });

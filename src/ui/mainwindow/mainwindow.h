@@ -85,7 +85,7 @@ private:
     // On a web page, which is never closed the way a window is, the settings are
     // saved after each change that the unload would save (see webpage.h); elsewhere
     // this does nothing.
-    void keepSettingsOnPage();
+    void saveChangeOnPage();
 
     // CouplesArchive: the 99% window's removals and their undo, on the state's
     // archive; kept as a run's couples are (at the unload, at once on a page).
