@@ -5,7 +5,11 @@ downloads. Shared by the browser test and the web report."""
 import asyncio
 import json
 import os
+import shutil
 import subprocess
+import sys
+
+import cdp
 
 MAIN_TITLE = "//muLoTech Hurmila!"
 GREETING_TITLE = "//muLoTech Hurmila! Alkuylläri!"
@@ -38,9 +42,35 @@ class StepFailed(Exception):
     pass
 
 
+def check(condition, what):
+    if not condition:
+        raise StepFailed(what)
+
+
 def latin1(text):
     """The bytes a reference report carries as one character per byte."""
     return text.encode("latin-1")
+
+
+def test_main(label, arguments, session, timeout, passed):
+    """The command line of a browser test. `arguments` names what the program takes,
+    the output folder last (emptied first); `session` is given them and returns what
+    drives the page, for at most `timeout` seconds. Prints "label: passed", or
+    "label: " and what failed; returns the exit status."""
+    program = os.path.basename(sys.argv[0])
+    if len(sys.argv) != len(arguments) + 1:
+        print(f"usage: {program} {' '.join(arguments)}", file=sys.stderr)
+        return 2
+    values = sys.argv[1:]
+    shutil.rmtree(values[-1], ignore_errors=True)
+    os.makedirs(values[-1])
+    try:
+        asyncio.run(asyncio.wait_for(session(*values), timeout))
+    except (StepFailed, cdp.ProtocolError, cdp.ScriptError, TimeoutError, asyncio.TimeoutError) as error:
+        print(f"{label}: {error}", file=sys.stderr)
+        return 1
+    print(f"{label}: {passed}")
+    return 0
 
 
 def run_reference(program, folder, steps, lists):

@@ -23,14 +23,13 @@ import asyncio
 import base64
 import json
 import os
-import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import cdp  # noqa: E402
 from hurmilapage import (COUPLES_TITLE, GREETING_TITLE, MAIN_TITLE, MESSAGE_TITLE,  # noqa: E402
-                         HurmilaPage, StepFailed, run_reference)
+                         HurmilaPage, StepFailed, check, run_reference, test_main)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -59,11 +58,6 @@ AX_ROLES = {
 
 PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True}
 DESKTOP = {"width": 1280, "height": 900, "deviceScaleFactor": 1, "mobile": False}
-
-
-def check(condition, what):
-    if not condition:
-        raise StepFailed(what)
 
 
 def crlf_free(text):
@@ -507,22 +501,15 @@ async def session(site, reference, output):
         await browser.close()
 
 
-def main():
-    if len(sys.argv) != 4:
-        print("usage: test_access.py SITE REFERENCE_PROGRAM OUTPUT_FOLDER", file=sys.stderr)
-        return 2
-    site, program, output = sys.argv[1:]
-    shutil.rmtree(output, ignore_errors=True)
-    os.makedirs(output)
+async def with_reference(site, program, output):
     reference = run_reference(program, os.path.join(output, "linux"), REFERENCE_STEPS,
                               [os.path.join(ROOT, "data", "hurmila1.lst"), os.path.join(ROOT, "data", "hurmila2.lst")])
-    try:
-        asyncio.run(asyncio.wait_for(session(site, reference, output), 600))
-    except (StepFailed, cdp.ProtocolError, cdp.ScriptError, TimeoutError, asyncio.TimeoutError) as error:
-        print(f"access test: {error}", file=sys.stderr)
-        return 1
-    print("access test: phones, screen readers and zoom")
-    return 0
+    await session(site, reference, output)
+
+
+def main():
+    return test_main("access test", ["SITE", "REFERENCE_PROGRAM", "OUTPUT_FOLDER"], with_reference, 600,
+                     "phones, screen readers and zoom")
 
 
 if __name__ == "__main__":

@@ -17,15 +17,13 @@ other's; the 99% window opens and closes; a run in pairing mode A with self-pair
 "&Pois" ends the program and the page says so; a reload starts it again.
 """
 
-import asyncio
 import os
-import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import cdp  # noqa: E402
-from hurmilapage import MAIN_TITLE, HurmilaPage, StepFailed, latin1, run_reference  # noqa: E402
+from hurmilapage import MAIN_TITLE, HurmilaPage, check, latin1, run_reference, test_main  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -72,11 +70,6 @@ REFERENCE_STEPS = [
 ]
 
 RESULT_BOXES = ("top10", "bottom10", "uncomputable", "all")
-
-
-def check(condition, what):
-    if not condition:
-        raise StepFailed(what)
 
 
 def same_results(page_results, reference, step):
@@ -196,23 +189,16 @@ async def session(site, reference, output):
         await browser.close()
 
 
-def main():
-    if len(sys.argv) != 4:
-        print("usage: test_page.py SITE REFERENCE_PROGRAM OUTPUT_FOLDER", file=sys.stderr)
-        return 2
-    site, program, output = sys.argv[1:]
-    shutil.rmtree(output, ignore_errors=True)
-    os.makedirs(output)
+async def with_reference(site, program, output):
     reference = run_reference(program, os.path.join(output, "linux"), REFERENCE_STEPS,
                               [os.path.join(ROOT, "data", "hurmila1.lst"), os.path.join(ROOT, "data", "hurmila2.lst")])
-    try:
-        check(" 0 99%" in reference[9]["counters"], "the long run's names make 99% couples (the abort would add some)")
-        asyncio.run(asyncio.wait_for(session(site, reference, output), 900))
-    except (StepFailed, cdp.ProtocolError, TimeoutError, asyncio.TimeoutError) as error:
-        print(f"browser test: {error}", file=sys.stderr)
-        return 1
-    print("browser test: the page and the Linux build agree")
-    return 0
+    check(" 0 99%" in reference[9]["counters"], "the long run's names make 99% couples (the abort would add some)")
+    await session(site, reference, output)
+
+
+def main():
+    return test_main("browser test", ["SITE", "REFERENCE_PROGRAM", "OUTPUT_FOLDER"], with_reference, 900,
+                     "the page and the Linux build agree")
 
 
 if __name__ == "__main__":

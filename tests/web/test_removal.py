@@ -12,13 +12,12 @@ undo is the window's).
 
 import asyncio
 import os
-import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import cdp  # noqa: E402
-from hurmilapage import MESSAGE_TITLE, HurmilaPage, StepFailed  # noqa: E402
+from hurmilapage import MESSAGE_TITLE, HurmilaPage, check, test_main  # noqa: E402
 
 # Each pair scores 99 (see test_page.py); letter counts do not depend on the order.
 COUPLES = [("Ville Mäki", "Vanja"), ("Olivia", "Lasse"), ("Pälvi", "Kalevi")]
@@ -27,11 +26,6 @@ NEW_COUPLE = ("Anna", "Ville Vaara")
 
 def label(couple):
     return f"{couple[0]} + {couple[1]}"
-
-
-def check(condition, what):
-    if not condition:
-        raise StepFailed(what)
 
 
 async def archive_lines(tab):
@@ -116,19 +110,8 @@ async def session(site, output):
 
 
 def main():
-    if len(sys.argv) != 3:
-        print("usage: test_removal.py SITE OUTPUT_FOLDER", file=sys.stderr)
-        return 2
-    site, output = sys.argv[1:]
-    shutil.rmtree(output, ignore_errors=True)
-    os.makedirs(output)
-    try:
-        asyncio.run(asyncio.wait_for(session(site, output), 600))
-    except (StepFailed, cdp.ProtocolError, TimeoutError, asyncio.TimeoutError) as error:
-        print(f"browser removal test: {error}", file=sys.stderr)
-        return 1
-    print("browser removal test: the removal is kept beside the second tab's couple")
-    return 0
+    return test_main("browser removal test", ["SITE", "OUTPUT_FOLDER"], session, 600,
+                     "the removal is kept beside the second tab's couple")
 
 
 if __name__ == "__main__":

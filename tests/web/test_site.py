@@ -10,7 +10,6 @@ serves it).
     python3 tests/web/test_site.py SITE OUTPUT_FOLDER
 """
 
-import asyncio
 import json
 import os
 import shutil
@@ -19,18 +18,13 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import cdp  # noqa: E402
-from hurmilapage import MAIN_TITLE, HurmilaPage, StepFailed  # noqa: E402
+from hurmilapage import MAIN_TITLE, HurmilaPage, check, test_main  # noqa: E402
 
 COUPLE = ("Kalle", "Ville")   # scores 99
 WATCH_CSP = """
     window.hurmilaCspViolations = [];
     document.addEventListener('securitypolicyviolation',
         (e) => window.hurmilaCspViolations.push(e.violatedDirective + ' ' + e.blockedURI));"""
-
-
-def check(condition, what):
-    if not condition:
-        raise StepFailed(what)
 
 
 async def compressed(site, url, page):
@@ -133,19 +127,8 @@ async def session(site, output):
 
 
 def main():
-    if len(sys.argv) != 3:
-        print("usage: test_site.py SITE OUTPUT_FOLDER", file=sys.stderr)
-        return 2
-    site, output = sys.argv[1:]
-    shutil.rmtree(output, ignore_errors=True)
-    os.makedirs(output)
-    try:
-        asyncio.run(asyncio.wait_for(session(site, output), 600))
-    except (StepFailed, cdp.ProtocolError, cdp.ScriptError, TimeoutError, asyncio.TimeoutError) as error:
-        print(f"site test: {error}", file=sys.stderr)
-        return 1
-    print("site test: compressed, installable, offline, updated, and a message for a file")
-    return 0
+    return test_main("site test", ["SITE", "OUTPUT_FOLDER"], session, 600,
+                     "compressed, installable, offline, updated, and a message for a file")
 
 
 if __name__ == "__main__":

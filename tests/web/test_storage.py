@@ -13,13 +13,12 @@ files, and every couple kept once the storage works again.
 import asyncio
 import json
 import os
-import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import cdp  # noqa: E402
-from hurmilapage import MESSAGE_TITLE, HurmilaPage, StepFailed  # noqa: E402
+from hurmilapage import MESSAGE_TITLE, HurmilaPage, check, test_main  # noqa: E402
 
 # The message box a failed save shows: "Asetuksia ei voitu tallentaa tiedostoon
 # 'hurmila.ini'." (its text is the desktop's, tested there; here its title, and the
@@ -112,11 +111,6 @@ new Promise((resolve, reject) => {
         transaction.onabort = () => reject(transaction.error);
     };
 })"""
-
-
-def check(condition, what):
-    if not condition:
-        raise StepFailed(what)
 
 
 def line(couple):
@@ -339,19 +333,8 @@ async def session(site, output):
 
 
 def main():
-    if len(sys.argv) != 3:
-        print("usage: test_storage.py SITE OUTPUT_FOLDER", file=sys.stderr)
-        return 2
-    site, output = sys.argv[1:]
-    shutil.rmtree(output, ignore_errors=True)
-    os.makedirs(output)
-    try:
-        asyncio.run(asyncio.wait_for(session(site, output), 900))
-    except (StepFailed, cdp.ProtocolError, cdp.ScriptError, TimeoutError, asyncio.TimeoutError) as error:
-        print(f"storage test: {error}", file=sys.stderr)
-        return 1
-    print("storage test: no hang, every failure told, every couple kept")
-    return 0
+    return test_main("storage test", ["SITE", "OUTPUT_FOLDER"], session, 900,
+                     "no hang, every failure told, every couple kept")
 
 
 if __name__ == "__main__":
