@@ -284,6 +284,27 @@ QString ArchiveWithoutRows(const QString &archive, const QStringList &shown, con
     return result;
 }
 
+QString ArchiveWithoutLines(const QString &archive, const QStringList &texts)
+{
+    if (texts.isEmpty())
+        return archive;
+    QHash<QStringView, int> wanted;
+    for (const QString &text : texts)
+        ++wanted[text];
+    const std::vector<Line> lines = LinesOf(archive);
+    QString result;
+    result.reserve(archive.size());
+    for (const Line &line : lines) {
+        const auto taken = wanted.find(line.text);
+        if (taken != wanted.end() && taken.value() > 0) {
+            --taken.value();
+            continue;
+        }
+        AppendLine(result, line);
+    }
+    return result;
+}
+
 QString ArchiveWithRows(const QString &archive, const QStringList &shown, const QList<qsizetype> &rows)
 {
     std::vector<bool> restored(std::size_t(shown.size()), false);

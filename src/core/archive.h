@@ -70,6 +70,11 @@ QString MergedArchive(const QString &onDisk, const QString &loaded, const QStrin
 // nothing.
 QString ArchiveWithoutRows(const QString &archive, const QStringList &shown, const QList<qsizetype> &rows);
 
+// `archive` without one line for each text of `texts`: the first line of that text
+// that no earlier text of `texts` took (a text given twice takes two lines). A text
+// the archive does not hold takes nothing; the breaks of the lines that stay are kept.
+QString ArchiveWithoutLines(const QString &archive, const QStringList &texts);
+
 // `archive` with the lines `rows` of `shown` put back where they were: the other rows
 // of `shown` are matched to lines of `archive` as above, and each row put back goes in
 // right before the line the next matched row took, or, when no later row matched,

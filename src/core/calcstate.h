@@ -69,8 +69,12 @@ struct CalcState
     qint16 greetingLoaded = 0;
     bool settingsLoadedClean = false;
     // The couples the load brought in from journals left by windows that ended
-    // without saving (they follow the loaded archive in archive99Text).
+    // without saving (they follow the loaded archive in archive99Text), the journals
+    // it took them from, and where archive99Text ended after the load (what follows
+    // is this window's).
     QStringList archive99FromJournals;
+    QStringList journalsShown;
+    qsizetype archive99LoadEnd = 0;
 };
 
 // The ranking's steps at the end of a run, on the state's own tables (see

@@ -150,20 +150,75 @@ void SettingsLock::dropMadeFile()
         m_settings.unlockAndRemove();
 }
 
-// The lines of `extra` that `archive` does not hold yet, appended to it.
-void AppendMissingLines(QString &archive, const QStringList &extra)
+// The lines of `extra` that `archive` does not hold yet, appended to it; returns them.
+QStringList AppendMissingLines(QString &archive, const QStringList &extra)
 {
     if (extra.isEmpty())
-        return;
+        return {};
     const QStringList lines = SplitLines(archive);
     QSet<QString> held(lines.cbegin(), lines.cend());
+    QStringList appended;
     for (const QString &line : extra) {
         if (held.contains(line))
             continue;
         held.insert(line);
         archive += line;
         archive += u"\r\n"_s;
+        appended.append(line);
     }
+    return appended;
+}
+
+// The merged archive with the journals' changes: the couples this window showed from
+// journals left by ended windows and then removed go (also when another window's save
+// has put them into the file meanwhile), and so do those of such journals that another
+// window has merged since (`fromGone`) and the file no longer holds (removed since);
+// the changes of journals left since this window loaded are made.
+QString WithJournals(const QString &merged, const CalcState &state, const QStringList &fromGone,
+                     const QString &onDisk, const JournalChanges &left)
+{
+    QStringList removed = left.removed();
+    if (!state.archive99FromJournals.isEmpty()) {
+        const QStringList current = SplitLines(state.archive99Text);
+        const QSet<QString> kept(current.cbegin(), current.cend());
+        const QSet<QString> gone(fromGone.cbegin(), fromGone.cend());
+        const QStringList disk = gone.isEmpty() ? QStringList() : SplitLines(onDisk);
+        const QSet<QString> held(disk.cbegin(), disk.cend());
+        for (const QString &line : state.archive99FromJournals) {
+            if (!kept.contains(line) || (gone.contains(line) && !held.contains(line)))
+                removed.append(line);
+        }
+    }
+    QString archive = ArchiveWithoutLines(merged, removed);
+    AppendMissingLines(archive, left.added());
+    return archive;
+}
+
+// The couples the load showed from journals that another window's save has merged
+// since (they are gone): those the journals still there do not hold.
+QStringList FromGoneJournals(const CalcState &state, const LeftJournals &left)
+{
+    const QStringList there = left.paths();
+    if (state.archive99FromJournals.isEmpty()
+        || std::all_of(state.journalsShown.cbegin(), state.journalsShown.cend(),
+                       [&](const QString &path) { return there.contains(path); }))
+        return {};
+    const QStringList stillAdded = left.knownAdded();
+    const QSet<QString> still(stillAdded.cbegin(), stillAdded.cend());
+    QStringList gone;
+    for (const QString &line : state.archive99FromJournals) {
+        if (!still.contains(line))
+            gone.append(line);
+    }
+    return gone;
+}
+
+// What a journal too large to merge says (hurmila.ini would grow beyond what the
+// program reads).
+QString JournalKeptMessage(const QString &path)
+{
+    return u"Tiedoston '%1' pareja ei lisätty tiedostoon 'hurmila.ini', koska se kasvaisi liian suureksi "
+           u"luettavaksi. Parit säilyvät tiedostossa '%1'."_s.arg(QFileInfo(path).fileName());
 }
 
 // Whether `merged` lacks a line of `onDisk`: the save removes couples.
@@ -181,6 +236,7 @@ struct WriteOutcome
 {
     std::optional<QStringView> failed; // the name of the file that could not be written
     bool givenUp = false;
+    QStringList notices; // said once the lock is let go
 };
 
 // The save's read, merge and write under the lock.
@@ -189,9 +245,10 @@ WriteOutcome MergeAndWrite(const CalcState &state, const QDir &directory, const 
 {
     SettingsLock lock(directory, waiting);
     if (lock.givenUp())
-        return {std::nullopt, true};
+        return {std::nullopt, true, {}};
     CoupleJournal *journal = session ? session->journal : nullptr;
-    LeftJournals left = FindLeftJournals(directory, journal ? journal->path() : QString(), true);
+    const qint64 largest = session ? session->largestFile : SettingsFileMaxBytes;
+    QStringList notices;
     const std::optional<QStringView> failed = [&]() -> std::optional<QStringView> {
         const QString path = directory.filePath(SettingsFileName.toString());
         const SettingsFile file = ReadSettingsFile(path);
@@ -214,18 +271,32 @@ WriteOutcome MergeAndWrite(const CalcState &state, const QDir &directory, const 
             onDisk = parsed.record.archive99Text;
         }
 
-        SettingsRecord record{state.greetingEnabled,
-                              MergedArchive(onDisk, state.archive99Loaded, state.archive99Text)};
-        // Couples of left journals that this window showed and the user removed stay
-        // removed; the rest are kept.
-        QStringList leftLines = left.lines;
-        if (!state.archive99FromJournals.isEmpty()) {
-            const QStringList current = SplitLines(state.archive99Text);
-            const QSet<QString> kept(current.cbegin(), current.cend());
-            const QSet<QString> shown(state.archive99FromJournals.cbegin(), state.archive99FromJournals.cend());
-            leftLines.removeIf([&](const QString &line) { return shown.contains(line) && !kept.contains(line); });
+        const QString merged = MergedArchive(onDisk, state.archive99Loaded, state.archive99Text);
+        // Journals of windows that ended without saving: those this window showed are
+        // in its archive already; the others are read while hurmila.ini has room for
+        // them (sizes checked before anything is read).
+        const qint64 room = largest - file.bytes.size()
+                            - std::max<qint64>(0, state.archive99Text.size() - state.archive99Loaded.size());
+        LeftJournals left = FindLeftJournals(directory, journal ? journal->path() : QString(), state.journalsShown,
+                                             room, true);
+        const QStringList fromGone = FromGoneJournals(state, left);
+        SettingsRecord record{state.greetingEnabled, WithJournals(merged, state, fromGone, onDisk, left.changes)};
+        // Never a file the program would refuse to read: without the journals read now
+        // (they stay for a later save), or not at all.
+        QByteArray bytes = FormatSettingsBytes(record);
+        if (bytes.size() > largest && !left.changes.isEmpty()) {
+            for (const LeftJournals::Journal &taken : left.journals) {
+                if (taken.read)
+                    left.tooLarge.append(taken.path);
+            }
+            left.keepRead();
+            record.archive99Text = WithJournals(merged, state, fromGone, onDisk, {});
+            bytes = FormatSettingsBytes(record);
         }
-        AppendMissingLines(record.archive99Text, leftLines);
+        if (bytes.size() > largest)
+            return SettingsFileName;
+        for (const QString &kept : std::as_const(left.tooLarge))
+            notices.append(JournalKeptMessage(kept));
         // The archive as it was before the first removal of a session is kept too.
         const bool removes = session && !session->removalBackupKept && RemovesLines(onDisk, record.archive99Text);
         if ((keepBackup || removes) && KeepSettingsBackup(directory, file.bytes).isEmpty())
@@ -235,7 +306,7 @@ WriteOutcome MergeAndWrite(const CalcState &state, const QDir &directory, const 
         // Nothing changed since the load: the file stays as it is.
         const bool unchanged = asLoaded && record.greetingEnabled == state.greetingLoaded
                                && record.archive99Text == state.archive99Loaded;
-        if (!unchanged && !WriteFileBytes(path, FormatSettingsBytes(record)))
+        if (!unchanged && !WriteFileBytes(path, bytes))
             return SettingsFileName;
         // The file holds every couple of the journals now.
         left.remove();
@@ -245,7 +316,7 @@ WriteOutcome MergeAndWrite(const CalcState &state, const QDir &directory, const 
     }();
     if (failed)
         lock.dropMadeFile();
-    return {failed, false};
+    return {failed, false, failed ? QStringList() : notices};
 }
 
 } // namespace
@@ -455,9 +526,14 @@ bool LoadSettings(CalcState &state, const QDir &directory)
     state.archive99Text = record.archive99Text;
     state.archive99Loaded = record.archive99Text;
     state.settingsUnreadable = file.found == SettingsFile::Unreadable;
-    // Couples of windows that ended without saving: shown now, saved by the next save.
-    state.archive99FromJournals = FindLeftJournals(directory, QString(), false).lines;
-    AppendMissingLines(state.archive99Text, state.archive99FromJournals);
+    // Changes of windows that ended without saving: shown now, saved by the next save.
+    // Journals that would make the file too large to read are not shown.
+    const LeftJournals left
+        = FindLeftJournals(directory, QString(), {}, SettingsFileMaxBytes - file.bytes.size(), false);
+    state.journalsShown = left.paths();
+    state.archive99Text = ArchiveWithoutLines(state.archive99Text, left.changes.removed());
+    state.archive99FromJournals = AppendMissingLines(state.archive99Text, left.changes.added());
+    state.archive99LoadEnd = state.archive99Text.size();
     return state.greetingEnabled != 0;
 }
 
@@ -466,8 +542,12 @@ bool SaveSettings(const CalcState &state, const QDir &directory,
                   SaveSession *session)
 {
     // Nothing replaces a file whose content was never seen.
-    const WriteOutcome outcome = state.settingsUnreadable ? WriteOutcome{SettingsFileName, false}
+    const WriteOutcome outcome = state.settingsUnreadable ? WriteOutcome{SettingsFileName, false, {}}
                                                           : MergeAndWrite(state, directory, waiting, session);
+    if (showMessage) {
+        for (const QString &notice : outcome.notices)
+            showMessage(notice);
+    }
     if (!outcome.failed)
         return !outcome.givenUp;
     // The lock is let go by now: another window's save never waits for this message.

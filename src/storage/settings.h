@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/textfile.h" // SettingsFileMaxBytes
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDir>
@@ -79,9 +81,10 @@ QByteArray FormatSettingsBytes(const SettingsRecord &record);
 // Reads directory/hurmila.ini into state.greetingEnabled and state.archive99Text,
 // and notes what it found in state.archive99Loaded and state.settingsUnreadable.
 // A missing or unreadable file gives greetingEnabled = 1 and an empty archive. The
-// couples of journals left by windows that ended without saving follow the loaded
-// archive in state.archive99Text, as couples this window added; the next save keeps
-// them. Returns whether the menu item v_alkuylläri shows its check mark
+// changes of journals left by windows that ended without saving are made to
+// state.archive99Text as if this window had made them (their couples follow the
+// loaded archive, the lines they removed are gone); the next save keeps them. Journals
+// that would make the file larger than SettingsFileMaxBytes are left out. Returns whether the menu item v_alkuylläri shows its check mark
 // (greetingEnabled != 0).
 bool LoadSettings(CalcState &state, const QDir &directory = QDir());
 
@@ -98,13 +101,16 @@ struct SaveSession
     // Whether this window's saves have kept a backup of the archive before a save
     // that removed couples from it (one a session).
     bool removalBackupKept = false;
+    // The largest settings file a save writes: the largest the program reads (a test
+    // sets less).
+    qint64 largestFile = SettingsFileMaxBytes;
 };
 
 // Writes state.greetingEnabled and the merged archive to directory/hurmila.ini, so
 // that windows in one folder never drop each other's couples: while this save holds
 // the lock, the file is read again and its archive merged with this window's
-// additions and with the couples of journals whose windows ended without saving
-// (those journals then go). The lock is the system's lock on the lock file
+// changes and with those of journals whose windows ended without saving (those
+// journals then go). The lock is the system's lock on the lock file
 // hurmila.ini.lock beside it (made for the save and removed after it) and on
 // hurmila.ini itself; either way a process that ends lets go of it, and a lock file
 // it leaves behind does not count. The lock is held for the read, the merge and the
@@ -117,9 +123,12 @@ struct SaveSession
 // it holds no clean record or was saved as UTF-8 without a byte-order mark, and once
 // a session, when this save removes couples from its archive. A file that exists but
 // cannot be read, now or when the window loaded, is never replaced. The file is
-// replaced only once the new one is complete. On failure the previous file stays as
-// it was, showMessage gets SettingsSaveFailedMessage with the name of the file that
-// failed (once the lock is let go), and false is returned.
+// replaced only once the new one is complete. A file larger than the program reads
+// (SettingsFileMaxBytes) is never written: journals that would make it so are kept
+// for a later save, and showMessage is told which (the save goes on without them).
+// On failure the previous file stays as it was, showMessage gets
+// SettingsSaveFailedMessage with the name of the file that failed (once the lock is
+// let go), and false is returned.
 bool SaveSettings(const CalcState &state, const QDir &directory,
                   const std::function<void(const QString &)> &showMessage, const LockWait &waiting = {},
                   SaveSession *session = nullptr);

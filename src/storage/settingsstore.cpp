@@ -3,6 +3,8 @@
 #include "core/calcstate.h"
 #include "storage/couplejournal.h"
 
+#include <algorithm>
+
 SettingsStore::SettingsStore(const QDir &directory, bool journal)
     : m_directory(directory)
     , m_journal(journal ? std::make_unique<CoupleJournal>(directory) : nullptr)
@@ -15,7 +17,7 @@ SettingsStore::~SettingsStore() = default;
 void SettingsStore::loaded(const CalcState &state)
 {
     if (m_journal)
-        m_journal->start(state.archive99Loaded);
+        m_journal->start(QStringView(state.archive99Text).first(std::min(state.archive99LoadEnd, state.archive99Text.size())));
 }
 
 void SettingsStore::keepNewCouples(const CalcState &state)
@@ -24,10 +26,21 @@ void SettingsStore::keepNewCouples(const CalcState &state)
         m_journal->keep(state.archive99Text);
 }
 
-void SettingsStore::archiveEdited(const CalcState &state)
+void SettingsStore::keepNewCouplesNow(const CalcState &state)
 {
     if (m_journal)
-        m_journal->restart(state.archive99Text);
+        m_journal->keep(state.archive99Text, CoupleJournal::Sync::Now);
+}
+
+void SettingsStore::archiveEdited(const CalcState &state, const QStringList &removed, const QStringList &restored)
+{
+    if (m_journal)
+        m_journal->edited(state.archive99Text, removed, restored);
+}
+
+bool SettingsStore::journalUnavailable() const
+{
+    return m_journal && m_journal->unavailable();
 }
 
 bool SettingsStore::changedSinceLoaded(const CalcState &state) const

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -27,13 +28,21 @@ public:
     SettingsStore(const SettingsStore &) = delete;
     SettingsStore &operator=(const SettingsStore &) = delete;
 
-    // After the load: what follows the loaded archive from now on is the window's.
+    // After the load: what follows the archive as the load left it is the window's.
     void loaded(const CalcState &state);
-    // Keeps the couples added since the last call on disk. Cheap when there are none,
-    // so it can run before every pair of a run.
+    // Keeps the couples added since the last call on disk, synced when
+    // JournalSyncIntervalMs or more have passed since the last sync. Cheap when there
+    // are none, so it can run before every pair of a run.
     void keepNewCouples(const CalcState &state);
-    // After couples were taken out of the archive or put back (the 99% window).
-    void archiveEdited(const CalcState &state);
+    // The same, synced now: before the program waits for the user.
+    void keepNewCouplesNow(const CalcState &state);
+    // After couples were taken out of the archive (`removed`) or put back (`restored`)
+    // in the 99% window: the journal records them, synced at once. keepNewCouples
+    // before the change keeps what was found before it.
+    void archiveEdited(const CalcState &state, const QStringList &removed, const QStringList &restored);
+    // True while the journal could not be made or written: the new couples and
+    // removals not yet saved live only in memory (they are tried again).
+    bool journalUnavailable() const;
 
     // Whether the greeting switch or the archive differ from what was loaded.
     bool changedSinceLoaded(const CalcState &state) const;

@@ -44,8 +44,8 @@ bool IsAscii(QByteArrayView bytes)
     return std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
 }
 
-// Well-formed UTF-8 throughout: no stray or missing continuation byte, no overlong
-// form, no surrogate, nothing beyond U+10FFFF.
+} // namespace
+
 bool IsWellFormedUtf8(QByteArrayView bytes)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
@@ -81,8 +81,6 @@ bool IsWellFormedUtf8(QByteArrayView bytes)
     }
     return true;
 }
-
-} // namespace
 
 namespace {
 

@@ -59,6 +59,10 @@ QString DecodeFileText(QByteArrayView bytes, bool *clean = nullptr, FileEncoding
 // The text of Windows-1252 bytes, whatever they look like: every byte its character.
 QString DecodeCodePage(QByteArrayView bytes);
 
+// Well-formed UTF-8 throughout: no stray or missing continuation byte, no overlong
+// form, no surrogate, nothing beyond U+10FFFF (plain ASCII is).
+bool IsWellFormedUtf8(QByteArrayView bytes);
+
 // Whether DecodeFileText reads the bytes as UTF-8 without a byte-order mark: bytes
 // beyond ASCII, well-formed UTF-8 throughout.
 bool ReadsAsUtf8(QByteArrayView bytes);

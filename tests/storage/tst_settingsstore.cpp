@@ -1,4 +1,5 @@
 #include "core/calcstate.h"
+#include "storage/couplejournal.h"
 #include "storage/settings.h"
 #include "storage/settingsstore.h"
 #include "support/filebytes.h"
@@ -59,7 +60,8 @@ void TestSettingsStore::journalUntilSaved()
     store.keepNewCouples(state);
     const QStringList journals = where.entryList({u"hurmila.ini.*.journal"_s}, QDir::Files);
     QCOMPARE(journals.size(), 1);
-    QCOMPARE(FileBytes(where.filePath(journals.first())), QByteArray("a + b\r\n"));
+    QCOMPARE(FileBytes(where.filePath(journals.first())),
+             JournalHeader.toByteArray() + JournalRecord(JournalChange::Added, u"a + b"_s));
 
     QVERIFY(store.save(state, {}));
     QCOMPARE(FileBytes(where.filePath(u"hurmila.ini"_s)), QByteArray("1,\"a + b\r\n\"\r\n"));

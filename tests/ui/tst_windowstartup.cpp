@@ -3,6 +3,7 @@
 // settings file that cannot be written, the centring, "&Puluset...", and the busy
 // cursor while another window's save holds the lock.
 #include "startup/datafolder.h"
+#include "storage/couplejournal.h"
 #include "storage/filelock.h"
 #include "support/filebytes.h"
 #include "ui/couples/coupleswindow.h"
@@ -461,7 +462,7 @@ void TestWindowStartup::givingUpTheWaitKeepsTheWindow()
     QCOMPARE(FileBytes(u"hurmila.ini"_s), QByteArray("0,\"a + b\r\n\"\r\n"));
     const QStringList journals = QDir().entryList({u"hurmila.ini.*.journal"_s}, QDir::Files);
     QCOMPARE(journals.size(), 1);
-    QCOMPARE(FileBytes(journals.first()), QByteArray("c + d\r\n"));
+    QCOMPARE(ReadJournal(FileBytes(journals.first())).changes.added(), QStringList{u"c + d"_s});
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QVERIFY(m_messages.isEmpty());
 

@@ -160,11 +160,25 @@ bool MainWindow::archiveChangeable() const
     return !m_unloaded && !m_saving && !m_pairRun->isRunning();
 }
 
+namespace {
+
+QStringList LinesOfRows(const QStringList &shown, const QList<qsizetype> &rows)
+{
+    QStringList lines;
+    for (const qsizetype row : rows) {
+        if (row >= 0 && row < shown.size())
+            lines.append(shown[row]);
+    }
+    return lines;
+}
+
+} // namespace
+
 void MainWindow::removeCouples(const QStringList &shown, const QList<qsizetype> &rows)
 {
     keepNewCouples(); // what was found before is in the journal first
     m_state->archive99Text = ArchiveWithoutRows(m_state->archive99Text, shown, rows);
-    m_settings->archiveEdited(*m_state);
+    m_settings->archiveEdited(*m_state, LinesOfRows(shown, rows), {});
     saveChangeOnPage();
 }
 
@@ -172,7 +186,7 @@ void MainWindow::restoreCouples(const QStringList &shown, const QList<qsizetype>
 {
     keepNewCouples();
     m_state->archive99Text = ArchiveWithRows(m_state->archive99Text, shown, rows);
-    m_settings->archiveEdited(*m_state);
+    m_settings->archiveEdited(*m_state, {}, LinesOfRows(shown, rows));
     saveChangeOnPage();
 }
 
