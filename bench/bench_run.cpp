@@ -44,6 +44,7 @@
 #include "core/calculator.h"
 #include "run/pairrun.h"
 #include "run/runsurface.h"
+#include "storage/settingsstore.h"
 #include "ui/application/application.h"
 #include "ui/mainwindow/mainwindow.h"
 #include "ui/platform/messagebox.h"
@@ -65,6 +66,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <functional>
 #include <iomanip>
 #include <iostream>
 #include <memory>
@@ -192,6 +194,98 @@ void RunWithoutWindow(benchmark::State &bench)
     for (auto _ : bench)
         run.click();
     bench.SetItemsProcessed(bench.iterations() * state->pairCount);
+}
+
+// A run that finds a couple at every other pair: 150 names "Eero <n>" in group A and
+// 150 in group B, half "Sulo <n>" (99 with each Eero) and half "Lotta <n>" (98):
+// 22 500 pairs, 11 250 couples archived. DenseRun keeps no journal; DenseRunJournal
+// keeps each couple in the journal before the next pair, as the window does (the
+// settings store's keepNewCouples at the run's events, synced every 100 ms), in a
+// folder of its own; DenseFullRun is the same run through the real window, journal
+// and all. The journal's cost is DenseRunJournal less DenseRun, against either run.
+QString DenseBox(const QStringList &stems)
+{
+    QStringList names;
+    for (int n = 0; n < 150; ++n)
+        names << stems[n % stems.size()] + u' ' + QString::number(n);
+    return names.join(u"\r\n"_s);
+}
+
+class DenseSurface : public NoWindow
+{
+public:
+    QString groupB;
+    std::function<void()> events;
+
+    QString groupBText() const override { return groupB; }
+    void letEventsRun() override
+    {
+        if (events)
+            events();
+    }
+};
+
+constexpr int DenseCouples = 150 * 75;
+
+void DenseRun(benchmark::State &bench)
+{
+    const bool journal = bench.range(0) != 0;
+    QTemporaryDir dir;
+    qint64 archived = 0;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        auto state = std::make_unique<CalcState>();
+        DenseSurface surface;
+        surface.names = DenseBox({u"Eero"_s});
+        surface.groupB = DenseBox({u"Sulo"_s, u"Lotta"_s});
+        auto store = std::make_unique<SettingsStore>(QDir(dir.path()), journal);
+        store->loaded(*state);
+        surface.events = [&] { store->keepNewCouples(*state); };
+        PairRun run(*state, surface);
+        bench.ResumeTiming();
+
+        run.click();
+        store->keepNewCouples(*state);
+
+        bench.PauseTiming();
+        archived = state->count99;
+        store.reset();
+        for (const QString &name : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(QDir(dir.path()).filePath(name));
+        bench.ResumeTiming();
+    }
+    if (archived != DenseCouples) {
+        bench.SkipWithError("the dense run did not find a couple at every other pair");
+        return;
+    }
+    bench.counters["couples"] = double(archived);
+    bench.SetItemsProcessed(bench.iterations() * 150 * 150);
+}
+
+void DenseFullRun(benchmark::State &bench)
+{
+    MainWindow &window = *TheBench->window;
+    const Form1Controls &c = window.controls();
+    c.Option2->click();
+    c.laatikko1->setPlainText(DenseBox({u"Eero"_s}));
+    c.laatikko2->setPlainText(DenseBox({u"Sulo"_s, u"Lotta"_s}));
+    QApplication::processEvents();
+    qint64 archived = 0;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        // Each run finds its couples anew: the archive as loaded, empty (the journal
+        // goes on from the archive's end at the run's first events, before a pair).
+        window.state().archive99Text = window.state().archive99Loaded;
+        bench.ResumeTiming();
+        c.Command1->click();
+        archived = window.state().count99;
+    }
+    window.state().archive99Text = window.state().archive99Loaded;
+    if (archived != DenseCouples) {
+        bench.SkipWithError("the dense run did not find a couple at every other pair");
+        return;
+    }
+    bench.SetItemsProcessed(bench.iterations() * 150 * 150);
 }
 
 // The window's share that no run can avoid: one pass of the event loop per pair, with
@@ -462,6 +556,9 @@ BENCHMARK(BareCalculation)->Name("BareCalculation")->Unit(benchmark::kMillisecon
 BENCHMARK(RunWithoutWindow)->Name("RunWithoutWindow")->Unit(benchmark::kMillisecond);
 BENCHMARK(EventPumps)->Name("EventPumps")->Unit(benchmark::kMillisecond);
 BENCHMARK(FullRun)->Name("FullRun")->Unit(benchmark::kMillisecond);
+BENCHMARK(DenseRun)->Name("DenseRun")->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(DenseRun)->Name("DenseRunJournal")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(DenseFullRun)->Name("DenseFullRun")->Unit(benchmark::kMillisecond);
 BENCHMARK(MessageBox)->Name("MessageBox")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(RunToMessageBox)->Name("RunToMessageBox")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PastedBoxes)->Name("PastedBoxes")->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -510,6 +607,20 @@ int main(int argc, char **argv)
     PrintRatio(reporter, "run without window / bare", "RunWithoutWindow", "BareCalculation", "<= 2.5",
                [](double r) { return r <= 2.5; });
     PrintRatio(reporter, "event pumps alone / bare", "EventPumps", "BareCalculation");
+    PrintRatio(reporter, "dense run, journal / none", "DenseRunJournal", "DenseRun", "<= 1.05",
+               [](double r) { return r <= 1.05; });
+    {
+        const auto with = reporter.seconds.find("DenseRunJournal");
+        const auto without = reporter.seconds.find("DenseRun");
+        const auto full = reporter.seconds.find("DenseFullRun");
+        if (with != reporter.seconds.end() && without != reporter.seconds.end() && full != reporter.seconds.end()
+            && full->second > 0) {
+            const double share = (with->second - without->second) / full->second * 100;
+            std::cout << std::left << std::setw(30) << "journal in the window's run, %" << std::right << std::setw(10)
+                      << std::fixed << std::setprecision(2) << share << "   (target <= 5: "
+                      << (share <= 5 ? "met" : "MISSED") << ")\n";
+        }
+    }
     if (const auto full = reporter.seconds.find("FullRun"); full != reporter.seconds.end()) {
         // A click on "&Keskeytä" is taken at the next pair's events: at most one pair away.
         std::cout << "full run per pair (click answered within) " << std::fixed << std::setprecision(2)

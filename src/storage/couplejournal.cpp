@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 
 #if defined(Q_OS_WIN)
@@ -16,6 +17,10 @@
 #include <windows.h>
 #elif !defined(Q_OS_WASM)
 #include <unistd.h>
+#endif
+#if defined(Q_OS_LINUX)
+#include <fcntl.h>
+#include <sys/mman.h>
 #endif
 
 using namespace Qt::StringLiterals;
@@ -25,6 +30,11 @@ namespace {
 constexpr QStringView JournalPrefix = u"hurmila.ini.";
 constexpr QStringView JournalSuffix = u".journal";
 constexpr qsizetype TokenDigits = 12;
+
+#if defined(Q_OS_LINUX)
+// The steps the mapped journal grows by.
+constexpr qint64 MapStep = 64 * 1024;
+#endif
 
 // How long a journal that could not be made waits before keep() tries again (keep()
 // runs before every pair of a run; a sync asked for tries at once).
@@ -304,6 +314,51 @@ CoupleJournal::~CoupleJournal()
 {
     if (m_file.isOpen() && m_unsynced)
         SyncFile(m_file);
+    unmap();
+}
+
+void CoupleJournal::unmap()
+{
+#if defined(Q_OS_LINUX)
+    if (m_map)
+        ::munmap(m_map, std::size_t(m_mapped));
+    m_map = nullptr;
+    m_mapped = 0;
+#endif
+}
+
+qint64 CoupleJournal::append(QByteArrayView bytes)
+{
+#if defined(Q_OS_LINUX)
+    // Through a shared mapping of the file, grown in steps whose blocks are allocated
+    // first (so that a full disk fails here, not in the copy): a record is in the
+    // system's cache, safe from a kill, once it is copied, and a run that finds a
+    // couple at every other pair makes no system call for it. Until a step is filled
+    // the file ends in NULs, which the reader leaves out.
+    if (!m_mapUnusable) {
+        if (m_written + bytes.size() > m_mapped) {
+            const qint64 size = (m_written + bytes.size() + std::min(m_mapped, 16 * MapStep)) / MapStep * MapStep + MapStep;
+            void *map = MAP_FAILED;
+            if (::posix_fallocate(m_file.handle(), 0, size) == 0) {
+                map = m_map ? ::mremap(m_map, std::size_t(m_mapped), std::size_t(size), MREMAP_MAYMOVE)
+                            : ::mmap(nullptr, std::size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED, m_file.handle(), 0);
+            }
+            if (map == MAP_FAILED) {
+                // Written as the other systems write, from where the mapping stopped.
+                unmap();
+                m_mapUnusable = true;
+                if (!m_file.seek(m_written))
+                    return -1;
+                return m_file.write(bytes.data(), bytes.size());
+            }
+            m_map = static_cast<char *>(map);
+            m_mapped = size;
+        }
+        std::memcpy(m_map + m_written, bytes.data(), std::size_t(bytes.size()));
+        return bytes.size();
+    }
+#endif
+    return m_file.write(bytes.data(), bytes.size());
 }
 
 void CoupleJournal::start(QStringView archive)
@@ -319,11 +374,12 @@ bool CoupleJournal::open()
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QString path = m_directory.filePath(JournalName());
         m_file.setFileName(path);
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        if (!m_file.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered))
             continue;
         if (m_lock.tryLock(path, FileLock::Open::File) == FileLock::Attempt::Locked) {
             m_path = path;
             m_written = 0;
+            m_mapUnusable = false;
             m_pending.prepend(JournalHeader.toByteArray());
             m_sinceOpenFailed.invalidate();
             return true;
@@ -349,7 +405,7 @@ void CoupleJournal::write(Sync sync)
         // Straight to the system (unbuffered): a window killed a moment later has its
         // records on disk. What a failed write did not take is tried again next time,
         // from where it stopped.
-        const qint64 n = m_file.write(m_pending);
+        const qint64 n = append(m_pending);
         if (n > 0) {
             m_written += n;
             m_pending.remove(0, n);
@@ -410,6 +466,7 @@ void CoupleJournal::discard()
     m_unsynced = false;
     if (!m_file.isOpen())
         return;
+    unmap();
     m_file.close();
     QFile::remove(m_path);
     m_lock.unlock();

@@ -129,6 +129,9 @@ public:
 private:
     bool open();
     void write(Sync sync);
+    // Appends bytes at m_written; returns how many went in, -1 for none.
+    qint64 append(QByteArrayView bytes);
+    void unmap();
     void sync();
 
     QDir m_directory;
@@ -141,6 +144,9 @@ private:
     bool m_torn = false;   // a write failed half way and its bytes could not be cut off
     bool m_unsynced = false;
     bool m_failed = false;
+    char *m_map = nullptr;     // the file mapped, where the system allows it
+    qint64 m_mapped = 0;       // its size: the file's, NULs past m_written
+    bool m_mapUnusable = false;
     QElapsedTimer m_sinceSync;
     QElapsedTimer m_sinceOpenFailed;
 };

@@ -336,6 +336,9 @@ void TestPairRun::archive_data()
     QTest::newRow("twice in one run: appended once, counted twice")
         << QString() << QStringList{u"Ville Mäki"_s, u"Ville Mäki"_s} << QStringList{u"Vanja"_s}
         << u"Ville Mäki + Vanja\r\n"_s << 2;
+    // Eero + Lotta scores 98, Eero + Sulo 99: only a 99 is archived.
+    QTest::newRow("a 98 is not archived")
+        << QString() << QStringList{u"Eero"_s} << QStringList{u"Lotta"_s, u"Sulo"_s} << u"Eero + Sulo\r\n"_s << 1;
     QTest::newRow("two couples in the order computed")
         << QString() << QStringList{u"Matti"_s, u"Anna"_s} << QStringList{u"Maija"_s, u"Ville Vaara"_s}
         << u"Matti + Ville Vaara\r\nAnna + Ville Vaara\r\n"_s << 2;

@@ -32,6 +32,15 @@ QStringList Journals(const QDir &folder)
     return folder.entryList({u"hurmila.ini.*.journal"_s}, QDir::Files | QDir::Hidden | QDir::System);
 }
 
+// A journal's bytes as written so far: without the NULs of the step not filled yet.
+QByteArray JournalBytes(const QString &path)
+{
+    QByteArray bytes = FileBytes(path);
+    while (bytes.endsWith('\0'))
+        bytes.chop(1);
+    return bytes;
+}
+
 // A journal of this version: the header and the records.
 QByteArray Journal(std::initializer_list<std::pair<JournalChange, QString>> records)
 {
@@ -167,12 +176,12 @@ void TestCoupleJournal::keepsWholeLinesAsTheyCome()
     archive += u"Ville + Kalle\r\nKesken"_s;
     journal.keep(archive);
     QCOMPARE(Journals(folder).size(), 1);
-    QCOMPARE(FileBytes(journal.path()), Journal({{Add, u"Ville + Kalle"_s}}));
+    QCOMPARE(JournalBytes(journal.path()), Journal({{Add, u"Ville + Kalle"_s}}));
     archive += u" + Rivi\r\nÄlli + Öljy\r\n"_s;
     journal.keep(archive);
     journal.keep(archive);
     journal.edited(archive, {u"vanha + pari"_s}, {});
-    QCOMPARE(FileBytes(journal.path()), Journal({{Add, u"Ville + Kalle"_s},
+    QCOMPARE(JournalBytes(journal.path()), Journal({{Add, u"Ville + Kalle"_s},
                                                  {Add, u"Kesken + Rivi"_s},
                                                  {Add, u"Älli + Öljy"_s},
                                                  {Remove, u"vanha + pari"_s}}));
@@ -317,7 +326,7 @@ void TestCoupleJournal::livingWindowsJournalIsLeftAlone()
 
     QVERIFY(saved);
     QCOMPARE(SavedArchive(folder), u"a + b\r\n"_s);
-    QCOMPARE(FileBytes(otherPath), Journal({{Add, u"x + y"_s}}));
+    QCOMPARE(JournalBytes(otherPath), Journal({{Add, u"x + y"_s}}));
 }
 
 // A couple the user removed stays removed, whichever window saves first and whatever
@@ -415,7 +424,7 @@ void TestCoupleJournal::linesWaitWhileNoJournalCanBeMade()
     QVERIFY(!store.journalUnavailable());
     const QStringList journals = Journals(folder);
     QCOMPARE(journals.size(), 1);
-    QCOMPARE(FileBytes(folder.filePath(journals.first())), Journal({{Add, u"a + b"_s}, {Add, u"c + d"_s}}));
+    QCOMPARE(JournalBytes(folder.filePath(journals.first())), Journal({{Add, u"a + b"_s}, {Add, u"c + d"_s}}));
 }
 
 // A write the system refuses half way (a full disk: here a file-size limit) loses

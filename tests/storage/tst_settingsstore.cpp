@@ -60,8 +60,7 @@ void TestSettingsStore::journalUntilSaved()
     store.keepNewCouples(state);
     const QStringList journals = where.entryList({u"hurmila.ini.*.journal"_s}, QDir::Files);
     QCOMPARE(journals.size(), 1);
-    QCOMPARE(FileBytes(where.filePath(journals.first())),
-             JournalHeader.toByteArray() + JournalRecord(JournalChange::Added, u"a + b"_s));
+    QCOMPARE(ReadJournal(FileBytes(where.filePath(journals.first()))).changes.added(), QStringList{u"a + b"_s});
 
     QVERIFY(store.save(state, {}));
     QCOMPARE(FileBytes(where.filePath(u"hurmila.ini"_s)), QByteArray("1,\"a + b\r\n\"\r\n"));
