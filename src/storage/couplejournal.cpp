@@ -18,7 +18,9 @@
 #elif !defined(Q_OS_WASM)
 #include <unistd.h>
 #endif
-#if defined(Q_OS_LINUX)
+// On Linux the journal is appended through a mapping of the file (see append()).
+#if defined(Q_OS_LINUX) && !defined(Q_OS_WASM)
+#define HURMILA_MAPPED_JOURNAL
 #include <fcntl.h>
 #include <sys/mman.h>
 #endif
@@ -31,7 +33,7 @@ constexpr QStringView JournalPrefix = u"hurmila.ini.";
 constexpr QStringView JournalSuffix = u".journal";
 constexpr qsizetype TokenDigits = 12;
 
-#if defined(Q_OS_LINUX)
+#ifdef HURMILA_MAPPED_JOURNAL
 // The steps the mapped journal grows by.
 constexpr qint64 MapStep = 64 * 1024;
 #endif
@@ -319,7 +321,7 @@ CoupleJournal::~CoupleJournal()
 
 void CoupleJournal::unmap()
 {
-#if defined(Q_OS_LINUX)
+#ifdef HURMILA_MAPPED_JOURNAL
     if (m_map)
         ::munmap(m_map, std::size_t(m_mapped));
     m_map = nullptr;
@@ -329,7 +331,7 @@ void CoupleJournal::unmap()
 
 qint64 CoupleJournal::append(QByteArrayView bytes)
 {
-#if defined(Q_OS_LINUX)
+#ifdef HURMILA_MAPPED_JOURNAL
     // Through a shared mapping of the file, grown in steps whose blocks are allocated
     // first (so that a full disk fails here, not in the copy): a record is in the
     // system's cache, safe from a kill, once it is copied, and a run that finds a

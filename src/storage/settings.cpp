@@ -281,9 +281,14 @@ WriteOutcome MergeAndWrite(const CalcState &state, const QDir &directory, const 
                                              room, true);
         const QStringList fromGone = FromGoneJournals(state, left);
         SettingsRecord record{state.greetingEnabled, WithJournals(merged, state, fromGone, onDisk, left.changes)};
+        // Nothing changed since the load: the file stays as it is.
+        const auto unchanged = [&] {
+            return asLoaded && record.greetingEnabled == state.greetingLoaded
+                && record.archive99Text == state.archive99Loaded;
+        };
         // Never a file the program would refuse to read: without the journals read now
         // (they stay for a later save), or not at all.
-        QByteArray bytes = FormatSettingsBytes(record);
+        QByteArray bytes = unchanged() ? QByteArray() : FormatSettingsBytes(record);
         if (bytes.size() > largest && !left.changes.isEmpty()) {
             for (const LeftJournals::Journal &taken : left.journals) {
                 if (taken.read)
@@ -291,7 +296,7 @@ WriteOutcome MergeAndWrite(const CalcState &state, const QDir &directory, const 
             }
             left.keepRead();
             record.archive99Text = WithJournals(merged, state, fromGone, onDisk, {});
-            bytes = FormatSettingsBytes(record);
+            bytes = unchanged() ? QByteArray() : FormatSettingsBytes(record);
         }
         if (bytes.size() > largest)
             return SettingsFileName;
@@ -303,10 +308,7 @@ WriteOutcome MergeAndWrite(const CalcState &state, const QDir &directory, const 
             return SettingsBackupName;
         if (removes)
             session->removalBackupKept = true;
-        // Nothing changed since the load: the file stays as it is.
-        const bool unchanged = asLoaded && record.greetingEnabled == state.greetingLoaded
-                               && record.archive99Text == state.archive99Loaded;
-        if (!unchanged && !WriteFileBytes(path, bytes))
+        if (!unchanged() && !WriteFileBytes(path, bytes))
             return SettingsFileName;
         // The file holds every couple of the journals now.
         left.remove();
