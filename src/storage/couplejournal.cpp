@@ -16,6 +16,7 @@
 #include <io.h>
 #include <windows.h>
 #elif !defined(Q_OS_WASM)
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 // On Linux the journal is appended through a mapping of the file (see append()).
@@ -185,6 +186,23 @@ bool SyncFile(QFile &file)
     return ::fdatasync(file.handle()) == 0;
 #else
     return ::fsync(file.handle()) == 0;
+#endif
+}
+
+// Syncs the folder, so that a file made in it is there after a power cut too (on
+// Windows the file's own flush keeps its name).
+bool SyncFolder(const QDir &folder)
+{
+#if defined(Q_OS_WASM) || defined(Q_OS_WIN)
+    Q_UNUSED(folder);
+    return true;
+#else
+    const int fd = ::open(QFile::encodeName(folder.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
 #endif
 }
 
@@ -382,6 +400,7 @@ bool CoupleJournal::open()
             m_path = path;
             m_written = 0;
             m_mapUnusable = false;
+            m_folderSynced = false;
             m_pending.prepend(JournalHeader.toByteArray());
             m_sinceOpenFailed.invalidate();
             return true;
@@ -428,10 +447,12 @@ void CoupleJournal::write(Sync sync)
 void CoupleJournal::sync()
 {
     m_sinceSync.start();
-    if (!SyncFile(m_file)) {
+    // The journal's name too, the first time.
+    if (!SyncFile(m_file) || (!m_folderSynced && !SyncFolder(m_directory))) {
         m_failed = true;
         return;
     }
+    m_folderSynced = true;
     m_unsynced = false;
 }
 

@@ -147,6 +147,7 @@ private:
     char *m_map = nullptr;     // the file mapped, where the system allows it
     qint64 m_mapped = 0;       // its size: the file's, NULs past m_written
     bool m_mapUnusable = false;
+    bool m_folderSynced = false; // the folder synced since the journal was made
     QElapsedTimer m_sinceSync;
     QElapsedTimer m_sinceOpenFailed;
 };

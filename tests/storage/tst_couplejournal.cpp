@@ -76,6 +76,7 @@ private slots:
     void livingWindowsJournalIsLeftAlone();
     void removalsStayRemoved_data();
     void removalsStayRemoved();
+    void killedWindowLosesNothing();
     void linesWaitWhileNoJournalCanBeMade();
     void linesWaitWhileTheWriteFails();
     void journalTooLargeToMergeIsKept_data();
@@ -401,6 +402,43 @@ void TestCoupleJournal::removalsStayRemoved()
     QCOMPARE(SavedArchive(folder).contains(couple), putBack);
     QVERIFY(SavedArchive(folder).contains(u"o + p"_s));
     QCOMPARE(Journals(folder), QStringList{});
+}
+
+// A window killed right after its run found couples and the user removed one: the
+// next start has the others, and not the removed one.
+void TestCoupleJournal::killedWindowLosesNothing()
+{
+#ifdef Q_OS_UNIX
+    if (!ChildProcessesSupported())
+        QSKIP("needs a child process");
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    RunInChild([&] {
+        SettingsStore store(folder);
+        CalcState state;
+        LoadSettings(state, folder);
+        store.loaded(state);
+        for (int i = 0; i < 3000; ++i) {
+            state.archive99Text += u"Eero %1 + Sulo\r\n"_s.arg(i);
+            store.keepNewCouples(state);
+        }
+        state.archive99Text = ArchiveWithoutLines(state.archive99Text, {u"Eero 7 + Sulo"_s});
+        store.archiveEdited(state, {u"Eero 7 + Sulo"_s}, {});
+        state.archive99Text += u"Eero + Lotta\r\n"_s;
+        store.keepNewCouples(state);
+        ::kill(::getpid(), SIGKILL);
+        return true;
+    });
+    CalcState state;
+    LoadSettings(state, folder);
+    const QStringList lines = ArchiveLines(state.archive99Text);
+    QCOMPARE(lines.size(), 3000);
+    QCOMPARE(lines.first(), u"Eero 0 + Sulo"_s);
+    QVERIFY(!lines.contains(u"Eero 7 + Sulo"_s));
+    QCOMPARE(lines.last(), u"Eero + Lotta"_s);
+#else
+    QSKIP("needs a child process to kill");
+#endif
 }
 
 // Where no journal can be made (here: the folder is not there yet), the couples wait
