@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QDir folder(dir.path());
     const QString path = folder.filePath(QStringLiteral("hurmila.ini.0123456789ab.journal"));
     QFile file(path);
-    Check(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes.data(), bytes.size()) == bytes.size());
+    Check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    Check(file.write(bytes.data(), bytes.size()) == bytes.size());
     file.close();
     const LeftJournals left = FindLeftJournals(folder, QString(), {}, SettingsFileMaxBytes, false);
     Check(left.journals.size() == (read.isJournal ? 1U : 0U));

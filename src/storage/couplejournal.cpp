@@ -357,11 +357,14 @@ qint64 CoupleJournal::append(QByteArrayView bytes)
     // the file ends in NULs, which the reader leaves out.
     if (!m_mapUnusable) {
         if (m_written + bytes.size() > m_mapped) {
-            const qint64 size = (m_written + bytes.size() + std::min(m_mapped, 16 * MapStep)) / MapStep * MapStep + MapStep;
+            // The next step, or more for a file that has grown large already.
+            const qint64 wanted = m_written + bytes.size() + std::min(m_mapped, 16 * MapStep);
+            const qint64 size = wanted / MapStep * MapStep + MapStep;
             void *map = MAP_FAILED;
-            if (::posix_fallocate(m_file.handle(), 0, size) == 0) {
+            const int fd = m_file.handle();
+            if (::posix_fallocate(fd, 0, size) == 0) {
                 map = m_map ? ::mremap(m_map, std::size_t(m_mapped), std::size_t(size), MREMAP_MAYMOVE)
-                            : ::mmap(nullptr, std::size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED, m_file.handle(), 0);
+                            : ::mmap(nullptr, std::size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
             }
             if (map == MAP_FAILED) {
                 // Written as the other systems write, from where the mapping stopped.

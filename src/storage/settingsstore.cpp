@@ -17,7 +17,8 @@ SettingsStore::~SettingsStore() = default;
 void SettingsStore::loaded(const CalcState &state)
 {
     if (m_journal)
-        m_journal->start(QStringView(state.archive99Text).first(std::min(state.archive99LoadEnd, state.archive99Text.size())));
+        m_journal->start(
+            QStringView(state.archive99Text).first(std::min(state.archive99LoadEnd, state.archive99Text.size())));
 }
 
 void SettingsStore::keepNewCouples(const CalcState &state)

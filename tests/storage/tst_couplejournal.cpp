@@ -132,7 +132,8 @@ void TestCoupleJournal::readingAJournal_data()
     QByteArray changed = cd;
     changed[12] = 'x';
     QTest::newRow("a byte changed") << header + changed + ab << true << QStringList{u"a + b"_s} << none;
-    QTest::newRow("a line ended by LF alone") << header + ab + "x + y\n" + cd << true << QStringList{u"a + b"_s} << none;
+    QTest::newRow("a line ended by LF alone")
+        << header + ab + "x + y\n" + cd << true << QStringList{u"a + b"_s} << none;
     // The first block lost: the records still tell the file is a journal.
     QTest::newRow("header zeroed") << zeros + "\r\n" + ab << true << QStringList{u"a + b"_s} << none;
     QTest::newRow("header and records zeroed") << QByteArray(zeros.size() + 40, '\0') << true << none << none;
@@ -276,7 +277,9 @@ void TestCoupleJournal::foreignFilesAreLeftAlone()
     const QString path = dir.filePath(name);
 #ifdef Q_OS_UNIX
     if (link == u"hard")
-        QCOMPARE(::link(QFile::encodeName(dir.filePath(u"hurmila.ini"_s)).constData(), QFile::encodeName(path).constData()), 0);
+        QCOMPARE(::link(QFile::encodeName(dir.filePath(u"hurmila.ini"_s)).constData(),
+                        QFile::encodeName(path).constData()),
+                 0);
     else if (link == u"symbolic")
         QVERIFY(QFile::link(dir.filePath(u"other.txt"_s), path));
     else
@@ -559,8 +562,9 @@ void TestCoupleJournal::journalTooLargeToMergeIsKept()
         QCOMPARE(messages, QStringList{});
     } else {
         QCOMPARE(FileBytes(left), journal);
-        QCOMPARE(messages, QStringList{u"Tiedoston '%1' pareja ei lisätty tiedostoon 'hurmila.ini', koska se kasvaisi "
-                                       u"liian suureksi luettavaksi. Parit säilyvät tiedostossa '%1'."_s.arg(LeftName)});
+        const QString kept = u"Tiedoston '%1' pareja ei lisätty tiedostoon 'hurmila.ini', koska se kasvaisi liian "
+                             u"suureksi luettavaksi. Parit säilyvät tiedostossa '%1'."_s.arg(LeftName);
+        QCOMPARE(messages, QStringList{kept});
     }
 }
 
