@@ -348,6 +348,7 @@ void TestCoupleJournal::removalsStayRemoved_data()
     QTest::newRow("archived, removed, killed") << u"archive"_s << false << false << true;
     QTest::newRow("archived, removed, another saves first") << u"archive"_s << false << true << false;
     QTest::newRow("archived, removed, another saves, killed") << u"archive"_s << false << true << true;
+    QTest::newRow("left journal's, removed, saved before another") << u"left journal"_s << false << false << false;
     QTest::newRow("left journal's, removed, killed") << u"left journal"_s << false << false << true;
     QTest::newRow("left journal's, removed, another merges it first") << u"left journal"_s << false << true << false;
     QTest::newRow("left journal's, removed, another merges it, killed") << u"left journal"_s << false << true << true;
