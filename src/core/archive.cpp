@@ -150,6 +150,32 @@ QStringList ArchiveLines(QStringView archive)
     return SplitLines(archive);
 }
 
+QSet<QStringView> HeldLines(QStringView archive, const QStringList &lines)
+{
+    QSet<QStringView> held;
+    if (lines.isEmpty())
+        return held;
+    const QSet<QStringView> wanted(lines.cbegin(), lines.cend());
+    qsizetype start = 0;
+    const qsizetype n = archive.size();
+    const auto take = [&](qsizetype end) {
+        const auto found = wanted.constFind(archive.sliced(start, end - start));
+        if (found != wanted.cend())
+            held.insert(*found);
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        if (archive[i] != u'\r' && archive[i] != u'\n')
+            continue;
+        take(i);
+        if (archive[i] == u'\r' && i + 1 < n && archive[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        take(n);
+    return held;
+}
+
 bool HoldsCoupleAnyCase(QStringView archive, QStringView nameA, QStringView nameB)
 {
     return AnyCaseArchiveSearch(archive).holds(nameA, nameB);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -14,6 +15,11 @@
 
 // The archive's lines, without their breaks, as a window shows them.
 QStringList ArchiveLines(QStringView archive);
+
+// Which of `lines` the archive holds as lines (compared exactly), as views of the
+// texts of `lines` (valid while they are): one pass over the archive, holding nothing
+// but a set of `lines`.
+QSet<QStringView> HeldLines(QStringView archive, const QStringList &lines);
 
 // The two searches for a couple already archived. They differ on purpose, and each
 // is a plain substring search of the couple's line with its CR LF, so a line for

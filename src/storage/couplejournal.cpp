@@ -131,26 +131,21 @@ std::optional<Record> ParseRecord(QByteArrayView line)
     return Record{line[0] == '+' ? JournalChange::Added : JournalChange::Removed, std::move(*text)};
 }
 
-// The lines of a journal's body: those ended by CR LF, and what follows the last one.
-struct Lines
+// Calls `line` with each line of a journal's body that CR LF ends, without it, in
+// order, until it returns false; returns what follows the last CR LF (the whole body
+// when it was stopped).
+template <typename Line>
+QByteArrayView ForEachLine(QByteArrayView bytes, Line line)
 {
-    std::vector<QByteArrayView> whole;
-    QByteArrayView tail;
-};
-
-Lines SplitAtCrLf(QByteArrayView bytes)
-{
-    Lines lines;
     qsizetype start = 0;
     for (;;) {
         const qsizetype end = bytes.indexOf("\r\n", start);
         if (end < 0)
-            break;
-        lines.whole.push_back(bytes.sliced(start, end - start));
+            return bytes.sliced(start);
+        if (!line(bytes.sliced(start, end - start)))
+            return bytes;
         start = end + 2;
     }
-    lines.tail = bytes.sliced(start);
-    return lines;
 }
 
 // Whether the bytes after a previous version's last CR LF are what a window ended in
@@ -247,6 +242,10 @@ void JournalChanges::note(JournalChange change, const QString &text)
 
 void JournalChanges::add(const JournalChanges &other)
 {
+    if (m_order.isEmpty()) {
+        *this = other; // shared, not copied
+        return;
+    }
     for (const QString &text : other.m_order) {
         const qsizetype net = other.m_net.value(text);
         auto found = m_net.find(text);
@@ -285,42 +284,43 @@ bool JournalChanges::isEmpty() const
 
 JournalRead ReadJournal(QByteArrayView bytes)
 {
+    // One line at a time: what is held is the changes, never the lines.
     JournalRead read;
     const bool header = bytes.startsWith(JournalHeader);
-    const Lines lines = SplitAtCrLf(header ? bytes.sliced(JournalHeader.size()) : bytes);
-
-    std::vector<std::optional<Record>> records;
-    records.reserve(lines.whole.size());
-    bool anyRecord = false;
-    for (const QByteArrayView line : lines.whole) {
-        records.push_back(ParseRecord(line));
-        anyRecord = anyRecord || records.back().has_value();
+    const QByteArrayView body = header ? bytes.sliced(JournalHeader.size()) : bytes;
+    bool anyRecord = header;
+    if (!anyRecord) {
+        ForEachLine(body, [&](QByteArrayView line) {
+            anyRecord = ParseRecord(line).has_value();
+            return !anyRecord;
+        });
     }
     // This version's: the header, or records whose header a power cut took.
-    if (header || anyRecord) {
+    if (anyRecord) {
         read.isJournal = true;
-        for (const std::optional<Record> &record : records) {
-            if (record)
+        ForEachLine(body, [&](QByteArrayView line) {
+            if (const std::optional<Record> record = ParseRecord(line))
                 read.changes.note(record->change, record->text);
-        }
+            return true;
+        });
         return read;
     }
 
     // The previous version's: added lines only. A line a power cut filled with NULs
     // is left out; any other line that is not one makes the file no journal.
-    JournalChanges changes;
-    for (const QByteArrayView line : lines.whole) {
+    bool couples = true;
+    const QByteArrayView tail = ForEachLine(body, [&](QByteArrayView line) {
         if (line.isEmpty() || line.contains('\0'))
-            continue;
+            return true;
         const std::optional<QString> text = RecordText(line);
-        if (!text || !text->contains(u" + "))
-            return read;
-        changes.note(JournalChange::Added, *text);
-    }
-    if (!IsCutLine(lines.tail))
-        return read;
+        couples = text && text->contains(u" + ");
+        if (couples)
+            read.changes.note(JournalChange::Added, *text);
+        return couples;
+    });
+    if (!couples || !IsCutLine(tail))
+        return {};
     read.isJournal = true;
-    read.changes = changes;
     return read;
 }
 

@@ -155,8 +155,7 @@ QStringList AppendMissingLines(QString &archive, const QStringList &extra)
 {
     if (extra.isEmpty())
         return {};
-    const QStringList lines = SplitLines(archive);
-    QSet<QString> held(lines.cbegin(), lines.cend());
+    QSet<QStringView> held = HeldLines(archive, extra);
     QStringList appended;
     for (const QString &line : extra) {
         if (held.contains(line))
@@ -179,11 +178,9 @@ QString WithJournals(const QString &merged, const CalcState &state, const QStrin
 {
     QStringList removed = left.removed();
     if (!state.archive99FromJournals.isEmpty()) {
-        const QStringList current = SplitLines(state.archive99Text);
-        const QSet<QString> kept(current.cbegin(), current.cend());
-        const QSet<QString> gone(fromGone.cbegin(), fromGone.cend());
-        const QStringList disk = gone.isEmpty() ? QStringList() : SplitLines(onDisk);
-        const QSet<QString> held(disk.cbegin(), disk.cend());
+        const QSet<QStringView> kept = HeldLines(state.archive99Text, state.archive99FromJournals);
+        const QSet<QStringView> gone(fromGone.cbegin(), fromGone.cend());
+        const QSet<QStringView> held = HeldLines(onDisk, fromGone);
         for (const QString &line : state.archive99FromJournals) {
             if (!kept.contains(line) || (gone.contains(line) && !held.contains(line)))
                 removed.append(line);
