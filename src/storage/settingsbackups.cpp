@@ -6,6 +6,7 @@
 #include "storage/filesync.h"
 #include "storage/settings.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -52,6 +53,7 @@ struct Made
     QString name;
     FileIdentity identity;
     qint64 size = 0;
+    qint64 modifiedMs = 0;
 };
 
 std::optional<Made> MadeAt(const QDir &directory, const QString &name)
@@ -63,17 +65,18 @@ std::optional<Made> MadeAt(const QDir &directory, const QString &name)
     const std::optional<FileIdentity> identity = IdentityOfFile(path);
     if (!identity)
         return std::nullopt;
-    return Made{name, *identity, info.size()};
+    return Made{name, *identity, info.size(), info.lastModified().toMSecsSinceEpoch()};
 }
 
 // Whether the name still holds the file the program made there.
 bool StillMade(const QDir &directory, const Made &made)
 {
     const std::optional<Made> now = MadeAt(directory, made.name);
-    return now && now->identity == made.identity && now->size == made.size;
+    return now && now->identity == made.identity && now->size == made.size && now->modifiedMs == made.modifiedMs;
 }
 
-// The list as written: a line a backup, oldest first, "name device file size". A line
+// The list as written: a line a backup, oldest first, "name device file size time" (the
+// time it was last modified, in milliseconds since 1970 UTC). A line
 // of any other form, or one naming no backup, is left out: what it names is then no
 // longer the program's to remove.
 QList<Made> ReadList(const QString &path)
@@ -86,13 +89,13 @@ QList<Made> ReadList(const QString &path)
     QList<Made> list;
     for (const QByteArray &line : read.bytes.split('\n')) {
         const QList<QByteArray> fields = line.trimmed().split(' ');
-        if (fields.size() != 4)
+        if (fields.size() != 5)
             continue;
         const QString name = QString::fromLatin1(fields[0]);
-        bool deviceOk = false, fileOk = false, sizeOk = false;
+        bool deviceOk = false, fileOk = false, sizeOk = false, timeOk = false;
         const Made made{name, {fields[1].toULongLong(&deviceOk), fields[2].toULongLong(&fileOk)},
-                        fields[3].toLongLong(&sizeOk)};
-        if (BackupNumber(name) && deviceOk && fileOk && sizeOk)
+                        fields[3].toLongLong(&sizeOk), fields[4].toLongLong(&timeOk)};
+        if (BackupNumber(name) && deviceOk && fileOk && sizeOk && timeOk)
             list << made;
     }
     return list;
@@ -105,7 +108,12 @@ void WriteList(const QString &path, const QList<Made> &list)
         return;
     QByteArray bytes;
     for (const Made &made : list)
-        bytes += u"%1 %2 %3 %4\r\n"_s.arg(made.name).arg(made.identity.device).arg(made.identity.file).arg(made.size).toLatin1();
+        bytes += u"%1 %2 %3 %4 %5\r\n"_s.arg(made.name)
+                     .arg(made.identity.device)
+                     .arg(made.identity.file)
+                     .arg(made.size)
+                     .arg(made.modifiedMs)
+                     .toLatin1();
     WriteFileBytes(path, bytes);
 }
 
