@@ -164,15 +164,33 @@ void AppendMissingLines(QString &archive, const QStringList &extra)
     }
 }
 
+// Calls `take` with each line of `text`, as SplitLines splits it, as a view.
+template <typename Take>
+void ForEachLine(QStringView text, Take take)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        take(text.sliced(start, i - start));
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        take(text.sliced(start));
+}
+
 // Whether `merged` lacks a line of `onDisk`: the save removes couples.
 bool RemovesLines(const QString &onDisk, const QString &merged)
 {
     if (merged.startsWith(onDisk))
         return false;
-    const QStringList kept = SplitLines(merged);
-    const QSet<QString> held(kept.cbegin(), kept.cend());
-    const QStringList before = SplitLines(onDisk);
-    return std::any_of(before.cbegin(), before.cend(), [&](const QString &line) { return !held.contains(line); });
+    QSet<QStringView> held;
+    ForEachLine(merged, [&](QStringView line) { held.insert(line); });
+    bool lacks = false;
+    ForEachLine(onDisk, [&](QStringView line) { lacks = lacks || !held.contains(line); });
+    return lacks;
 }
 
 struct WriteOutcome
