@@ -164,23 +164,6 @@ void AppendMissingLines(QString &archive, const QStringList &extra)
     }
 }
 
-// Calls `take` with each line of `text`, as SplitLines splits it, as a view.
-template <typename Take>
-void ForEachLine(QStringView text, Take take)
-{
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        take(text.sliced(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        take(text.sliced(start));
-}
-
 // Whether `merged` lacks a line of `onDisk`: the save removes couples.
 bool RemovesLines(const QString &onDisk, const QString &merged)
 {
