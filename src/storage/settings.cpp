@@ -236,7 +236,8 @@ WriteOutcome MergeAndWrite(const CalcState &state, const QDir &directory, const 
             return keepBackup || removes ? SettingsBackupName : SettingsFileName;
         // The old file itself becomes the backup when a new file takes its place; a file
         // written in place is copied instead, so the backup never changes with it.
-        if ((keepBackup || removes) && KeepSettingsBackup(directory, file.bytes, !writer.writesInPlace()).isEmpty())
+        const QString linkFrom = writer.writesInPlace() ? QString() : path;
+        if ((keepBackup || removes) && KeepSettingsBackup(directory, file.bytes, linkFrom).isEmpty())
             return SettingsBackupName;
         if (removes)
             session->removalBackupKept = true;

@@ -23,7 +23,6 @@ class CoupleJournal;
 // for character.
 
 inline constexpr QStringView SettingsFileName = u"hurmila.ini";
-inline constexpr QStringView SettingsBackupName = u"hurmila.ini.bak";
 inline constexpr QStringView SettingsLockName = u"hurmila.ini.lock";
 
 

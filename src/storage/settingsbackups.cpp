@@ -4,7 +4,6 @@
 #include "storage/checkedfilewriter.h"
 #include "storage/fileidentity.h"
 #include "storage/filesync.h"
-#include "storage/settings.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -146,7 +145,7 @@ Kept CopyTo(const QString &path, QByteArrayView bytes)
     return Kept::Failed;
 }
 
-// The settings file at `path` made the backup `backup` too, synced; or, where it cannot
+// The settings file `settings` made the backup `backup` too, synced; or, where it cannot
 // be linked, its bytes copied there.
 Kept LinkOrCopyTo(const QString &settings, const QString &backup, QByteArrayView bytes)
 {
@@ -167,14 +166,13 @@ Kept LinkOrCopyTo(const QString &settings, const QString &backup, QByteArrayView
 
 } // namespace
 
-QString KeepSettingsBackup(const QDir &directory, QByteArrayView bytes, bool linkable)
+QString KeepSettingsBackup(const QDir &directory, QByteArrayView bytes, const QString &linkFrom)
 {
-    const QString settings = directory.filePath(SettingsFileName.toString());
     qint64 number = HighestNumber(directory) + 1;
     QString name;
     for (int attempt = 0; attempt < NameAttempts && number <= LargestNumber; ++attempt, ++number) {
         const QString path = directory.filePath(BackupName(number));
-        const Kept kept = linkable ? LinkOrCopyTo(settings, path, bytes) : CopyTo(path, bytes);
+        const Kept kept = linkFrom.isEmpty() ? CopyTo(path, bytes) : LinkOrCopyTo(linkFrom, path, bytes);
         if (kept == Kept::Failed)
             return {};
         if (kept == Kept::Done) {

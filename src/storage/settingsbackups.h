@@ -18,14 +18,16 @@
 // make (a backup of an older version, a user's copy, a file put in the place of one
 // of its own) is never removed, and no number of them stops a backup.
 
+inline constexpr QStringView SettingsBackupName = u"hurmila.ini.bak";
 inline constexpr QStringView SettingsBackupListName = u"hurmila.ini.backups";
 inline constexpr int SettingsBackupsKept = 5;
 
-// Keeps directory/hurmila.ini, whose bytes are `bytes`, as a new backup, forced to
-// the disk with its folder before this returns. With `linkable` the file itself takes
-// the backup's name as well (a hard link: nothing is copied), for a save that then
-// puts a new file in its place; without it, or where the file is a symbolic link or
-// the file system cannot link, `bytes` are written to a new file. The program's
-// backups beyond the newest SettingsBackupsKept then go. Returns the name used, or an
-// empty text when no backup could be kept (nothing is left of it).
-QString KeepSettingsBackup(const QDir &directory, QByteArrayView bytes, bool linkable = false);
+// Keeps `bytes`, the settings file's, as a new backup in `directory`, forced to the
+// disk with its folder before this returns. Given `linkFrom`, the settings file's
+// path, the file itself takes the backup's name as well (a hard link: nothing is
+// copied), for a save that then puts a new file in its place; without it, or where
+// the file is a symbolic link or the file system cannot link, `bytes` are written to a
+// new file. The program's backups beyond the newest SettingsBackupsKept then go.
+// Returns the name used, or an empty text when no backup could be kept (nothing is
+// left of it).
+QString KeepSettingsBackup(const QDir &directory, QByteArrayView bytes, const QString &linkFrom = {});
