@@ -151,11 +151,13 @@ Kept LinkOrCopyTo(const QString &settings, const QString &backup, QByteArrayView
 {
     switch (LinkFile(settings, backup)) {
     case LinkResult::Linked:
-        // The old file may have been written without a sync (by an editor).
+        // The old file may have been written without a sync (by an editor). Where it
+        // cannot be synced (on Windows, a program holding it open without sharing),
+        // a copy of its bytes, synced, does instead.
         if (SyncFile(backup))
             return Kept::Done;
         QFile::remove(backup);
-        return Kept::Failed;
+        break;
     case LinkResult::NameTaken:
         return Kept::NameTaken;
     case LinkResult::CannotLink:
