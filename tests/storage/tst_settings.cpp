@@ -405,8 +405,11 @@ void TestSettings::removalBackupOnceASession_data()
 {
     QTest::addColumn<bool>("symbolicLink");
     QTest::newRow("the settings file") << false;
+#ifndef Q_OS_WIN
     // Its target is what the save replaces: the backup is a copy, never the link.
+    // (On Windows QFile::link makes a shortcut, not a link the file system follows.)
     QTest::newRow("a symbolic link to the settings file") << true;
+#endif
 }
 
 // A session's first save that removes couples keeps the file as it was, byte for
