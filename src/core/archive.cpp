@@ -57,8 +57,14 @@ std::vector<QStringView> TextsOf(const std::vector<Line> &lines)
 // lines were reordered: a page's merge appends a couple brought back by an undo).
 // Lines marked in `skip` take none. Returns, for each wanted line, the index of its
 // line in `in`. Linear in the two lengths: for each text, the search goes on where
-// the last search for that text stopped.
+// the last search for that text stopped. In order, the few lines right after the last
+// match are looked at first, which finds every line of an archive that only lost or
+// gained a few lines without any index; the index of the places of each text is made
+// only when they do not, and then only of the lines after the last match.
 enum class Order { Kept, Any };
+
+// How many lines after the last match are compared before the index is made.
+constexpr qsizetype NearbyLines = 8;
 
 std::vector<qsizetype> Match(const std::vector<QStringView> &wanted, const std::vector<QStringView> &in,
                              Order order = Order::Kept, const std::vector<bool> &skip = {})
@@ -70,8 +76,14 @@ std::vector<qsizetype> Match(const std::vector<QStringView> &wanted, const std::
         std::size_t nextUnused = 0;
     };
     QHash<QStringView, Places> places;
-    for (qsizetype i = 0; i < qsizetype(in.size()); ++i)
-        places[in[std::size_t(i)]].at.push_back(i);
+    bool indexed = false;
+    const auto index = [&](qsizetype from) {
+        for (qsizetype i = from; i < qsizetype(in.size()); ++i)
+            places[in[std::size_t(i)]].at.push_back(i);
+        indexed = true;
+    };
+    if (order == Order::Any)
+        index(0);
 
     std::vector<qsizetype> matched(wanted.size(), -1);
     std::vector<bool> used(in.size(), false);
@@ -79,15 +91,28 @@ std::vector<qsizetype> Match(const std::vector<QStringView> &wanted, const std::
     for (std::size_t w = 0; w < wanted.size(); ++w) {
         if (!skip.empty() && skip[w])
             continue;
-        const auto found = places.find(wanted[w]);
-        if (found == places.end())
-            continue;
-        Places &p = found.value();
-        while (p.next < p.at.size() && p.at[p.next] <= after)
-            ++p.next;
-        if (p.next == p.at.size())
-            continue;
-        after = p.at[p.next++];
+        // The first line of that text after the last match, when it is near.
+        qsizetype near = -1;
+        for (qsizetype i = after + 1; i < qsizetype(in.size()) && i <= after + NearbyLines; ++i) {
+            if (in[std::size_t(i)] == wanted[w]) {
+                near = i;
+                break;
+            }
+        }
+        if (near < 0) {
+            if (!indexed)
+                index(after + 1);
+            const auto found = places.find(wanted[w]);
+            if (found == places.end())
+                continue;
+            Places &p = found.value();
+            while (p.next < p.at.size() && p.at[p.next] <= after)
+                ++p.next;
+            if (p.next == p.at.size())
+                continue;
+            near = p.at[p.next++];
+        }
+        after = near;
         matched[w] = after;
         used[std::size_t(after)] = true;
     }
@@ -265,6 +290,9 @@ QString MergedArchive(const QString &onDisk, const QString &loaded, const QStrin
 
     QString merged;
     merged.reserve(onDisk.size() + current.size());
+    // The lines kept, to tell which added ones the disk holds already: needed only
+    // when this window added any.
+    const bool added = std::any_of(kept.cbegin(), kept.cend(), [](qsizetype at) { return at < 0; });
     QSet<QStringView> held;
     for (std::size_t i = 0; i < diskLines.size(); ++i) {
         const Line &line = diskLines[i];
@@ -275,7 +303,8 @@ QString MergedArchive(const QString &onDisk, const QString &loaded, const QStrin
             --taken.value();
             continue;
         }
-        held.insert(line.text);
+        if (added)
+            held.insert(line.text);
         AppendLine(merged, line);
     }
     if (!EndsWithBreak(merged))

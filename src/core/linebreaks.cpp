@@ -26,17 +26,6 @@ QString FromCrLf(QStringView programText)
 QStringList SplitLines(QStringView text)
 {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        lines << text.sliced(start, i - start).toString();
-        if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines << text.sliced(start).toString();
+    ForEachLine(text, [&](QStringView line) { lines << line.toString(); });
     return lines;
 }

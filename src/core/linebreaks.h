@@ -20,3 +20,20 @@ QString FromCrLf(QStringView programText);
 // (a file edited by hand); the last line may lack its break, and a final break adds
 // no empty line.
 QStringList SplitLines(QStringView text);
+
+// The same lines, each given to `take` as a view into the text, with nothing copied.
+template <typename Take>
+void ForEachLine(QStringView text, Take take)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        take(text.sliced(start, i - start));
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        take(text.sliced(start));
+}

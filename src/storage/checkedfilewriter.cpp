@@ -1,5 +1,7 @@
 #include "storage/checkedfilewriter.h"
 
+#include "storage/filesync.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -121,9 +123,15 @@ bool CheckedFileWriter::commit()
             discard();
             return false;
         }
+        // The commit syncs the temporary file before it renames it into place.
         const bool committed = m_temporary.commit();
         m_mode = Mode::Finished;
-        return committed || fail(m_temporary.errorString());
+        if (!committed)
+            return fail(m_temporary.errorString());
+        // The new name is kept on disk too. The file is in place by now whatever the
+        // folder's sync says, so the write has succeeded.
+        SyncFolderOf(m_path);
+        return true;
     }
 
     // The file is cut to exactly the new content, whatever its length now: another
@@ -136,7 +144,9 @@ bool CheckedFileWriter::commit()
     }
     m_inPlace.close();
     m_mode = Mode::Finished;
-    return m_inPlace.error() == QFileDevice::NoError || fail(m_inPlace.errorString());
+    if (m_inPlace.error() != QFileDevice::NoError)
+        return fail(m_inPlace.errorString());
+    return SyncFile(m_path) || fail(u"%1 could not be forced to disk"_s.arg(m_path));
 }
 
 void CheckedFileWriter::discard()

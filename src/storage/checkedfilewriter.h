@@ -11,8 +11,10 @@
 // Writes a whole file so that it is replaced only once its new content is
 // completely on disk. Every file the program writes goes through here.
 //
-// The new content goes to a temporary file beside the target, which takes the
-// target's place on commit(). Every write and the final flush are checked, and any
+// The new content goes to a temporary file beside the target, which is forced to the
+// disk and then takes the target's place on commit(); the folder is forced to the disk
+// after that, so that after a power cut the path names the old file or the new one,
+// whole. Every write and the final flush are checked, and any
 // failure (a full disk, a quota, a file-size limit) discards the temporary file, so
 // the previous file stays byte for byte. Checking the flush matters: a short file is
 // held in the device's buffer until commit, and a commit after a failed flush would
@@ -20,7 +22,8 @@
 //
 // When the folder refuses the temporary file but the file itself may be written (a
 // writable file in a folder the user may not write to), the new content is written
-// into the file in place, still checked; on failure the previous content is put back.
+// into the file in place, still checked, and forced to the disk at the commit; on
+// failure the previous content is put back.
 //
 // A file whose owner-write bit is clear counts as read-only and is never replaced,
 // also for a user whom the system would let write it anyway.
@@ -40,6 +43,10 @@ public:
     // Puts the new content in place of the file. False, with the previous file kept,
     // when anything failed since open().
     bool commit();
+
+    // Whether open() found no room for a temporary file and writes into the file
+    // itself: whatever else names that file (a hard link) then changes with it.
+    bool writesInPlace() const { return m_mode == Mode::InPlace; }
 
     // Why the last failure happened, for logs and tests.
     QString errorString() const { return m_error; }

@@ -56,8 +56,15 @@ public:
     // lets go.)
     void unlockAndRemove();
 
+    // For tests: called with the path between a file's open and its lock (where the
+    // lock is on the open file), so that a test can put another file in its place
+    // right there. Null, as it starts, calls nothing.
+    using OpenedHook = void (*)(const QString &path);
+    static void setOpenedHookForTests(OpenedHook hook) { s_opened = hook; }
+
 private:
     static constexpr qintptr NoHandle = -1;
+    inline static OpenedHook s_opened = nullptr;
 
     QString m_path;
     // The system's handle of the lock: the open file (a descriptor on Unix, a handle

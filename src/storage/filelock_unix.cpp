@@ -57,6 +57,8 @@ FileLock::Attempt FileLock::tryLock(const QString &path, Open how)
             ::close(fd);
             return Attempt::Unavailable;
         }
+        if (s_opened)
+            s_opened(path);
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
             ::close(fd);

@@ -114,6 +114,8 @@ FileLock::Attempt FileLock::tryLock(const QString &path, Open how)
             CloseHandle(handle);
             return Attempt::Unavailable;
         }
+        if (s_opened)
+            s_opened(path);
         OVERLAPPED where{};
         where.OffsetHigh = LockedByteHigh;
         if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where)) {

@@ -8,6 +8,7 @@
 #include "storage/couplejournal.h"
 #include "storage/fileidentity.h"
 #include "storage/filelock.h"
+#include "storage/settingsbackups.h"
 #include "storage/textfile.h"
 
 #include <QElapsedTimer>
@@ -49,9 +50,6 @@ std::optional<qint16> ParseSwitch(QStringView field)
         return std::nullopt;
     return qint16(value);
 }
-
-// How many numbered backups are tried after hurmila.ini.bak.
-constexpr int NumberedBackups = 999;
 
 // The settings file as found on disk.
 struct SettingsFile
@@ -223,10 +221,11 @@ bool RemovesLines(const QString &onDisk, const QString &merged)
 {
     if (merged.startsWith(onDisk))
         return false;
-    const QStringList kept = SplitLines(merged);
-    const QSet<QString> held(kept.cbegin(), kept.cend());
-    const QStringList before = SplitLines(onDisk);
-    return std::any_of(before.cbegin(), before.cend(), [&](const QString &line) { return !held.contains(line); });
+    QSet<QStringView> held;
+    ForEachLine(merged, [&](QStringView line) { held.insert(line); });
+    bool lacks = false;
+    ForEachLine(onDisk, [&](QStringView line) { lacks = lacks || !held.contains(line); });
+    return lacks;
 }
 
 struct WriteOutcome
@@ -301,11 +300,19 @@ WriteOutcome MergeAndWrite(const CalcState &state, const QDir &directory, const 
             notices.append(JournalKeptMessage(kept));
         // The archive as it was before the first removal of a session is kept too.
         const bool removes = session && !session->removalBackupKept && RemovesLines(onDisk, record.archive99Text);
-        if ((keepBackup || removes) && KeepSettingsBackup(directory, file.bytes).isEmpty())
+        const bool changed = !unchanged();
+        CheckedFileWriter writer(path);
+        // The backup comes first: where neither can be made, it is the one named.
+        if (changed && !writer.open())
+            return keepBackup || removes ? SettingsBackupName : SettingsFileName;
+        // The old file itself becomes the backup when a new file takes its place; a file
+        // written in place is copied instead, so the backup never changes with it.
+        const QString linkFrom = writer.writesInPlace() ? QString() : path;
+        if ((keepBackup || removes) && KeepSettingsBackup(directory, file.bytes, linkFrom).isEmpty())
             return SettingsBackupName;
         if (removes)
             session->removalBackupKept = true;
-        if (!unchanged() && !WriteFileBytes(path, bytes))
+        if (changed && !(writer.write(bytes) && writer.commit()))
             return SettingsFileName;
         // The file holds every couple of the journals now.
         left.remove();
@@ -324,34 +331,6 @@ SettingsRecord ReadSettingsRecord(const QDir &directory)
 {
     const SettingsFile file = ReadSettingsFile(directory.filePath(SettingsFileName.toString()));
     return file.found == SettingsFile::Read ? ParseSettingsBytes(file.bytes).record : SettingsRecord{};
-}
-
-QString KeepSettingsBackup(const QDir &directory, QByteArrayView bytes)
-{
-    for (int n = 0; n <= NumberedBackups; ++n) {
-        const QString name = n == 0 ? SettingsBackupName.toString() : SettingsBackupName.toString() + u".%1"_s.arg(n);
-        const QString path = directory.filePath(name);
-        const QFileInfo info(path);
-        if (info.exists() || info.isSymLink())
-            continue;
-        // Made new, or not at all: a file or a link that appears in its place
-        // meanwhile makes this name fail and the next one be tried.
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
-                continue;
-            return {};
-        }
-        if (file.write(bytes.data(), bytes.size()) == bytes.size() && file.flush()) {
-            file.close();
-            if (file.error() == QFileDevice::NoError)
-                return name;
-        }
-        file.close();
-        file.remove();
-        return {};
-    }
-    return {};
 }
 
 bool WriteSettingsIfMissing(const QDir &directory, const QByteArray &bytes)

@@ -25,7 +25,6 @@ class CoupleJournal;
 // for character.
 
 inline constexpr QStringView SettingsFileName = u"hurmila.ini";
-inline constexpr QStringView SettingsBackupName = u"hurmila.ini.bak";
 inline constexpr QStringView SettingsLockName = u"hurmila.ini.lock";
 
 
@@ -118,8 +117,8 @@ struct SaveSession
 // it takes, never writing without it: `waiting` (when given) is called meanwhile, and
 // a save it gives up writes nothing and returns false without a message.
 //
-// Before the file on disk is replaced, a backup of it is kept under a new name (the
-// first free of hurmila.ini.bak, hurmila.ini.bak.1, …; see KeepSettingsBackup) when
+// Before the file on disk is replaced, a backup of it is kept under a new name
+// (hurmila.ini.bak, hurmila.ini.bak.1, …; see settingsbackups.h) when
 // it holds no clean record or was saved as UTF-8 without a byte-order mark, and once
 // a session, when this save removes couples from its archive. A file that exists but
 // cannot be read, now or when the window loaded, is never replaced. The file is
@@ -136,12 +135,6 @@ bool SaveSettings(const CalcState &state, const QDir &directory,
 // The record directory/hurmila.ini holds, read as LoadSettings reads it; an empty
 // record when there is none or it cannot be read.
 SettingsRecord ReadSettingsRecord(const QDir &directory);
-
-// Keeps `bytes` as a backup of the settings file in `directory`, under the first name
-// of hurmila.ini.bak, hurmila.ini.bak.1, hurmila.ini.bak.2, … that nothing holds (no
-// file, no link): an existing backup is never replaced or written through. Returns the
-// name used, or an empty text when no backup could be written (nothing is left of it).
-QString KeepSettingsBackup(const QDir &directory, QByteArrayView bytes);
 
 // Writes `bytes` as directory/hurmila.ini under the lock a save takes, unless a file
 // of that name is there by then (a window saved meanwhile): that one is kept. True

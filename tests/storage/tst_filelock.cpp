@@ -12,6 +12,7 @@
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_WASM)
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace Qt::StringLiterals;
@@ -46,6 +47,27 @@ private:
     FileLock::Attempt m_attempt = FileLock::Attempt::Unavailable;
 };
 
+// What the hook between a file's open and its lock does to the file, once.
+enum class Meanwhile { Replaced, Removed };
+Meanwhile g_meanwhile = Meanwhile::Replaced;
+int g_opened = 0;
+
+void ChangeOnce(const QString &path)
+{
+    if (g_opened++ > 0)
+        return;
+    // The old file stays reachable, under a second name, to see whether it is held.
+#if defined(Q_OS_UNIX) && !defined(Q_OS_WASM)
+    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(path + u".vanha"_s).constData()) != 0)
+        return;
+#endif
+    QFile::remove(path);
+    if (g_meanwhile == Meanwhile::Replaced) {
+        if (WriteBytes(path + u".uusi"_s, "1,\"uusi\"\r\n"))
+            QFile::rename(path + u".uusi"_s, path);
+    }
+}
+
 } // namespace
 
 class TestFileLock : public QObject
@@ -58,6 +80,8 @@ private slots:
     void heldIsBusy_data();
     void heldIsBusy();
     void replacedFileIsLockedAgain();
+    void replacedBetweenOpenAndLock_data();
+    void replacedBetweenOpenAndLock();
 };
 
 void TestFileLock::attempts_data()
@@ -162,6 +186,50 @@ void TestFileLock::replacedFileIsLockedAgain()
 
     FileLock lock;
     QCOMPARE(lock.tryLock(path, FileLock::Open::File), FileLock::Attempt::Locked);
+}
+
+void TestFileLock::replacedBetweenOpenAndLock_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::addColumn<int>("meanwhile");
+    QTest::addColumn<int>("attempt");
+    using A = FileLock::Attempt;
+    using O = FileLock::Open;
+    QTest::newRow("file replaced") << int(O::File) << int(Meanwhile::Replaced) << int(A::Locked);
+    QTest::newRow("lock file replaced") << int(O::LockFile) << int(Meanwhile::Replaced) << int(A::Locked);
+    QTest::newRow("lock file removed: made again") << int(O::LockFile) << int(Meanwhile::Removed) << int(A::Locked);
+    QTest::newRow("file removed: nothing to lock") << int(O::File) << int(Meanwhile::Removed) << int(A::Unavailable);
+}
+
+// Another save puts a new file in the path's place (or removes it) after the attempt
+// opened the old one and before it locked it: the attempt lets the old file go and
+// locks what the path names now, never a file that no longer has that name.
+void TestFileLock::replacedBetweenOpenAndLock()
+{
+#if !defined(Q_OS_UNIX) || defined(Q_OS_WASM)
+    QSKIP("the lock is on the open file only on Unix (elsewhere a mutex, or none)");
+#endif
+    QFETCH(int, how);
+    QFETCH(int, meanwhile);
+    QFETCH(int, attempt);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    QVERIFY(WriteBytes(path, "1,\"vanha\"\r\n"));
+    g_meanwhile = Meanwhile(meanwhile);
+    g_opened = 0;
+    FileLock::setOpenedHookForTests(ChangeOnce);
+    FileLock lock;
+    const FileLock::Attempt got = lock.tryLock(path, FileLock::Open(how));
+    FileLock::setOpenedHookForTests(nullptr);
+    QCOMPARE(int(got), attempt);
+
+    FileLock old;
+    QCOMPARE(old.tryLock(path + u".vanha"_s, FileLock::Open::File), FileLock::Attempt::Locked);
+    if (got == FileLock::Attempt::Locked) {
+        QCOMPARE(g_opened, 2);
+        FileLock other;
+        QCOMPARE(other.tryLock(path, FileLock::Open::File), FileLock::Attempt::Busy);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFileLock)

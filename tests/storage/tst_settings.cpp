@@ -44,6 +44,29 @@ struct Messages
 
 const QString SaveFailed = u"Asetuksia ei voitu tallentaa tiedostoon 'hurmila.ini'."_s;
 
+// A session of one window that removes the first couple of the archive it loaded
+// and saves: what the 99% window's removal and the close do.
+bool RemoveFirstCoupleAndSave(const QDir &where, QStringList *shown = nullptr)
+{
+    CalcState state;
+    LoadSettings(state, where);
+    state.archive99Text = state.archive99Text.sliced(state.archive99Text.indexOf(u'\n') + 1);
+    SaveSession session;
+    Messages messages;
+    const bool saved = SaveSettings(state, where, messages.sink(), {}, &session);
+    if (shown)
+        *shown = messages.shown;
+    return saved;
+}
+
+QByteArray ArchiveOf(int first, int last)
+{
+    QByteArray bytes("1,\"");
+    for (int n = first; n <= last; ++n)
+        bytes += "pari" + QByteArray::number(n) + " + puoliso\r\n";
+    return bytes + "\"\r\n";
+}
+
 } // namespace
 
 class TestSettings : public QObject
@@ -65,6 +88,10 @@ private slots:
     void backupOfUnreadableRecord_data();
     void backupOfUnreadableRecord();
     void backupsAreNeverReplaced();
+    void removalBackupOnceASession_data();
+    void removalBackupOnceASession();
+    void onlyTheNewestOwnBackupsStay();
+    void thousandOldBackupsStillSave();
     void unchangedFileIsNotRewritten();
     void hugeFileIsNeverReplaced();
     void failedBackupWritesNothing();
@@ -372,6 +399,112 @@ void TestSettings::backupsAreNeverReplaced()
     QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini.bak.3"_s)), QByteArray(edits[1]));
     QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini.bak.4"_s)), QByteArray(edits[2]));
     QVERIFY(!QFileInfo::exists(dir.filePath(u"hurmila.ini.bak.5"_s)));
+}
+
+void TestSettings::removalBackupOnceASession_data()
+{
+    QTest::addColumn<bool>("symbolicLink");
+    QTest::newRow("the settings file") << false;
+#ifndef Q_OS_WIN
+    // Its target is what the save replaces: the backup is a copy, never the link.
+    // (On Windows QFile::link makes a shortcut, not a link the file system follows.)
+    QTest::newRow("a symbolic link to the settings file") << true;
+#endif
+}
+
+// A session's first save that removes couples keeps the file as it was, byte for
+// byte, as a file of its own; its later saves keep none. The next session keeps the
+// file as the first one left it.
+void TestSettings::removalBackupOnceASession()
+{
+    QFETCH(bool, symbolicLink);
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QDir where(dir.path());
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    const QString backup = dir.filePath(u"hurmila.ini.bak"_s);
+    const QByteArray old = ArchiveOf(1, 4);
+    if (symbolicLink) {
+        QVERIFY(WriteBytes(elsewhere.filePath(u"hurmila.ini"_s), old));
+        QVERIFY(QFile::link(elsewhere.filePath(u"hurmila.ini"_s), path));
+    } else {
+        QVERIFY(WriteBytes(path, old));
+    }
+
+    CalcState state;
+    LoadSettings(state, where);
+    SaveSession session;
+    for (const int removed : {1, 2}) {
+        state.archive99Text.remove(u"pari%1 + puoliso\r\n"_s.arg(removed));
+        QVERIFY(SaveSettings(state, where, {}, {}, &session));
+        QCOMPARE(FileBytes(path), ArchiveOf(removed + 1, 4));
+        QCOMPARE(FileBytes(backup), old);
+        QVERIFY(!QFileInfo::exists(backup + u".1"_s));
+    }
+    QVERIFY(!QFileInfo(backup).isSymLink());
+    QVERIFY(!IsLinkedPath(backup));
+    QVERIFY(!IsLinkedPath(symbolicLink ? elsewhere.filePath(u"hurmila.ini"_s) : path));
+
+    QVERIFY(RemoveFirstCoupleAndSave(where));
+    QCOMPARE(FileBytes(backup), old);
+    QCOMPARE(FileBytes(backup + u".1"_s), ArchiveOf(3, 4));
+    QCOMPARE(FileBytes(path), ArchiveOf(4, 4));
+}
+
+// Of the program's own backups the newest five stay; a file it did not make (an older
+// version's backup, a user's, one put in the place of one of its own) is never removed.
+void TestSettings::onlyTheNewestOwnBackupsStay()
+{
+    QTemporaryDir dir;
+    const QDir where(dir.path());
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    const auto backup = [&](int n) { return dir.filePath(n == 0 ? u"hurmila.ini.bak"_s : u"hurmila.ini.bak.%1"_s.arg(n)); };
+    QVERIFY(WriteBytes(backup(0), "vanhan version varmuuskopio"));
+    QVERIFY(WriteBytes(backup(3), "k\xE4ytt\xE4j\xE4n oma"));
+    QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini.bak.vanha"_s), "ei numeroa"));
+    QVERIFY(WriteBytes(path, ArchiveOf(1, 10)));
+
+    // Session k keeps the file as it was before it, under the number k + 3.
+    for (int session = 1; session <= 8; ++session) {
+        QVERIFY(RemoveFirstCoupleAndSave(where));
+        QCOMPARE(FileBytes(backup(session + 3)), ArchiveOf(session, 10));
+        if (session == 2) {
+            // The user puts a file of their own in the place of the second backup.
+            QVERIFY(QFile::remove(backup(5)));
+            QVERIFY(WriteBytes(backup(5), "k\xE4ytt\xE4j\xE4n kopio"));
+        }
+    }
+
+    for (int session = 4; session <= 8; ++session)
+        QCOMPARE(FileBytes(backup(session + 3)), ArchiveOf(session, 10));
+    QVERIFY(!QFileInfo::exists(backup(4)));
+    QVERIFY(!QFileInfo::exists(backup(6)));
+    QCOMPARE(FileBytes(backup(5)), QByteArray("k\xE4ytt\xE4j\xE4n kopio"));
+    QCOMPARE(FileBytes(backup(0)), QByteArray("vanhan version varmuuskopio"));
+    QCOMPARE(FileBytes(backup(3)), QByteArray("k\xE4ytt\xE4j\xE4n oma"));
+    QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini.bak.vanha"_s)), QByteArray("ei numeroa"));
+    QCOMPARE(where.entryList({u"hurmila.ini.bak*"_s}, QDir::Files).size(), 4 + 5);
+    QCOMPARE(FileBytes(path), ArchiveOf(9, 10));
+}
+
+// However many backups an older version left (it stopped at hurmila.ini.bak.999), a
+// removal is saved and its backup kept; none of the old ones goes.
+void TestSettings::thousandOldBackupsStillSave()
+{
+    QTemporaryDir dir;
+    const QDir where(dir.path());
+    QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini.bak"_s), "vanha"));
+    for (int n = 1; n <= 999; ++n)
+        QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini.bak.%1"_s.arg(n)), "vanha"));
+    const QByteArray old = ArchiveOf(1, 3);
+    QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini"_s), old));
+
+    QStringList shown;
+    QVERIFY(RemoveFirstCoupleAndSave(where, &shown));
+    QCOMPARE(shown, QStringList());
+    QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini"_s)), ArchiveOf(2, 3));
+    QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini.bak.1000"_s)), old);
+    QCOMPARE(where.entryList({u"hurmila.ini.bak*"_s}, QDir::Files).size(), 1001);
 }
 
 // Where no backup can be made (a folder that takes no new file), nothing is written:
