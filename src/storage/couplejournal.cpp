@@ -2,6 +2,7 @@
 
 #include "core/linebreaks.h"
 #include "storage/checkedfilewriter.h"
+#include "storage/filesync.h"
 #include "storage/textfile.h"
 
 #include <QFileInfo>
@@ -12,13 +13,6 @@
 #include <cstring>
 #include <optional>
 
-#if defined(Q_OS_WIN)
-#include <io.h>
-#include <windows.h>
-#elif !defined(Q_OS_WASM)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 // On Linux the journal is appended through a mapping of the file (see append()).
 #if defined(Q_OS_LINUX) && !defined(Q_OS_WASM)
 #define HURMILA_MAPPED_JOURNAL
@@ -170,37 +164,6 @@ bool IsCutLine(QByteArrayView tail)
     return false;
 }
 
-bool SyncFile(QFile &file)
-{
-#if defined(Q_OS_WASM)
-    Q_UNUSED(file);
-    return true;
-#elif defined(Q_OS_WIN)
-    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()))) != 0;
-#elif defined(Q_OS_LINUX)
-    return ::fdatasync(file.handle()) == 0;
-#else
-    return ::fsync(file.handle()) == 0;
-#endif
-}
-
-// Syncs the folder, so that a file made in it is there after a power cut too (on
-// Windows the file's own flush keeps its name).
-bool SyncFolder(const QDir &folder)
-{
-#if defined(Q_OS_WASM) || defined(Q_OS_WIN)
-    Q_UNUSED(folder);
-    return true;
-#else
-    const int fd = ::open(QFile::encodeName(folder.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-#endif
-}
-
 } // namespace
 
 bool IsJournalName(QStringView name)
@@ -333,7 +296,7 @@ CoupleJournal::CoupleJournal(const QDir &directory)
 CoupleJournal::~CoupleJournal()
 {
     if (m_file.isOpen() && m_unsynced)
-        SyncFile(m_file);
+        SyncOpenFile(m_file);
     unmap();
 }
 
@@ -451,10 +414,12 @@ void CoupleJournal::sync()
 {
     m_sinceSync.start();
     // The journal's name too, the first time.
-    if (!SyncFile(m_file) || (!m_folderSynced && !SyncFolder(m_directory))) {
+    if (!SyncOpenFile(m_file)) {
         m_failed = true;
         return;
     }
+    if (!m_folderSynced)
+        SyncFolderOf(m_path);
     m_folderSynced = true;
     m_unsynced = false;
 }

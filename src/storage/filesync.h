@@ -2,12 +2,18 @@
 
 #include <QString>
 
+class QFile;
+
 // Forcing what was written to the disk, so that a power cut after a save finds it
 // there, and giving a file a second name. One implementation a platform.
 
 // Forces the content of the file at `path` to the disk. False when it cannot be
 // opened or the system reports the sync failed.
 bool SyncFile(const QString &path);
+
+// Forces the content of an open file to the disk (its data; on Linux its size too,
+// not its times).
+bool SyncOpenFile(QFile &file);
 
 // Forces the folder that holds `path` to the disk, so that a name just made, renamed
 // or removed in it is still so after a power cut. Windows has no such sync (its file

@@ -34,6 +34,15 @@ bool SyncFile(const QString &path)
     return SyncDescriptor(fd);
 }
 
+bool SyncOpenFile(QFile &file)
+{
+#ifdef Q_OS_LINUX
+    return ::fdatasync(file.handle()) == 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
 void SyncFolderOf(const QString &path)
 {
     // The folder as the path names it ("." for a bare name), so a working folder whose

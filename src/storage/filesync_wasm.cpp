@@ -7,6 +7,11 @@ bool SyncFile(const QString &)
     return true;
 }
 
+bool SyncOpenFile(QFile &)
+{
+    return true;
+}
+
 void SyncFolderOf(const QString &)
 {
 }

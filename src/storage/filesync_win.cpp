@@ -3,6 +3,9 @@
 #include "storage/filesync.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <io.h>
 
 #include <windows.h>
 
@@ -26,6 +29,11 @@ bool SyncFile(const QString &path)
     const bool flushed = FlushFileBuffers(handle);
     CloseHandle(handle);
     return flushed;
+}
+
+bool SyncOpenFile(QFile &file)
+{
+    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()))) != 0;
 }
 
 void SyncFolderOf(const QString &)
