@@ -104,8 +104,12 @@ void CouplesWindow::BuildControls(const QString &archive99Text)
     inner->setObjectName(u"Picture1Inside"_s);
     inner->setGeometry(m_picture1->contentsRect());
 
+    // Picture2 is the frame's window onto the list, as tall as the inner area; the
+    // list begins 120 twips down, as the design places the surface, until scrolled.
     m_picture2 = new ArchiveSurface(archive99Text, inner);
     Place(m_picture2, u"Picture2"_s, 120, 120, 4695, 3015);
+    m_picture2->setGeometry(m_picture2->x(), 0, m_picture2->width(), inner->height());
+    m_picture2->setListTop(Twips(120));
     m_picture2->setFont(DesignFont(u"Arial"_s, 9.75, FontStyle::BoldItalic));
 
     m_vscroll1 = Place(new QScrollBar(Qt::Vertical, this), u"VScroll1"_s, 5160, 240, 255, 3255);
@@ -115,7 +119,7 @@ void CouplesWindow::BuildControls(const QString &archive99Text)
     m_vscroll1->setPageStep(1000);
     m_vscroll1->setTracking(false); // the surface moves when the thumb is let go
     connect(m_vscroll1, &QScrollBar::valueChanged, this,
-            [this](int value) { m_picture2->move(m_picture2->x(), Twips(-value)); });
+            [this](int value) { m_picture2->setListTop(Twips(-value)); });
 
     // The list scrolls from the keyboard too, whichever control has the focus: the
     // arrow keys by the small step, Page Up and Page Down by the large one, Home and
@@ -175,9 +179,7 @@ void CouplesWindow::BuildControls(const QString &archive99Text)
 double CouplesWindow::SurfaceHeightTwips(qsizetype lineCount, const QFont &font)
 {
     const double lineSpacing = QFontMetricsF(font).lineSpacing();
-    const double height = PixelsToTwips(double(lineCount) * lineSpacing) + SurfaceAllowance;
-    // No widget is taller than QWIDGETSIZE_MAX pixels: about a million couples.
-    return std::min(height, PixelsToTwips(QWIDGETSIZE_MAX));
+    return PixelsToTwips(double(lineCount) * lineSpacing) + SurfaceAllowance;
 }
 
 int CouplesWindow::ScrollMaximum(double surfaceHeightTwips)
@@ -200,10 +202,9 @@ void CouplesWindow::Load()
 
 void CouplesWindow::SizeSurface()
 {
-    // Measured in the font the text is drawn in, so the last couple lies on the
-    // surface and the scroll bar reaches it.
+    // Measured in the font the text is drawn in, so the scroll bar reaches the last
+    // couple. The surface itself stays as tall as the frame: it draws what is in view.
     const double height = SurfaceHeightTwips(m_picture2->lines().size(), m_picture2->font());
-    m_picture2->resize(m_picture2->width(), Twips(height));
     m_vscroll1->setMaximum(ScrollMaximum(height));
 }
 
@@ -212,8 +213,8 @@ void CouplesWindow::ShowRows(int top, int bottom)
     // Half a pixel in twips, so that the rounding of the surface's place to whole
     // pixels leaves the line inside the frame.
     constexpr double Margin = TwipsPerPixel / 2 + 1;
-    const int frameHeight = m_picture2->parentWidget()->height();
-    const int shownTop = -m_picture2->y();
+    const int frameHeight = m_picture2->height();
+    const int shownTop = -m_picture2->listTop();
     double value;
     if (top < shownTop)
         value = std::floor(PixelsToTwips(top) - Margin);
