@@ -259,7 +259,7 @@ SettingsRecord ReadSettingsRecord(const QDir &directory)
 QString KeepSettingsBackup(const QDir &directory, QByteArrayView bytes)
 {
     for (int n = 0; n <= NumberedBackups; ++n) {
-        const QString name = n == 0 ? SettingsBackupName.toString() : SettingsBackupName.toString() + u".%1"_s.arg(n);
+        QString name = n == 0 ? SettingsBackupName.toString() : SettingsBackupName.toString() + u".%1"_s.arg(n);
         const QString path = directory.filePath(name);
         const QFileInfo info(path);
         if (info.exists() || info.isSymLink())
