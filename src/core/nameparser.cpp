@@ -5,7 +5,7 @@
 
 namespace {
 
-using NameTable = IndexedTable<QString, 1, CalcState::nameTableSize>;
+using NameTable = IndexedTable<QString, 1, CalcState::NameTableSize>;
 
 bool DroppedFromName(QChar c)
 {

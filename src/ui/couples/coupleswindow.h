@@ -49,7 +49,7 @@ public:
 
     // Shows the window above the others with the keyboard focus: on "&Sulje" when it
     // opens, afterwards on whichever of its controls had it.
-    void BringToFront();
+    void bringToFront();
 
     // The list's height as Load measures it: the archive's lines measured in `font`
     // (the surface's), plus 1000 twips.
@@ -67,22 +67,22 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
-    void BuildControls(const QString &archive99Text);
-    void BuildCommands();
+    void buildControls(const QString &archive99Text);
+    void buildCommands();
     // Sets VScroll1's range for the lines Picture2 shows.
-    void SizeSurface();
+    void sizeSurface();
     // Scrolls the list so that its heights top..bottom are in view.
-    void ShowRows(int top, int bottom);
-    void UpdateCommands();
-    bool Changeable() const;
-    void ShowContextMenu(const QPoint &globalPos);
-    QPoint KeyboardMenuPos() const;
+    void showRows(int top, int bottom);
+    void updateCommands();
+    bool canChangeArchive() const;
+    void showContextMenu(const QPoint &globalPos);
+    QPoint keyboardMenuPos() const;
 
-    void Copy();
-    void RemoveSelected();
-    void ClearArchive();
-    void Remove(const QList<qsizetype> &rows, const QString &question);
-    void Undo();
+    void copy();
+    void removeSelected();
+    void clearArchive();
+    void remove(const QList<qsizetype> &rows, const QString &question);
+    void undo();
 
     // A removal as it can be undone: the lines shown before it and the rows removed.
     struct Removal
