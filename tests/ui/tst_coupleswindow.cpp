@@ -608,9 +608,11 @@ void TestCouplesWindow::selectWithTheMouse()
     QCOMPARE(surface->selectedRows(), (QList<qsizetype>{3, 4, 5}));
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::ControlModifier, RowPoint(window, 4));
     QCOMPARE(surface->selectedRows(), (QList<qsizetype>{3, 5}));
-    const QRect frameTop(0, surface->rowRect(4).top(), surface->width(), 1);
+    // The frame's right side, right of the text and clear of the selected lines around.
+    const QRect current = surface->rowRect(4);
+    const QRect frameSide(surface->width() - 1, current.top() + 2, 1, current.height() - 4);
     QCOMPARE(surface->currentRow(), 4);
-    QVERIFY(MostContrast(surface->grab().toImage(), frameTop, yellow) >= 3);
+    QVERIFY(MostContrast(surface->grab().toImage(), frameSide, yellow) >= 3);
 
     // Ctrl+A selects all; a click below the last couple selects none.
     QTest::keyClick(surface, Qt::Key_A, Qt::ControlModifier);
