@@ -64,8 +64,7 @@ std::optional<QString> ComputeLovePercentage(CalcState &state, QStringView pairT
     return ComputeLovePercentage(state, pairText, QStringView(), passLimit);
 }
 
-std::optional<QString> ComputeLovePercentage(CalcState &state, QStringView nameA, QStringView nameB,
-                                             qint16 passLimit)
+std::optional<QString> ComputeLovePercentage(CalcState &state, QStringView nameA, QStringView nameB, qint16 passLimit)
 {
     return ComputeLovePercentage(state, CountKeyLetters(state, nameA), CountKeyLetters(state, nameB), passLimit);
 }

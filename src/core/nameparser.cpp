@@ -89,8 +89,7 @@ int NameBoxLineCount(QStringView boxText)
     return lines;
 }
 
-bool ParseNameLists(CalcState &state, QStringView laatikko1Text, QStringView laatikko2Text,
-                    bool option1Selected)
+bool ParseNameLists(CalcState &state, QStringView laatikko1Text, QStringView laatikko2Text, bool option1Selected)
 {
     if (NameBoxLineCount(laatikko1Text) > MaxNameBoxLines || NameBoxLineCount(laatikko2Text) > MaxNameBoxLines)
         return false;

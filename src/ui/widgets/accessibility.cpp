@@ -45,10 +45,7 @@ public:
         return s;
     }
 
-    QStringList actionNames() const override
-    {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
 
     void doAction(const QString &actionName) override
     {
@@ -78,8 +75,7 @@ public:
             if (!label->isHidden() && !label->text().isEmpty())
                 labels.append(label);
         }
-        std::sort(labels.begin(), labels.end(),
-                  [](const QLabel *a, const QLabel *b) { return a->x() < b->x(); });
+        std::sort(labels.begin(), labels.end(), [](const QLabel *a, const QLabel *b) { return a->x() < b->x(); });
         QStringList texts;
         for (const QLabel *label : labels)
             texts.append(label->text());
@@ -233,10 +229,7 @@ public:
     }
 
     // QAccessibleTextInterface
-    void selection(int, int *startOffset, int *endOffset) const override
-    {
-        *startOffset = *endOffset = 0;
-    }
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
     int selectionCount() const override { return 0; }
     void addSelection(int, int) override {}
     void removeSelection(int) override {}

@@ -210,6 +210,7 @@ bool ArchiveSurface::navigate(int key, Qt::KeyboardModifiers modifiers)
     const qsizetype from = m_current < 0 ? 0 : m_current;
     qsizetype to = from;
     switch (key) {
+    // clang-format off
     case Qt::Key_Up:       to = m_current < 0 ? 0 : from - 1; break;
     case Qt::Key_Down:     to = m_current < 0 ? 0 : from + 1; break;
     case Qt::Key_PageUp:   to = from - rowsPerPage(); break;
@@ -217,6 +218,7 @@ bool ArchiveSurface::navigate(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Home:     to = 0; break;
     case Qt::Key_End:      to = last; break;
     default:               break; // Space: the current line itself
+        // clang-format on
     }
     to = std::clamp<qsizetype>(to, 0, last);
 
