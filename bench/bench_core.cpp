@@ -128,8 +128,7 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
 
     std::cout << "\n";
-    PrintRatio(reporter, "ranking / calculation", "Ranking", "Calculation", "<= 2",
-               [](double r) { return r <= 2.0; });
+    PrintRatio(reporter, "ranking / calculation", "Ranking", "Calculation", "<= 2", [](double r) { return r <= 2.0; });
     PrintRatio(reporter, "literal ranking / ranking", "LiteralRanking", "Ranking", ">= 100",
                [](double r) { return r >= 100.0; });
     return 0;

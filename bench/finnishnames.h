@@ -7,6 +7,7 @@
 inline QStringList FinnishNames()
 {
     using namespace Qt::StringLiterals;
+    // clang-format off
     return {
         u"Aino Salminen"_s, u"Eino Heikkinen"_s, u"Väinö Huttunen"_s, u"Tuula Hirvonen"_s,
         u"Matti Karjalainen"_s, u"Maija Miettinen"_s, u"Juhani Huttunen"_s, u"Helena Ahonen"_s,
@@ -47,4 +48,5 @@ inline QStringList FinnishNames()
         u"Merja Lindholm"_s, u"Pertti Heikkilä"_s, u"Aila Väisänen"_s, u"Arto Aaltonen"_s, u"Kirsi Pitkänen"_s,
         u"Risto Honkanen"_s, u"Ritva Huttunen"_s, u"Juha Kukkonen"_s, u"Outi Åberg"_s, u"Petri Söderberg"_s
     };
+    // clang-format on
 }

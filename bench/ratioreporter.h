@@ -49,8 +49,8 @@ inline void PrintRatio(const RatioReporter &reporter, const char *what, const st
     if (t == reporter.seconds.end() || b == reporter.seconds.end() || b->second <= 0)
         return;
     const double ratio = t->second / b->second;
-    std::cout << std::left << std::setw(30) << what << std::right << std::setw(10) << std::fixed
-              << std::setprecision(2) << ratio;
+    std::cout << std::left << std::setw(30) << what << std::right << std::setw(10) << std::fixed << std::setprecision(2)
+              << ratio;
     if (target && met)
         std::cout << "   (target " << target << ": " << (met(ratio) ? "met" : "MISSED") << ")";
     std::cout << "\n";
@@ -65,8 +65,8 @@ inline void PrintMilliseconds(const RatioReporter &reporter, const char *what, c
     if (found == reporter.seconds.end())
         return;
     const double ms = found->second * 1e3;
-    std::cout << std::left << std::setw(30) << what << std::right << std::setw(10) << std::fixed
-              << std::setprecision(2) << ms;
+    std::cout << std::left << std::setw(30) << what << std::right << std::setw(10) << std::fixed << std::setprecision(2)
+              << ms;
     if (target && met)
         std::cout << "   (target " << target << ": " << (met(ms) ? "met" : "MISSED") << ")";
     std::cout << "\n";

@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CHECK(PrepareKeyword(state, u"LOVES"));
     const bool keywordTaken = PrepareKeyword(state, keywordText);
     if (keywordTaken) {
-        CHECK(state.keywordLength >= 0 && state.keywordLength <= CalcState::keyTableSize);
+        CHECK(state.keywordLength >= 0 && state.keywordLength <= CalcState::KeyTableSize);
         CHECK(state.keywordLength == state.keyword.size());
         CHECK(!state.keyword.startsWith(u' ') && !state.keyword.endsWith(u' '));
         for (int k = 1; k <= state.keywordLength; ++k)

@@ -22,15 +22,16 @@ stage() { echo "== $* ($(date -u +%H:%M:%S))"; }
 # The one rule for configuring: every run configures its build folder with its preset
 # of CMakePresets.json and the script's own arguments, so that they are in force
 # however the folder was made (a second configure takes well under a second and
-# changes nothing). A new folder gets Ninja; a folder made with another generator
-# keeps it, and one whose cache names a build type keeps that (the presets only name
-# HURMILA_DEFAULT_BUILD_TYPE, the type of a new folder), so a developer's own
-# CMAKE_BUILD_TYPE or generator stays.
+# changes nothing). A new folder gets the presets' Ninja; a folder made with another
+# generator keeps it, and one whose cache names a build type keeps that (the presets
+# only name HURMILA_DEFAULT_BUILD_TYPE, the type of a new folder), so a developer's
+# own CMAKE_BUILD_TYPE or generator stays.
 hurmila_configure() {
     local dir=$1 preset=$2
     shift 2
-    local args=()
-    [ -f "$dir/CMakeCache.txt" ] || args+=(-G Ninja)
+    local args=() generator=
+    [ -f "$dir/CMakeCache.txt" ] && generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$dir/CMakeCache.txt")
+    [ -z "$generator" ] || args+=(-G "$generator")
     cmake -S "$root" --preset "$preset" -B "$dir" "${args[@]}" "$@"
 }
 
@@ -113,10 +114,12 @@ logged() {
 #                           (toolchain files); not part of the key
 #   hurmila_qt PLATFORM TOOLCHAIN CACHE_FOLDER
 #
+#   qt_toolchain_file=FILE  the CMake toolchain file among qt_machine_args, if any
+#
 # leaves it in CACHE_FOLDER/<key>/install, named by qt_prefix. The key is the one rule
 # for telling Qt builds apart (qt_cache_key): Qt's version, the toolchain's, and a
-# hash of qt_options, so a changed option builds another Qt instead of keeping the
-# old one. A ready archive in the shared cache folder (../shared/cache beside the
+# hash of qt_options and of the toolchain file's content, so a changed option or
+# toolchain file builds another Qt instead of keeping the old one. A ready archive in the shared cache folder (../shared/cache beside the
 # clone, or HURMILA_SHARED_CACHE) is unpacked instead of building, when it is named
 # by the key (<key>.tar.gz holding install/) or is one of the older names listed in
 # qt_archive_names with that key. The cache folder is locked (flock) while Qt is
@@ -125,8 +128,21 @@ logged() {
 qt_cache_key() { # qt_cache_key PLATFORM TOOLCHAIN QT_OPTIONS...
     local platform=$1 toolchain=$2
     shift 2
-    echo "qt6-$platform-$(qt_installed_version)-$toolchain-$(printf '%s\n' "$@" | sha256sum | cut -c1-10)"
+    local hashed=("$@") content
+    if [ -n "${qt_toolchain_file:-}" ]; then
+        content=$(sha256sum <"$qt_toolchain_file" | cut -d' ' -f1)
+        printf '%s\n' "${qt_toolchain_files_before_key[@]}" | grep -qx "$content" \
+            || hashed+=("toolchain file $content")
+    fi
+    echo "qt6-$platform-$(qt_installed_version)-$toolchain-$(printf '%s\n' "${hashed[@]}" | sha256sum | cut -c1-10)"
 }
+
+# The toolchain files (their SHA-256) that the Qts built before the key counted the
+# file were built with: such a file leaves the key as it was, so those Qts, and the
+# archives of the shared cache, keep their keys. Any other content changes the key.
+qt_toolchain_files_before_key=(
+    110ea349333864667243ef85af5aa30b2de3a7bd34424746dfc6ecb4f7070429 # cmake/mingw-w64-x86_64.cmake
+)
 
 # The version of the Qt installed here, whose source is built.
 qt_installed_version() { dpkg-query -W -f='${Version}' qt6-base-dev; }

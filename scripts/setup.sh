@@ -19,6 +19,8 @@ if [ "${1:-}" != run ]; then
         fonts-dejavu-core
         libbenchmark-dev
         clang libclang-rt-dev
+        # The source checks: the style and the static analysis.
+        clang-format-14 clang-tidy-14
         desktop-file-utils librsvg2-bin
         dpkg-dev file lintian appstream
         # The windows under dark desktop schemes: qt6ct, Qt's GTK theme on Xvfb.

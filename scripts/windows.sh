@@ -48,7 +48,8 @@ qt_options=(
     -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF
     -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF
 )
-qt_machine_args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake")
+qt_toolchain_file="$root/cmake/mingw-w64-x86_64.cmake"
+qt_machine_args=(-DCMAKE_TOOLCHAIN_FILE="$qt_toolchain_file")
 
 stage "Set up"
 hurmila_setup windows

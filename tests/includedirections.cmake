@@ -21,7 +21,7 @@ set(allowed_ui/platform core)
 set(allowed_ui/widgets core ui/design ui/platform)
 set(allowed_ui/couples core ui/design ui/platform ui/widgets ui/resources)
 set(allowed_ui/mainwindow core run startup storage ui/couples ui/design ui/platform ui/widgets)
-set(allowed_ui/application core startup storage ui/design ui/mainwindow ui/platform ui/widgets)
+set(allowed_ui/application core startup storage ui/couples ui/design ui/mainwindow ui/platform ui/widgets)
 set(allowed_ui/resources "")
 set(allowed_app core run startup storage ui/application ui/couples ui/design ui/mainwindow ui/platform ui/widgets)
 

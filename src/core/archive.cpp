@@ -52,7 +52,7 @@ std::vector<QStringView> TextsOf(const std::vector<Line> &lines)
 
 // Matches `wanted`, in order, to lines of `in`: each wanted line takes the first line
 // of the same text after the one the previous match took; one that finds none is left
-// unmatched (-1) and the next one searches on from the same place. With `anyOrder`,
+// unmatched (-1) and the next one searches on from the same place. With Order::Any,
 // a line left unmatched then takes the first line of its text that no other took (the
 // lines were reordered: a page's merge appends a couple brought back by an undo).
 // Lines marked in `skip` take none. Returns, for each wanted line, the index of its

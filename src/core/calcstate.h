@@ -17,21 +17,21 @@
 // fields directly.
 struct CalcState
 {
-    static constexpr int nameTableSize = 1000;
-    static constexpr int keyTableSize = 12;
+    static constexpr int NameTableSize = 1000;
+    static constexpr int KeyTableSize = 12;
     static constexpr int rankTableLast = RankValueTable::last;
 
     // Name groups, filled by ParseNameLists.
-    IndexedTable<QString, 1, nameTableSize> namesA;
-    IndexedTable<QString, 1, nameTableSize> namesB;
+    IndexedTable<QString, 1, NameTableSize> namesA;
+    IndexedTable<QString, 1, NameTableSize> namesB;
     IndexedTable<qint16, 1, 2> groupCount; // (1): group A, (2): group B
     qint16 pairMode = 0;                   // 1: A with itself, 2: A with B
 
     // Keyword and letter counts, written by PrepareKeyword / ComputeLovePercentage.
     QString keyword;
     qint16 keywordLength = 0;
-    IndexedTable<QChar, 1, keyTableSize> keyLetters;
-    IndexedTable<qint16, 1, keyTableSize> letterTally;
+    IndexedTable<QChar, 1, KeyTableSize> keyLetters;
+    IndexedTable<qint16, 1, KeyTableSize> letterTally;
 
     // Ranking of the current run. The run's insertPair keeps the order in rankIndex;
     // SettleRanking writes it out to rankLabel/rankValue (see ranking.h). The labels

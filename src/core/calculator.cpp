@@ -50,7 +50,7 @@ const QString &TwoDigitResult(int number)
 bool PrepareKeyword(CalcState &state, QStringView keywordBoxText)
 {
     const QString keyword = UpperCase(Trimmed(keywordBoxText, Spaces));
-    if (keyword.size() > CalcState::keyTableSize)
+    if (keyword.size() > CalcState::KeyTableSize)
         return false;
     state.keyword = keyword;
     state.keywordLength = qint16(keyword.size());
@@ -64,20 +64,19 @@ std::optional<QString> ComputeLovePercentage(CalcState &state, QStringView pairT
     return ComputeLovePercentage(state, pairText, QStringView(), passLimit);
 }
 
-std::optional<QString> ComputeLovePercentage(CalcState &state, QStringView nameA, QStringView nameB,
-                                             qint16 passLimit)
+std::optional<QString> ComputeLovePercentage(CalcState &state, QStringView nameA, QStringView nameB, qint16 passLimit)
 {
     return ComputeLovePercentage(state, CountKeyLetters(state, nameA), CountKeyLetters(state, nameB), passLimit);
 }
 
 KeyLetterCounts CountKeyLetters(const CalcState &state, QStringView text)
 {
-    static_assert(std::tuple_size_v<decltype(KeyLetterCounts::tally)> == CalcState::keyTableSize + 1);
+    static_assert(std::tuple_size_v<decltype(KeyLetterCounts::tally)> == CalcState::KeyTableSize + 1);
     const int keyLength = state.keywordLength;
 
     // One tally per keyword position, in keyword order. The letters are read into a
     // plain array once, so that the loop over the text stays tight.
-    std::array<char16_t, CalcState::keyTableSize + 1> letters{};
+    std::array<char16_t, CalcState::KeyTableSize + 1> letters{};
     for (int k = 1; k <= keyLength; ++k)
         letters[std::size_t(k)] = state.keyLetters[k].unicode();
     KeyLetterCounts counts;
@@ -119,7 +118,7 @@ std::optional<QString> ComputeLovePercentage(CalcState &state, const KeyLetterCo
                                              const KeyLetterCounts &nameB, qint16 passLimit)
 {
     const int keyLength = state.keywordLength;
-    std::array<qint64, CalcState::keyTableSize + 1> tally{};
+    std::array<qint64, CalcState::KeyTableSize + 1> tally{};
     for (int k = 1; k <= keyLength; ++k)
         tally[std::size_t(k)] = nameA.tally[std::size_t(k)] + nameB.tally[std::size_t(k)];
     // Two rows, read from one and written to the other on each pass.

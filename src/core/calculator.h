@@ -27,8 +27,7 @@ bool PrepareKeyword(CalcState &state, QStringView keywordBoxText);
 std::optional<QString> ComputeLovePercentage(CalcState &state, QStringView pairText, qint16 passLimit);
 
 // The same for the pair text nameA followed directly by nameB, without building it.
-std::optional<QString> ComputeLovePercentage(CalcState &state, QStringView nameA, QStringView nameB,
-                                             qint16 passLimit);
+std::optional<QString> ComputeLovePercentage(CalcState &state, QStringView nameA, QStringView nameB, qint16 passLimit);
 
 // How often each keyword letter occurs in a text, for the keyword prepared last:
 // tally[k] counts keyLetters(k). Letters are matched one character at a time, so the

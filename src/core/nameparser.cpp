@@ -5,7 +5,7 @@
 
 namespace {
 
-using NameTable = IndexedTable<QString, 1, CalcState::nameTableSize>;
+using NameTable = IndexedTable<QString, 1, CalcState::NameTableSize>;
 
 bool DroppedFromName(QChar c)
 {
@@ -89,8 +89,7 @@ int NameBoxLineCount(QStringView boxText)
     return lines;
 }
 
-bool ParseNameLists(CalcState &state, QStringView laatikko1Text, QStringView laatikko2Text,
-                    bool option1Selected)
+bool ParseNameLists(CalcState &state, QStringView laatikko1Text, QStringView laatikko2Text, bool option1Selected)
 {
     if (NameBoxLineCount(laatikko1Text) > MaxNameBoxLines || NameBoxLineCount(laatikko2Text) > MaxNameBoxLines)
         return false;

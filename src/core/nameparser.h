@@ -25,5 +25,4 @@ int NameBoxLineCount(QStringView boxText);
 //
 // Returns false, changing nothing, when either box holds more than MaxNameBoxLines
 // lines, which the 1000-entry tables cannot take.
-bool ParseNameLists(CalcState &state, QStringView laatikko1Text, QStringView laatikko2Text,
-                    bool option1Selected);
+bool ParseNameLists(CalcState &state, QStringView laatikko1Text, QStringView laatikko2Text, bool option1Selected);

@@ -93,7 +93,7 @@ std::optional<RunFailure> RunPairLoops(CalcState &state, RunSurface &surface)
             if (!state.rankIndex.insertPair(firstA + i - 1, firstB + j - 1, *value))
                 return RunFailure::RankingFull;
             if (*value == Uncomputable) {
-                state.uncomputablePairs.push_back({qint16(i), qint16(j)});
+                state.uncomputablePairs.emplace_back(qint16(i), qint16(j));
                 ++state.uncomputableCount;
             }
         }

@@ -46,13 +46,10 @@ void TestArchive::searchRules_data()
     QTest::newRow("the line in lower case") << A({u"anna + ville"_s}) << u"Anna"_s << u"Ville"_s << true << true;
     QTest::newRow("the other order") << A({u"ville + anna"_s}) << u"anna"_s << u"ville"_s << true << true;
     QTest::newRow("archived with capitals") << A({u"Anna + Ville"_s}) << u"Anna"_s << u"Ville"_s << true << false;
-    QTest::newRow("archived in upper case") << A({u"ÄLLI + ÖRKKI"_s}) << u"älli"_s << u"örkki"_s << true
-                                            << false;
+    QTest::newRow("archived in upper case") << A({u"ÄLLI + ÖRKKI"_s}) << u"älli"_s << u"örkki"_s << true << false;
     QTest::newRow("sharp s kept") << A({u"STRAßE + ANNA"_s}) << u"straße"_s << u"anna"_s << true << false;
-    QTest::newRow("the end of a longer line")
-        << A({u"hanna + ville"_s}) << u"anna"_s << u"ville"_s << true << true;
-    QTest::newRow("the start of a longer line")
-        << A({u"anna + villem"_s}) << u"anna"_s << u"ville"_s << false << false;
+    QTest::newRow("the end of a longer line") << A({u"hanna + ville"_s}) << u"anna"_s << u"ville"_s << true << true;
+    QTest::newRow("the start of a longer line") << A({u"anna + villem"_s}) << u"anna"_s << u"ville"_s << false << false;
     QTest::newRow("last line without its break") << u"anna + ville"_s << u"anna"_s << u"ville"_s << false << false;
     QTest::newRow("a line ended by LF alone") << u"anna + ville\n"_s << u"anna"_s << u"ville"_s << false << false;
     QTest::newRow("another couple") << A({u"anna + pekka"_s}) << u"anna"_s << u"ville"_s << false << false;
@@ -116,8 +113,7 @@ void TestArchive::merged_data()
 
     // Removed here.
     QTest::newRow("removed here, disk as loaded") << A({ab, cd, ef}) << A({ab, cd, ef}) << A({ab, ef}) << A({ab, ef});
-    QTest::newRow("removed here, added there")
-        << A({ab, cd, xy}) << A({ab, cd}) << A({ab}) << A({ab, xy});
+    QTest::newRow("removed here, added there") << A({ab, cd, xy}) << A({ab, cd}) << A({ab}) << A({ab, xy});
     QTest::newRow("removed here and there") << A({ab}) << A({ab, cd}) << A({ab}) << A({ab});
     QTest::newRow("removed there, kept here") << A({ab}) << A({ab, cd}) << A({ab, cd}) << A({ab});
     QTest::newRow("removed here, the other removed another")
@@ -133,18 +129,15 @@ void TestArchive::merged_data()
         << A({ab, ef}) << A({ab, cd, ef}) << A({ab, ef, cd}) << A({ab, ef, cd});
 
     // Duplicate lines (a file edited by hand): one removal takes one of them.
-    QTest::newRow("one of two duplicates removed")
-        << A({ab, cd, ab}) << A({ab, cd, ab}) << A({cd, ab}) << A({cd, ab});
+    QTest::newRow("one of two duplicates removed") << A({ab, cd, ab}) << A({ab, cd, ab}) << A({cd, ab}) << A({cd, ab});
     QTest::newRow("one of two duplicates removed, added there")
         << A({ab, cd, ab, xy}) << A({ab, cd, ab}) << A({ab, cd}) << A({ab, cd, xy});
-    QTest::newRow("duplicate added here is added once")
-        << A({ab}) << A({ab}) << A({ab, cd, cd}) << A({ab, cd});
+    QTest::newRow("duplicate added here is added once") << A({ab}) << A({ab}) << A({ab, cd, cd}) << A({ab, cd});
 
     // The breaks of the lines that stay are kept as they are; the disk's last line
     // without its break gets one before a line is added.
     QTest::newRow("hand-made breaks kept")
-        << u"a + b\nc + d\re + f\r\n"_s << u"a + b\nc + d\re + f\r\n"_s << u"a + b\nc + d\r\n"_s
-        << u"a + b\nc + d\r"_s;
+        << u"a + b\nc + d\re + f\r\n"_s << u"a + b\nc + d\re + f\r\n"_s << u"a + b\nc + d\r\n"_s << u"a + b\nc + d\r"_s;
     QTest::newRow("removed from a file with other breaks")
         << u"a + b\nc + d\nx + y\n"_s << A({ab, cd}) << A({ab}) << u"a + b\nx + y\n"_s;
     QTest::newRow("last line without a break") << u"x + y"_s << QString() << A({cd}) << A({xy, cd});

@@ -39,9 +39,10 @@ void TestCalculator::results_data()
     QTest::addColumn<QString>("expected");
 
     const QString loves = QStringLiteral("LOVES");
-    QTest::newRow("Matti+Maija Meikäläinen") << loves
-        << QStringLiteral("Matti MeikäläinenMaija Meikäläinen") << 100 << QStringLiteral("73");
-    QTest::newRow("count of 12: first pass reads 5 digits") << loves << Counts(12, 1, 0, 2, 3) << 100 << QStringLiteral("17");
+    QTest::newRow("Matti+Maija Meikäläinen")
+        << loves << QStringLiteral("Matti MeikäläinenMaija Meikäläinen") << 100 << QStringLiteral("73");
+    QTest::newRow("count of 12: first pass reads 5 digits")
+        << loves << Counts(12, 1, 0, 2, 3) << 100 << QStringLiteral("17");
     QTest::newRow("cycle ends at limit 100") << loves << Counts(0, 0, 1, 6, 0) << 100 << QStringLiteral("X");
     QTest::newRow("cycle ends at limit 30") << loves << Counts(0, 0, 1, 6, 0) << 30 << QStringLiteral("X");
     // A reduction of exactly 30 passes reaches two digits at the greeting's limit,
@@ -55,30 +56,36 @@ void TestCalculator::results_data()
     QTest::newRow("row beyond 30 digits, greeting") << loves << Counts(0, 0, 0, 7, 4) << 30 << QStringLiteral("X");
     QTest::newRow("Matti+Maija") << loves << QStringLiteral("MattiMaija") << 100 << QStringLiteral("00");
     QTest::newRow("empty pair text") << loves << QString() << 100 << QStringLiteral("00");
-    QTest::newRow("case does not matter") << loves
-        << QStringLiteral("MATTI MEIKÄLÄINENmaija meikäläinen") << 100 << QStringLiteral("73");
-    QTest::newRow("either order") << loves
-        << QStringLiteral("Maija MeikäläinenMatti Meikäläinen") << 100 << QStringLiteral("73");
+    QTest::newRow("case does not matter")
+        << loves << QStringLiteral("MATTI MEIKÄLÄINENmaija meikäläinen") << 100 << QStringLiteral("73");
+    QTest::newRow("either order") << loves << QStringLiteral("Maija MeikäläinenMatti Meikäläinen") << 100
+                                  << QStringLiteral("73");
     // ä in a name counts for Ä in the keyword: ÄÄLI on "Äläitä" → 3 3 1 1 → 642 → 106 → 16.
-    QTest::newRow("ä counts for Ä") << QStringLiteral("ääli") << QStringLiteral("Äläitä") << 100 << QStringLiteral("16");
+    QTest::newRow("ä counts for Ä") << QStringLiteral("ääli") << QStringLiteral("Äläitä") << 100
+                                    << QStringLiteral("16");
     // An inner space is a keyword character and counts the names' spaces:
     // "A B" on "Anna BergAnni Bo" → A 3, space 2, B 2 → 54.
-    QTest::newRow("inner space counts spaces") << QStringLiteral("A B") << QStringLiteral("Anna BergAnni Bo")
-        << 100 << QStringLiteral("54");
-    QTest::newRow("two characters: counts side by side") << QStringLiteral("LO") << Counts(12, 3, 0, 0, 0) << 100 << QStringLiteral("123");
-    QTest::newRow("two characters: zero counts") << QStringLiteral("LO") << QStringLiteral("Matti") << 100 << QStringLiteral("00");
+    QTest::newRow("inner space counts spaces")
+        << QStringLiteral("A B") << QStringLiteral("Anna BergAnni Bo") << 100 << QStringLiteral("54");
+    QTest::newRow("two characters: counts side by side")
+        << QStringLiteral("LO") << Counts(12, 3, 0, 0, 0) << 100 << QStringLiteral("123");
+    QTest::newRow("two characters: zero counts")
+        << QStringLiteral("LO") << QStringLiteral("Matti") << 100 << QStringLiteral("00");
     QTest::newRow("seven characters") << QStringLiteral("tykkään") << QStringLiteral("Aino VirtanenEino Korhonen")
-        << 100 << QStringLiteral("64");
+                                      << 100 << QStringLiteral("64");
     // 000000000011 → 00000000012 → … → 0019 → 0110 → 121 → 33.
-    QTest::newRow("twelve characters") << QStringLiteral("abcdefghijkl") << QStringLiteral("kl") << 100 << QStringLiteral("33");
+    QTest::newRow("twelve characters") << QStringLiteral("abcdefghijkl") << QStringLiteral("kl") << 100
+                                       << QStringLiteral("33");
     // Only the keyword letters count; tabs, line breaks, the end marker, NUL, emoji
     // and lone surrogates are characters like any other.
-    QTest::newRow("every other character") << loves
-        << QStringLiteral("\tl\r\n¤\u0000o😀") + QChar(0xD800) + QStringLiteral("ve s") << 100 << QStringLiteral("88");
+    QTest::newRow("every other character")
+        << loves << QStringLiteral("\tl\r\n¤\u0000o😀") + QChar(0xD800) + QStringLiteral("ve s") << 100
+        << QStringLiteral("88");
     QTest::newRow("one character") << QStringLiteral("L") << QStringLiteral("Liisa") << 100 << QStringLiteral("X");
     QTest::newRow("no keyword") << QString() << QStringLiteral("Liisa") << 100 << QStringLiteral("X");
     // Repeated keyword letters are counted once per position: KISSA on "Kissa" → 11221 → 2343 → 577 → 1214 → 335 → 68.
-    QTest::newRow("repeated keyword letters") << QStringLiteral("KISSA") << QStringLiteral("Kissa") << 100 << QStringLiteral("68");
+    QTest::newRow("repeated keyword letters")
+        << QStringLiteral("KISSA") << QStringLiteral("Kissa") << 100 << QStringLiteral("68");
 }
 
 void TestCalculator::results()
@@ -170,7 +177,8 @@ void TestCalculator::longTextCountsAsItsParts()
 
     KeyLetterCounts parts;
     for (qsizetype from = 0; from < text.size(); from += 100) {
-        const KeyLetterCounts part = CountKeyLetters(state, QStringView(text).sliced(from, std::min<qsizetype>(100, text.size() - from)));
+        const KeyLetterCounts part = CountKeyLetters(
+            state, QStringView(text).sliced(from, std::min<qsizetype>(100, text.size() - from)));
         for (std::size_t k = 0; k < parts.tally.size(); ++k)
             parts.tally[k] += part.tally[k];
     }

@@ -32,7 +32,8 @@ void TestDecimal::digits_data()
     QTest::newRow("X") << u"X"_s << wide << Number() << qint64(0);
     QTest::newRow("letter after digits") << u"12a"_s << wide << Number() << qint64(0);
     QTest::newRow("sign") << u"-5"_s << wide << Number() << qint64(0);
-    QTest::newRow("two counts side by side") << u"3276732767"_s << wide << Number(Q_INT64_C(3276732767)) << Q_INT64_C(3276732767);
+    QTest::newRow("two counts side by side")
+        << u"3276732767"_s << wide << Number(Q_INT64_C(3276732767)) << Q_INT64_C(3276732767);
     QTest::newRow("stops once above") << u"12345"_s << qint64(99) << Number(123) << qint64(12345);
     QTest::newRow("what follows the stop is not read") << u"123x"_s << qint64(99) << Number(123) << qint64(0);
     QTest::newRow("at the stop reads on") << u"99x"_s << qint64(99) << Number() << qint64(0);

@@ -30,24 +30,24 @@ void TestNameParser::groupA_data()
     QTest::newRow("empty line between") << QStringLiteral("Matti\r\n\r\nMaija") << QStringList{u"Matti"_s, u"Maija"_s};
     QTest::newRow("final line break adds nothing") << QStringLiteral("Matti\r\n") << QStringList{u"Matti"_s};
     QTest::newRow("first line of spaces vanishes") << QStringLiteral("   \r\nMaija") << QStringList{u"Maija"_s};
-    QTest::newRow("later line of spaces is a name") << QStringLiteral("Maija\r\n   ")
-                                                    << QStringList{u"Maija"_s, u"   "_s};
-    QTest::newRow("first line: leading spaces go, trailing stay") << QStringLiteral("  Matti  ")
-                                                                   << QStringList{u"Matti  "_s};
-    QTest::newRow("later line: spaces stay on both sides") << QStringLiteral("Maija\r\n  Matti  ")
-                                                            << QStringList{u"Maija"_s, u"  Matti  "_s};
+    QTest::newRow("later line of spaces is a name")
+        << QStringLiteral("Maija\r\n   ") << QStringList{u"Maija"_s, u"   "_s};
+    QTest::newRow("first line: leading spaces go, trailing stay")
+        << QStringLiteral("  Matti  ") << QStringList{u"Matti  "_s};
+    QTest::newRow("later line: spaces stay on both sides")
+        << QStringLiteral("Maija\r\n  Matti  ") << QStringList{u"Maija"_s, u"  Matti  "_s};
     QTest::newRow("LF alone joins lines") << QStringLiteral("Matti\nMaija") << QStringList{u"MattiMaija"_s};
-    QTest::newRow("CR alone ends a name, next trimmed") << QStringLiteral("Matti\r  Maija ")
-                                                        << QStringList{u"Matti"_s, u"Maija "_s};
-    QTest::newRow("end marker stops the list") << QStringLiteral("Matti\r\nMai¤ja\r\nPekka")
-                                               << QStringList{u"Matti"_s, u"Mai"_s};
+    QTest::newRow("CR alone ends a name, next trimmed")
+        << QStringLiteral("Matti\r  Maija ") << QStringList{u"Matti"_s, u"Maija "_s};
+    QTest::newRow("end marker stops the list")
+        << QStringLiteral("Matti\r\nMai¤ja\r\nPekka") << QStringList{u"Matti"_s, u"Mai"_s};
     QTest::newRow("only LFs and lone CRs") << QStringLiteral("\n\r\r\n\n") << QStringList{};
     QTest::newRow("end marker after a line break") << QStringLiteral("Matti\r\n¤Maija") << QStringList{u"Matti"_s};
-    QTest::newRow("100 000-character name") << QString(100000, u'a') + u"\r\nB"_s
-                                            << QStringList{QString(100000, u'a'), u"B"_s};
+    QTest::newRow("100 000-character name")
+        << QString(100000, u'a') + u"\r\nB"_s << QStringList{QString(100000, u'a'), u"B"_s};
     QTest::newRow("end marker first") << QStringLiteral("¤Matti") << QStringList{};
-    QTest::newRow("tabs and others stay") << QStringLiteral("\tMa\u0000tti\t\r\n€")
-                                          << QStringList{QStringLiteral("\tMa\u0000tti\t"), u"€"_s};
+    QTest::newRow("tabs and others stay")
+        << QStringLiteral("\tMa\u0000tti\t\r\n€") << QStringList{QStringLiteral("\tMa\u0000tti\t"), u"€"_s};
     QTest::newRow("duplicates stay") << QStringLiteral("Anna\r\nAnna") << QStringList{u"Anna"_s, u"Anna"_s};
 }
 
@@ -100,7 +100,7 @@ void TestNameParser::shorterParseKeepsEarlierEntries()
     QCOMPARE(state.groupCount[1], 1);
     QCOMPARE(state.namesA[1], u"B1"_s);
     QCOMPARE(state.namesA[2], QString()); // the entry opened after the end marker
-    QCOMPARE(state.namesA[3], u"A3"_s);  // earlier parse
+    QCOMPARE(state.namesA[3], u"A3"_s);   // earlier parse
     QCOMPARE(state.namesA[5], u"A5"_s);
 }
 

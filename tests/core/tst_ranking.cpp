@@ -34,26 +34,26 @@ void TestRanking::order_data()
     QTest::addColumn<QStringList>("ranked");
 
     QTest::newRow("one entry") << Entries{{u"p1"_s, u"45"_s}} << QStringList{u"p1"_s};
-    QTest::newRow("seven insertions")
-        << Entries{{u"p1"_s, u"45"_s}, {u"p2"_s, u"45"_s}, {u"p3"_s, u"X"_s}, {u"p4"_s, u"00"_s},
-                   {u"p5"_s, u"01"_s}, {u"p6"_s, u"00"_s}, {u"p7"_s, u"X"_s}}
-        << QStringList{u"p2"_s, u"p1"_s, u"p5"_s, u"p4"_s, u"p6"_s, u"p7"_s, u"p3"_s};
+    QTest::newRow("seven insertions") << Entries{{u"p1"_s, u"45"_s}, {u"p2"_s, u"45"_s}, {u"p3"_s, u"X"_s},
+                                                 {u"p4"_s, u"00"_s}, {u"p5"_s, u"01"_s}, {u"p6"_s, u"00"_s},
+                                                 {u"p7"_s, u"X"_s}}
+                                      << QStringList{u"p2"_s, u"p1"_s, u"p5"_s, u"p4"_s, u"p6"_s, u"p7"_s, u"p3"_s};
     QTest::newRow("new 45 above stored 45s")
         << Entries{{u"a"_s, u"99"_s}, {u"b"_s, u"45"_s}, {u"c"_s, u"45"_s}, {u"d"_s, u"12"_s}, {u"new"_s, u"45"_s}}
         << QStringList{u"a"_s, u"new"_s, u"c"_s, u"b"_s, u"d"_s};
-    QTest::newRow("numbers, not texts")
-        << Entries{{u"a"_s, u"09"_s}, {u"b"_s, u"10"_s}, {u"c"_s, u"123"_s}, {u"d"_s, u"2"_s}}
-        << QStringList{u"c"_s, u"b"_s, u"a"_s, u"d"_s};
+    QTest::newRow("numbers, not texts") << Entries{{u"a"_s, u"09"_s},
+                                                   {u"b"_s, u"10"_s},
+                                                   {u"c"_s, u"123"_s},
+                                                   {u"d"_s, u"2"_s}}
+                                        << QStringList{u"c"_s, u"b"_s, u"a"_s, u"d"_s};
     QTest::newRow("all X: reverse order")
-        << Entries{{u"a"_s, u"X"_s}, {u"b"_s, u"X"_s}, {u"c"_s, u"X"_s}}
-        << QStringList{u"c"_s, u"b"_s, u"a"_s};
+        << Entries{{u"a"_s, u"X"_s}, {u"b"_s, u"X"_s}, {u"c"_s, u"X"_s}} << QStringList{u"c"_s, u"b"_s, u"a"_s};
     QTest::newRow("X never above a number, 00 never above 01")
         << Entries{{u"x1"_s, u"X"_s}, {u"z1"_s, u"00"_s}, {u"o1"_s, u"01"_s}, {u"z2"_s, u"00"_s},
-                   {u"x2"_s, u"X"_s}, {u"t"_s, u"02"_s}, {u"o2"_s, u"01"_s}}
+                   {u"x2"_s, u"X"_s}, {u"t"_s, u"02"_s},  {u"o2"_s, u"01"_s}}
         << QStringList{u"t"_s, u"o2"_s, u"o1"_s, u"z1"_s, u"z2"_s, u"x2"_s, u"x1"_s};
     QTest::newRow("leading zeros count as the number")
-        << Entries{{u"a"_s, u"12"_s}, {u"b"_s, u"012"_s}, {u"c"_s, u"099"_s}}
-        << QStringList{u"c"_s, u"b"_s, u"a"_s};
+        << Entries{{u"a"_s, u"12"_s}, {u"b"_s, u"012"_s}, {u"c"_s, u"099"_s}} << QStringList{u"c"_s, u"b"_s, u"a"_s};
 }
 
 void TestRanking::order()

@@ -29,10 +29,12 @@ QString TwoCounts(QRandomGenerator &random)
 {
     auto count = [&random]() -> int {
         switch (random.bounded(4)) {
+        // clang-format off
         case 0: return random.bounded(10);
         case 1: return random.bounded(100);
         case 2: return random.bounded(1000);
         default: return random.bounded(32768);
+            // clang-format on
         }
     };
     return QString::number(count()) + QString::number(count());
@@ -48,12 +50,17 @@ QString RandomValue(QRandomGenerator &random, Mix mix)
     switch (mix) {
     case Mix::AllKinds:
         switch (random.bounded(6)) {
-        case 0: return u"X"_s;
-        case 1: return u"00"_s;
-        case 2: return u"01"_s;
+        case 0:
+            return u"X"_s;
+        case 1:
+            return u"00"_s;
+        case 2:
+            return u"01"_s;
         case 3:
-        case 4: return TwoDigits(random.bounded(100));
-        default: return TwoCounts(random);
+        case 4:
+            return TwoDigits(random.bounded(100));
+        default:
+            return TwoCounts(random);
         }
     case Mix::FewValues: {
         static const QStringList values{u"X"_s, u"00"_s, u"01"_s, u"45"_s, u"045"_s, u"99"_s, u"12"_s, u"012"_s};
@@ -77,8 +84,8 @@ QString FirstDifference(const CalcState &state, const LiteralRanking &literal, i
         const QString &label = literal.rankLabel[std::size_t(p)];
         const QString &value = literal.rankValue[std::size_t(p)];
         if (state.rankLabel[p] != label || state.rankValue[p] != value) {
-            return u"position %1: ranking has %2 = \"%3\", reference has %4 = \"%5\""_s.arg(p)
-                .arg(state.rankLabel[p], state.rankValue[p], label, value);
+            return u"position %1: ranking has %2 = \"%3\", reference has %4 = \"%5\""_s.arg(p).arg(
+                state.rankLabel[p], state.rankValue[p], label, value);
         }
     }
     return {};

@@ -50,6 +50,15 @@ check "the toolchain's version is not in the key" test "$(qt_cache_key windows-x
 check "the platform is not in the key" test "$(qt_cache_key wasm gcc-12 "${options[@]}")" != "$base"
 check "the key does not begin with the platform and Qt's version: $base" \
     test "${base#qt6-windows-x64-6.4.2+dfsg-10-gcc-12-}" != "$base"
+# The toolchain file counts by its content, except the one the Qts of before were
+# built with, which leaves their key as it was.
+printf 'set(CMAKE_SYSTEM_NAME Windows)\n' >"$work/toolchain.cmake"
+qt_toolchain_files_before_key=("$(sha256sum <"$work/toolchain.cmake" | cut -d' ' -f1)")
+qt_toolchain_file="$work/toolchain.cmake"
+check "the toolchain file of before changed the key" test "$(qt_cache_key windows-x64 gcc-12 "${options[@]}")" = "$base"
+echo 'set(CMAKE_SYSTEM_PROCESSOR x86_64)' >>"$work/toolchain.cmake"
+check "a changed toolchain file kept the key" test "$(qt_cache_key windows-x64 gcc-12 "${options[@]}")" != "$base"
+unset qt_toolchain_file
 
 # An archive named by the key is unpacked; a finished Qt is then reused.
 qt_options=("${options[@]}")

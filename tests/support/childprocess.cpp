@@ -109,12 +109,12 @@ QString FolderForChildTemplate()
 void OpenFolderToChild(const QString &folder, bool writable)
 {
     const auto readWrite = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
-                         | QFile::ReadOther | QFile::WriteOther;
+        | QFile::ReadOther | QFile::WriteOther;
     const QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
         QFile::setPermissions(dir.filePath(name), readWrite);
-    const auto enter = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-                     | QFile::ReadOther | QFile::ExeOther;
+    const auto enter = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+        | QFile::ExeOther;
     const auto create = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     QFile::setPermissions(folder, writable ? enter | create : enter);
 }

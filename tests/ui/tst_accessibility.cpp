@@ -121,6 +121,7 @@ void TestAccessibility::controls_data()
         QTest::addRow("%s %s", qPrintable(window), control)
             << window << QString::fromUtf8(control) << role << name << description;
     };
+    // clang-format off
     //  window control               role                      name                        description
     row(Form1, "Label3",             QAccessible::StaticText,  u"Syötä nimet"_s,           u"Muoto: 'Matti Meikäläinen [enter]'"_s);
     row(Form1, "laatikko1",          QAccessible::EditableText, u"Syötä nimet: joukko A"_s, u"Joukko A 'Matti Meikäläinen [enter]'"_s);
@@ -153,6 +154,7 @@ void TestAccessibility::controls_data()
     row(Form2, "Label8",             QAccessible::StaticText,  u"Kun käytät tätä ohjelmaa - halaa jotakuta!"_s);
     row(Form2, "Label7",             QAccessible::StaticText,  u"HUGWAREa"_s);
     row(Form2, "Label6",             QAccessible::StaticText,  u"Tämä ohjelma on"_s);
+    // clang-format on
 }
 
 void TestAccessibility::controls()

@@ -1,8 +1,10 @@
 #include "core/archive.h"
 #include "storage/textfile.h"
+#include "ui/couples/couplesaccessibility.h"
 #include "ui/couples/coupleswindow.h"
 #include "ui/design/backcolour.h"
 #include "ui/design/colours.h"
+#include "ui/design/contrast.h"
 #include "ui/design/twips.h"
 #include "ui/platform/messagebox.h"
 #include "ui/widgets/accessibility.h"
@@ -24,6 +26,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -153,6 +156,18 @@ QPoint RowPoint(CouplesWindow *window, qsizetype row)
     return surface->mapTo(window, surface->rowRect(row).center());
 }
 
+// The greatest contrast to `against` of a pixel in `area`: of a text's or a frame's
+// ink, the part that stands out most.
+double MostContrast(const QImage &image, const QRect &area, const QColor &against)
+{
+    double most = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            most = std::max(most, ContrastRatio(image.pixelColor(x, y), against));
+    }
+    return most;
+}
+
 // True when the line lies wholly inside the frame's visible area.
 bool RowInView(CouplesWindow *window, qsizetype row)
 {
@@ -169,7 +184,11 @@ class TestCouplesWindow : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InstallAccessibleInterfaces(); }
+    void initTestCase()
+    {
+        InstallAccessibleInterfaces();
+        InstallCouplesAccessibility();
+    }
     void cleanup() { Unload(); }
     void geometry_data();
     void geometry();
@@ -249,15 +268,17 @@ void TestCouplesWindow::looks()
     QCOMPARE(picture1->lineWidth(), 1);
     QCOMPARE(BackColour(picture1), QColor(Colours::LightYellow));
 
-    // Picture2 lies in Picture1's inner area, 120 twips in from the border.
-    auto *picture2 = Control(window, u"Picture2"_s);
+    // Picture2 lies in Picture1's inner area, its list 120 twips in from the border; it
+    // fills the area's height, whatever the list's.
+    auto *picture2 = Control<ArchiveSurface>(window, u"Picture2"_s);
     QVERIFY(picture1->isAncestorOf(picture2));
-    QCOMPARE(picture2->pos(), TwipsPoint(120, 120));
-    QCOMPARE(picture2->mapTo(picture1, QPoint(0, 0)), TwipsPoint(120, 120) + QPoint(1, 1));
+    QCOMPARE(picture2->x(), Twips(120));
+    QCOMPARE(picture2->mapTo(picture1, picture2->rowRect(0).topLeft()), TwipsPoint(120, 120) + QPoint(1, 1));
     QCOMPARE(picture2->width(), Twips(4695));
+    QCOMPARE(picture2->height(), picture1->contentsRect().height());
     QCOMPARE(picture2->font().pointSizeF(), 9.75);
     QVERIFY(picture2->font().bold() && picture2->font().italic());
-    QCOMPARE(static_cast<ArchiveSurface *>(picture2)->lines(), QStringList{u"a + b"_s});
+    QCOMPARE(picture2->lines(), QStringList{u"a + b"_s});
     QVERIFY(!picture2->grab().isNull()); // paints without trouble
 
     auto *scroll = Control<QScrollBar>(window, u"VScroll1"_s);
@@ -294,7 +315,7 @@ void TestCouplesWindow::emptyArchiveKeepsDesignRange()
     auto *scroll = Control<QScrollBar>(window, u"VScroll1"_s);
     QCOMPARE(scroll->minimum(), 0);
     QCOMPARE(scroll->maximum(), 1);
-    QCOMPARE(Control(window, u"Picture2"_s)->height(), Twips(1000));
+    QCOMPARE(CouplesWindow::SurfaceHeightTwips(0, Control(window, u"Picture2"_s)->font()), 1000);
 }
 
 void TestCouplesWindow::lastCoupleScrollsIntoView_data()
@@ -304,10 +325,11 @@ void TestCouplesWindow::lastCoupleScrollsIntoView_data()
     QTest::newRow("40") << 40;
     QTest::newRow("200") << 200;
     QTest::newRow("2000, beyond a 16-bit range") << 2000;
+    QTest::newRow("3 000 000, taller than a widget can be") << 3000000;
 }
 
-// The last couple lies on the surface, and at the scroll bar's end it lies inside the
-// frame's visible area, drawn in the surface's own font.
+// At the scroll bar's end the last couple lies inside the frame's visible area, drawn
+// in the surface's own font, and End in the list makes it the current one, in view.
 void TestCouplesWindow::lastCoupleScrollsIntoView()
 {
     QFETCH(int, lines);
@@ -319,46 +341,54 @@ void TestCouplesWindow::lastCoupleScrollsIntoView()
     QCOMPARE(surface->lines().last(), u"Pari %1 + Puoliso %1"_s.arg(lines));
 
     const QFontMetricsF metrics(surface->font());
-    const QRectF lastLine(0, (lines - 1) * metrics.lineSpacing(), metrics.horizontalAdvance(surface->lines().last()),
-                          metrics.height());
-    QVERIFY2(QRectF(surface->rect()).contains(lastLine), qPrintable(u"surface %1 px tall"_s.arg(surface->height())));
-    // The allowance below the text stays.
-    QVERIFY(surface->height() >= Twips(PixelsToTwips(lines * metrics.lineSpacing()) + 1000));
-
-    // The range is the surface's height less the frame's, in twips, with no cap.
-    const int expected = surface->height() * TwipsPerPixel <= 3255 ? 1 : int(qRound64(PixelsToTwips(surface->height()) - 3255));
+    // The range is the list's height, the allowance below the text with it, less the
+    // frame's, in twips, with no cap.
+    const double listTwips = PixelsToTwips(lines * metrics.lineSpacing()) + 1000;
+    const int expected = listTwips <= 3255 ? 1 : int(qRound64(listTwips - 3255));
     QVERIFY(qAbs(scroll->maximum() - expected) <= int(TwipsPerPixel));
 
     scroll->triggerAction(QAbstractSlider::SliderToMaximum);
+    const QRectF lastLine(surface->rowRect(lines - 1).topLeft(),
+                          QSizeF(metrics.horizontalAdvance(surface->lines().last()), metrics.height()));
     const QRectF shown = lastLine.translated(surface->mapTo(frameInside, QPoint(0, 0)));
     QVERIFY2(QRectF(frameInside->rect()).contains(QRectF(0, shown.top(), 1, shown.height())),
              qPrintable(u"last line at %1..%2, frame 0..%3"_s.arg(shown.top()).arg(shown.bottom()).arg(frameInside->height())));
-    QVERIFY(!surface->grab(lastLine.toAlignedRect()).isNull());
+    // It is drawn there: text ink on the yellow where the line is.
+    const QImage drawn = surface->grab().toImage();
+    bool inked = false;
+    for (int x = 0; x < int(lastLine.width()) && !inked; ++x)
+        inked = drawn.pixelColor(x, int(lastLine.center().y())) != QColor(Colours::LightYellow);
+    QVERIFY(inked);
+
+    scroll->triggerAction(QAbstractSlider::SliderToMinimum);
+    QVERIFY(surface->navigate(Qt::Key_End, Qt::NoModifier));
+    QCOMPARE(surface->currentRow(), lines - 1);
+    QVERIFY(RowInView(window, lines - 1));
 }
 
 void TestCouplesWindow::scrollingMovesSurface()
 {
     CouplesWindow *window = OpenCouplesWindow(Archive(60));
     auto *scroll = Control<QScrollBar>(window, u"VScroll1"_s);
-    QWidget *surface = Control(window, u"Picture2"_s);
-    QCOMPARE(surface->y(), Twips(120));
+    auto *surface = Control<ArchiveSurface>(window, u"Picture2"_s);
+    QCOMPARE(surface->listTop(), Twips(120));
 
     scroll->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     QCOMPARE(scroll->value(), 100);
-    QCOMPARE(surface->y(), Twips(-100));
+    QCOMPARE(surface->listTop(), Twips(-100));
     scroll->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    QCOMPARE(surface->y(), Twips(-1100));
+    QCOMPARE(surface->listTop(), Twips(-1100));
 
     // Dragging the thumb does not move the surface until it is let go.
     scroll->setSliderDown(true);
     scroll->setSliderPosition(2500);
-    QCOMPARE(surface->y(), Twips(-1100));
+    QCOMPARE(surface->listTop(), Twips(-1100));
     scroll->setSliderDown(false);
-    QCOMPARE(surface->y(), Twips(-2500));
+    QCOMPARE(surface->listTop(), Twips(-2500));
 
-    // Back at 0 the surface's top edge is the frame's inner top edge.
+    // Back at 0 the list's top edge is the frame's inner top edge.
     scroll->setValue(0);
-    QCOMPARE(surface->y(), 0);
+    QCOMPARE(surface->listTop(), 0);
     QCOMPARE(surface->x(), Twips(120));
 }
 
@@ -367,7 +397,7 @@ void TestCouplesWindow::scrollingFromKeyboard()
 {
     CouplesWindow *window = OpenCouplesWindow(Archive(600));
     auto *scroll = Control<QScrollBar>(window, u"VScroll1"_s);
-    QWidget *surface = Control(window, u"Picture2"_s);
+    auto *surface = Control<ArchiveSurface>(window, u"Picture2"_s);
     auto *close = Control<QPushButton>(window, u"Command1"_s);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
@@ -380,7 +410,7 @@ void TestCouplesWindow::scrollingFromKeyboard()
     for (const auto &[key, value] : steps) {
         QTest::keyClick(close, key);
         QCOMPARE(scroll->value(), value);
-        QCOMPARE(surface->y(), Twips(-value));
+        QCOMPARE(surface->listTop(), Twips(-value));
     }
     QTest::keyClick(close, Qt::Key_Down, Qt::ControlModifier);
     QCOMPARE(scroll->value(), 0);
@@ -437,7 +467,7 @@ void TestCouplesWindow::wheelScrollsTheList()
     QVERIFY(barStep > 0);
     QVERIFY(Wheel(window, overList, angleDelta, pixelDelta));
     QCOMPARE(scroll->value(), 2 * barStep);
-    QCOMPARE(surface->y(), Twips(-scroll->value()));
+    QCOMPARE(surface->listTop(), Twips(-scroll->value()));
     QVERIFY(Wheel(window, frame->geometry().topLeft() + QPoint(1, 1), angleDelta, pixelDelta));
     QCOMPARE(scroll->value(), 3 * barStep);
 
@@ -446,7 +476,8 @@ void TestCouplesWindow::wheelScrollsTheList()
         Wheel(window, overList, angleDelta, pixelDelta);
     QCOMPARE(scroll->value(), scroll->maximum());
     const QFontMetricsF metrics(surface->font());
-    const double lastTop = surface->mapTo(frameInside, QPoint(0, 0)).y() + (lines - 1) * metrics.lineSpacing();
+    const double lastTop = surface->mapTo(frameInside, QPoint(0, surface->listTop())).y()
+                           + (lines - 1) * metrics.lineSpacing();
     QVERIFY2(lastTop >= 0 && lastTop + metrics.height() <= frameInside->height(),
              qPrintable(u"last line at %1, frame 0..%2"_s.arg(lastTop).arg(frameInside->height())));
 
@@ -546,7 +577,9 @@ void TestCouplesWindow::outlivesMainWindow()
 }
 
 // A click selects a line, Ctrl+click adds one, Shift+click the lines between; the
-// click gives the list the keys; selected lines are drawn in the selection colours.
+// click gives the list the keys; selected lines are drawn in the selection colours,
+// their text at least 4.5 times as bright (or dark) as the selection, and the current
+// line's frame at least 3 times against the yellow.
 void TestCouplesWindow::selectWithTheMouse()
 {
     CouplesWindow *window = OpenCouplesWindow(Archive(10));
@@ -565,12 +598,21 @@ void TestCouplesWindow::selectWithTheMouse()
 
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::ControlModifier, RowPoint(window, 3));
     QCOMPARE(surface->selectedRows(), (QList<qsizetype>{1, 3}));
-    QCOMPARE(rightEdge(1), surface->palette().color(QPalette::Active, QPalette::Highlight));
+    const QColor selection = rightEdge(1);
+    QCOMPARE(selection, surface->selectionColour(QPalette::Active));
+    QCOMPARE(selection.hue(), surface->palette().color(QPalette::Active, QPalette::Highlight).hue());
+    const QRect textOfRow1 = surface->rowRect(1).adjusted(0, 1, 0, -1);
+    QVERIFY(MostContrast(surface->grab().toImage(), textOfRow1, selection) >= 4.5);
     QCOMPARE(rightEdge(2), yellow);
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::ShiftModifier, RowPoint(window, 5));
     QCOMPARE(surface->selectedRows(), (QList<qsizetype>{3, 4, 5}));
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::ControlModifier, RowPoint(window, 4));
     QCOMPARE(surface->selectedRows(), (QList<qsizetype>{3, 5}));
+    // The frame's right side, right of the text and clear of the selected lines around.
+    const QRect current = surface->rowRect(4);
+    const QRect frameSide(surface->width() - 1, current.top() + 2, 1, current.height() - 4);
+    QCOMPARE(surface->currentRow(), 4);
+    QVERIFY(MostContrast(surface->grab().toImage(), frameSide, yellow) >= 3);
 
     // Ctrl+A selects all; a click below the last couple selects none.
     QTest::keyClick(surface, Qt::Key_A, Qt::ControlModifier);

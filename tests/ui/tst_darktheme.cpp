@@ -112,9 +112,9 @@ QMap<QString, Ink> MeasureLabels()
 {
     QMap<QString, Ink> measured;
     const std::unique_ptr<MainWindow> window = FilledWindow();
-    for (const QString &name : {u"Label1"_s, u"Label2"_s, u"Label3"_s, u"Label4"_s, u"Label5"_s, u"Label6"_s,
-                                u"Label7"_s, u"Label8"_s, u"Label10"_s, u"Option1"_s, u"Option2"_s,
-                                u"Check1"_s, u"Command1"_s, u"Command2"_s}) {
+    for (const QString &name :
+         {u"Label1"_s, u"Label2"_s, u"Label3"_s, u"Label4"_s, u"Label5"_s, u"Label6"_s, u"Label7"_s, u"Label8"_s,
+          u"Label10"_s, u"Option1"_s, u"Option2"_s, u"Check1"_s, u"Command1"_s, u"Command2"_s}) {
         QWidget *control = Control(*window, name);
         measured.insert(u"Form1."_s + name, Measure(control, control->rect()));
     }
@@ -155,8 +155,7 @@ void TestDarkTheme::initTestCase()
     RegisterFontSubstitutes();
     m_desktop = QGuiApplication::palette();
     // The scheme the theme was to give: without it this test would prove nothing.
-    QVERIFY2(m_desktop.color(QPalette::Window).lightness() < 100
-                 && m_desktop.color(QPalette::Text).lightness() > 200,
+    QVERIFY2(m_desktop.color(QPalette::Window).lightness() < 100 && m_desktop.color(QPalette::Text).lightness() > 200,
              qPrintable(u"no dark scheme in force (platform theme %1, window %2, text %3)"_s.arg(
                  qEnvironmentVariable("QT_QPA_PLATFORMTHEME"), m_desktop.color(QPalette::Window).name(),
                  m_desktop.color(QPalette::Text).name())));
@@ -211,7 +210,8 @@ void TestDarkTheme::labelsReadableOrAsLight()
     for (auto it = dark.cbegin(); it != dark.cend(); ++it) {
         const Ink &ink = it.value();
         const Ink &asLight = light.value(it.key());
-        qInfo("%s: %s; light desktop %s", qPrintable(it.key()), qPrintable(Describe(ink)), qPrintable(Describe(asLight)));
+        qInfo("%s: %s; light desktop %s", qPrintable(it.key()), qPrintable(Describe(ink)),
+              qPrintable(Describe(asLight)));
         if (ink.contrast < 4.5 && (ink.text != asLight.text || ink.background != asLight.background))
             unreadable << it.key() + u": "_s + Describe(ink) + u", light "_s + Describe(asLight);
     }

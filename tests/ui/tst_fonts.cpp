@@ -29,11 +29,10 @@ void TestFonts::standInsOnlyForMissingFaces_data()
 
     QTest::newRow("no design face (Linux)")
         << QStringList()
-        << QStringList{u"MS Sans Serif>Liberation Sans"_s, u"Arial>Liberation Sans"_s,
-                       u"Courier New>Liberation Mono"_s, u"Times New Roman>Liberation Serif"_s};
+        << QStringList{u"MS Sans Serif>Liberation Sans"_s, u"Arial>Liberation Sans"_s, u"Courier New>Liberation Mono"_s,
+                       u"Times New Roman>Liberation Serif"_s};
     QTest::newRow("all design faces (Windows)")
-        << QStringList{u"Arial"_s, u"Courier New"_s, u"MS Sans Serif"_s, u"Times New Roman"_s}
-        << QStringList();
+        << QStringList{u"Arial"_s, u"Courier New"_s, u"MS Sans Serif"_s, u"Times New Roman"_s} << QStringList();
     QTest::newRow("only MS Sans Serif (Wine)")
         << QStringList{u"MS Sans Serif"_s}
         << QStringList{u"Arial>Liberation Sans"_s, u"Courier New>Liberation Mono"_s,

@@ -108,7 +108,7 @@ void TestNameBox::cleanup()
 
 QString TestNameBox::write(const QString &name, const QByteArray &bytes)
 {
-    const QString path = m_dir->filePath(name);
+    QString path = m_dir->filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
@@ -122,13 +122,15 @@ void TestNameBox::droppedFileGivesItsLines_data()
     QTest::addColumn<QString>("text");
     const QString names = u"Matti Meikäläinen\nMaija Åström"_s;
     QTest::newRow("Windows-1252, CR LF") << u"laatikko1"_s
-        << QList<QByteArray>{"Matti Meik\xE4l\xE4inen\r\nMaija \xC5str\xF6m\r\n"} << names;
-    QTest::newRow("UTF-8 as an editor saves it") << u"laatikko2"_s
-        << QList<QByteArray>{u"Matti Meikäläinen\nMaija Åström\n"_s.toUtf8()} << names;
-    QTest::newRow("UTF-8 with its mark, no last break") << u"laatikko1"_s
-        << QList<QByteArray>{"\xEF\xBB\xBF" + u"Matti Meikäläinen\r\nMaija Åström"_s.toUtf8()} << names;
-    QTest::newRow("two files, one after the other") << u"laatikko2"_s
-        << QList<QByteArray>{"Matti Meik\xE4l\xE4inen\r\n", u"Maija Åström\n"_s.toUtf8()} << names;
+                                         << QList<QByteArray>{"Matti Meik\xE4l\xE4inen\r\nMaija \xC5str\xF6m\r\n"}
+                                         << names;
+    QTest::newRow("UTF-8 as an editor saves it")
+        << u"laatikko2"_s << QList<QByteArray>{u"Matti Meikäläinen\nMaija Åström\n"_s.toUtf8()} << names;
+    QTest::newRow("UTF-8 with its mark, no last break")
+        << u"laatikko1"_s << QList<QByteArray>{"\xEF\xBB\xBF" + u"Matti Meikäläinen\r\nMaija Åström"_s.toUtf8()}
+        << names;
+    QTest::newRow("two files, one after the other")
+        << u"laatikko2"_s << QList<QByteArray>{"Matti Meik\xE4l\xE4inen\r\n", u"Maija Åström\n"_s.toUtf8()} << names;
     QTest::newRow("empty lines stay") << u"laatikko1"_s << QList<QByteArray>{"A\r\n\r\nB\r\n"} << u"A\n\nB"_s;
 }
 
@@ -166,8 +168,8 @@ void TestNameBox::textStaysText_data()
     QTest::addColumn<QList<QUrl>>("urls");
     QTest::addColumn<QString>("text");
     QTest::newRow("text") << u"Matti\nMaija"_s << QList<QUrl>() << u"Matti\nMaija"_s;
-    QTest::newRow("a file's address as text") << u"file:///tmp/nimet.txt"_s << QList<QUrl>()
-                                              << u"file:///tmp/nimet.txt"_s;
+    QTest::newRow("a file's address as text")
+        << u"file:///tmp/nimet.txt"_s << QList<QUrl>() << u"file:///tmp/nimet.txt"_s;
     QTest::newRow("a web address") << u"https://example.org/nimet.txt"_s
                                    << QList<QUrl>{QUrl(u"https://example.org/nimet.txt"_s)}
                                    << u"https://example.org/nimet.txt"_s;

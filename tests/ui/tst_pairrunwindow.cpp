@@ -85,7 +85,7 @@ private:
     static void ClickRun(MainWindow &window) { QTest::mouseClick(window.controls().Command1, Qt::LeftButton); }
     // Runs `step` at every letEventsRun of the next run (a zero timer fires whenever
     // the run lets the events run) until it returns true.
-    void duringRun(std::function<bool()> step);
+    void duringRun(const std::function<bool()> &step);
 
     UrlCatcher m_urls;
     QStringList m_editorStarts; // each start as "program arguments..."
@@ -173,7 +173,7 @@ void TestPairRunWindow::cleanup()
     m_dir.reset();
 }
 
-void TestPairRunWindow::duringRun(std::function<bool()> step)
+void TestPairRunWindow::duringRun(const std::function<bool()> &step)
 {
     m_timer = std::make_unique<QTimer>();
     m_timer->setInterval(0);

@@ -26,10 +26,10 @@ namespace {
 constexpr QRgb Magenta = qRgb(255, 0, 255);
 
 enum class Measure {
-    Fill,       // the area of the colour at the control's centre (a box's background)
-    Box,        // the area round the control's centre up to the magenta background
-    BoxAcross,  // the same, left to right only (a neighbour touches it above or below)
-    Caption,    // the ink of the caption drawn inside the control, in its text colour
+    Fill,      // the area of the colour at the control's centre (a box's background)
+    Box,       // the area round the control's centre up to the magenta background
+    BoxAcross, // the same, left to right only (a neighbour touches it above or below)
+    Caption,   // the ink of the caption drawn inside the control, in its text colour
 };
 
 struct Measured
@@ -40,6 +40,7 @@ struct Measured
 };
 
 const Measured Measurements[] = {
+    // clang-format off
     {"Form1", "laatikko1",   Measure::Fill},
     {"Form1", "laatikko2",   Measure::Fill},
     {"Form1", "txttop10",    Measure::Fill},
@@ -56,6 +57,7 @@ const Measured Measurements[] = {
     {"Form2", "Command1",    Measure::Box},
     {"Form2", "Label7",      Measure::Caption},
     {"Form2", "Label8",      Measure::Caption},
+    // clang-format on
 };
 
 // ---- The measuring run -------------------------------------------------------------
@@ -144,7 +146,8 @@ int Report()
         switch (m.how) {
         case Measure::Fill: {
             const QRgb fill = image.pixel(centre);
-            r = Scan(centre, true, [&](int x, int y) { return image.rect().contains(x, y) && image.pixel(x, y) == fill; });
+            r = Scan(centre, true,
+                     [&](int x, int y) { return image.rect().contains(x, y) && image.pixel(x, y) == fill; });
             break;
         }
         case Measure::Box:
@@ -156,8 +159,8 @@ int Report()
             r = Ink(image, device, control->palette().color(QPalette::WindowText).rgb());
             break;
         }
-        out << m.window << '/' << m.control << ' ' << r.x() << ' ' << r.y() << ' ' << r.width() << ' '
-            << r.height() << '\n';
+        out << m.window << '/' << m.control << ' ' << r.x() << ' ' << r.y() << ' ' << r.width() << ' ' << r.height()
+            << '\n';
     }
 
     auto *picture5 = form2->findChild<QWidget *>(u"Picture5"_s);
@@ -255,15 +258,21 @@ void TestScale::scaledAsAWhole()
 
     // Edges as a scaled rectangle has them: the left and top at scale x, the right and
     // bottom at scale x the 1x edge one pixel further on.
-    const double expected[] = {one.left() * scale, one.top() * scale,
-                               (one.right() + 1) * scale, (one.bottom() + 1) * scale};
-    const double actual[] = {double(scaled.left()), double(scaled.top()),
-                             double(scaled.right() + 1), double(scaled.bottom() + 1)};
+    const double expected[] = {one.left() * scale, one.top() * scale, (one.right() + 1) * scale,
+                               (one.bottom() + 1) * scale};
+    const double actual[] = {double(scaled.left()), double(scaled.top()), double(scaled.right() + 1),
+                             double(scaled.bottom() + 1)};
     for (int i = 0; i < 4; ++i) {
         QVERIFY2(std::abs(actual[i] - expected[i]) <= tolerance + 0.5,
-                 qPrintable(u"1x %1,%2 %3x%4; at %5: %6,%7 %8x%9"_s.arg(one.x()).arg(one.y()).arg(one.width())
-                                .arg(one.height()).arg(factor).arg(scaled.x()).arg(scaled.y())
-                                .arg(scaled.width()).arg(scaled.height())));
+                 qPrintable(u"1x %1,%2 %3x%4; at %5: %6,%7 %8x%9"_s.arg(one.x())
+                                .arg(one.y())
+                                .arg(one.width())
+                                .arg(one.height())
+                                .arg(factor)
+                                .arg(scaled.x())
+                                .arg(scaled.y())
+                                .arg(scaled.width())
+                                .arg(scaled.height())));
     }
 }
 

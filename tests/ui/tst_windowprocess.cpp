@@ -56,7 +56,7 @@ QString ChildProgram(bool otherUser)
     if (!otherUser)
         return QStringLiteral(HURMILA_WINDOW_CHILD);
     static QTemporaryDir folder(FolderForChildTemplate());
-    const QString copy = folder.filePath(u"hurmila_window_child"_s);
+    QString copy = folder.filePath(u"hurmila_window_child"_s);
     if (!QFile::exists(copy)) {
         QFile::copy(QStringLiteral(HURMILA_WINDOW_CHILD), copy);
         const auto readRun = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther | QFile::ExeOwner

@@ -147,7 +147,7 @@ int main(int argc, char *argv[])
 
     std::unique_ptr<MainWindow> window;
     QJsonArray report;
-    for (const QJsonValue &stepValue : steps) {
+    for (const auto &stepValue : steps) {
         const QJsonObject step = stepValue.toObject();
         QJsonObject result;
         messages.clear();

@@ -1,5 +1,6 @@
 #include "ui/application/application.h"
 
+#include "ui/couples/couplesaccessibility.h"
 #include "ui/design/fonts.h"
 #include "ui/platform/appicon.h"
 #include "ui/platform/qttranslation.h"
@@ -32,5 +33,6 @@ std::unique_ptr<QApplication> MakeApplication(int &argc, char **argv)
     RegisterFontSubstitutes();
     InstallQtTranslation();
     InstallAccessibleInterfaces();
+    InstallCouplesAccessibility();
     return app;
 }

@@ -89,11 +89,11 @@ CouplesWindow::CouplesWindow(const QString &archive99Text)
     ApplyDesignPalette(this); // the window's text, button and scroll bar colours
     SetBackColour(this, Colours::Magenta);
     setFont(DesignFont(u"Arial"_s, 8.25, FontStyle::Bold));
-    BuildControls(archive99Text);
-    BuildCommands();
+    buildControls(archive99Text);
+    buildCommands();
 }
 
-void CouplesWindow::BuildControls(const QString &archive99Text)
+void CouplesWindow::buildControls(const QString &archive99Text)
 {
     // Picture1 is the frame; the surface lies in its inner area, which clips it.
     m_picture1 = Place(new QFrame(this), u"Picture1"_s, 240, 240, 4935, Picture1Height);
@@ -104,8 +104,12 @@ void CouplesWindow::BuildControls(const QString &archive99Text)
     inner->setObjectName(u"Picture1Inside"_s);
     inner->setGeometry(m_picture1->contentsRect());
 
+    // Picture2 is the frame's window onto the list, as tall as the inner area; the
+    // list begins 120 twips down, as the design places the surface, until scrolled.
     m_picture2 = new ArchiveSurface(archive99Text, inner);
     Place(m_picture2, u"Picture2"_s, 120, 120, 4695, 3015);
+    m_picture2->setGeometry(m_picture2->x(), 0, m_picture2->width(), inner->height());
+    m_picture2->setListTop(Twips(120));
     m_picture2->setFont(DesignFont(u"Arial"_s, 9.75, FontStyle::BoldItalic));
 
     m_vscroll1 = Place(new QScrollBar(Qt::Vertical, this), u"VScroll1"_s, 5160, 240, 255, 3255);
@@ -115,7 +119,7 @@ void CouplesWindow::BuildControls(const QString &archive99Text)
     m_vscroll1->setPageStep(1000);
     m_vscroll1->setTracking(false); // the surface moves when the thumb is let go
     connect(m_vscroll1, &QScrollBar::valueChanged, this,
-            [this](int value) { m_picture2->move(m_picture2->x(), Twips(-value)); });
+            [this](int value) { m_picture2->setListTop(Twips(-value)); });
 
     // The list scrolls from the keyboard too, whichever control has the focus: the
     // arrow keys by the small step, Page Up and Page Down by the large one, Home and
@@ -137,7 +141,7 @@ void CouplesWindow::BuildControls(const QString &archive99Text)
                         m_vscroll1->triggerAction(action);
                 });
     }
-    connect(m_picture2, &ArchiveSurface::rowToShow, this, &CouplesWindow::ShowRows);
+    connect(m_picture2, &ArchiveSurface::rowToShow, this, &CouplesWindow::showRows);
 
     m_command1 = Place(new QPushButton(u"&Sulje"_s, this), u"Command1"_s, 5520, 3120, 1695, 375);
     m_command1->setFont(DesignFont(u"MS Sans Serif"_s, 8.25, FontStyle::Bold));
@@ -175,9 +179,7 @@ void CouplesWindow::BuildControls(const QString &archive99Text)
 double CouplesWindow::SurfaceHeightTwips(qsizetype lineCount, const QFont &font)
 {
     const double lineSpacing = QFontMetricsF(font).lineSpacing();
-    const double height = PixelsToTwips(double(lineCount) * lineSpacing) + SurfaceAllowance;
-    // No widget is taller than QWIDGETSIZE_MAX pixels: about a million couples.
-    return std::min(height, PixelsToTwips(QWIDGETSIZE_MAX));
+    return PixelsToTwips(double(lineCount) * lineSpacing) + SurfaceAllowance;
 }
 
 int CouplesWindow::ScrollMaximum(double surfaceHeightTwips)
@@ -193,27 +195,26 @@ void CouplesWindow::Load()
     CenterOnScreen(*this);
     ShowTopLevel(this);
 
-    BringToFront();
+    bringToFront();
 
-    SizeSurface();
+    sizeSurface();
 }
 
-void CouplesWindow::SizeSurface()
+void CouplesWindow::sizeSurface()
 {
-    // Measured in the font the text is drawn in, so the last couple lies on the
-    // surface and the scroll bar reaches it.
+    // Measured in the font the text is drawn in, so the scroll bar reaches the last
+    // couple. The surface itself stays as tall as the frame: it draws what is in view.
     const double height = SurfaceHeightTwips(m_picture2->lines().size(), m_picture2->font());
-    m_picture2->resize(m_picture2->width(), Twips(height));
     m_vscroll1->setMaximum(ScrollMaximum(height));
 }
 
-void CouplesWindow::ShowRows(int top, int bottom)
+void CouplesWindow::showRows(int top, int bottom)
 {
     // Half a pixel in twips, so that the rounding of the surface's place to whole
     // pixels leaves the line inside the frame.
     constexpr double Margin = TwipsPerPixel / 2 + 1;
-    const int frameHeight = m_picture2->parentWidget()->height();
-    const int shownTop = -m_picture2->y();
+    const int frameHeight = m_picture2->height();
+    const int shownTop = -m_picture2->listTop();
     double value;
     if (top < shownTop)
         value = std::floor(PixelsToTwips(top) - Margin);
@@ -224,7 +225,7 @@ void CouplesWindow::ShowRows(int top, int bottom)
     m_vscroll1->setValue(int(std::clamp<double>(value, m_vscroll1->minimum(), m_vscroll1->maximum())));
 }
 
-void CouplesWindow::BuildCommands()
+void CouplesWindow::buildCommands()
 {
     const auto command = [this](const char *name, const QString &text, const QKeySequence &keys,
                                 void (CouplesWindow::*handler)()) {
@@ -236,10 +237,10 @@ void CouplesWindow::BuildCommands()
         addAction(action);
         return action;
     };
-    m_copy = command("v_kopioi", u"&Kopioi"_s, QKeySequence::Copy, &CouplesWindow::Copy);
-    m_remove = command("v_poista", u"&Poista"_s, QKeySequence(Qt::Key_Delete), &CouplesWindow::RemoveSelected);
-    m_clear = command("v_tyhjenna", u"&Tyhjennä arkisto…"_s, QKeySequence(), &CouplesWindow::ClearArchive);
-    m_undo = command("v_kumoa", u"&Kumoa"_s, QKeySequence::Undo, &CouplesWindow::Undo);
+    m_copy = command("v_kopioi", u"&Kopioi"_s, QKeySequence::Copy, &CouplesWindow::copy);
+    m_remove = command("v_poista", u"&Poista"_s, QKeySequence(Qt::Key_Delete), &CouplesWindow::removeSelected);
+    m_clear = command("v_tyhjenna", u"&Tyhjennä arkisto…"_s, QKeySequence(), &CouplesWindow::clearArchive);
+    m_undo = command("v_kumoa", u"&Kumoa"_s, QKeySequence::Undo, &CouplesWindow::undo);
     auto *selectAll = new QAction(this);
     selectAll->setShortcut(QKeySequence::SelectAll);
     connect(selectAll, &QAction::triggered, m_picture2, &ArchiveSurface::selectAll);
@@ -249,27 +250,27 @@ void CouplesWindow::BuildCommands()
     if (QGuiApplication::platformName() != u"windows"_s) {
         auto *menuKeys = new QAction(this);
         menuKeys->setShortcuts({QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
-        connect(menuKeys, &QAction::triggered, this, [this] { ShowContextMenu(KeyboardMenuPos()); });
+        connect(menuKeys, &QAction::triggered, this, [this] { showContextMenu(keyboardMenuPos()); });
         addAction(menuKeys);
     }
-    connect(m_picture2, &ArchiveSurface::selectionChanged, this, &CouplesWindow::UpdateCommands);
-    UpdateCommands();
+    connect(m_picture2, &ArchiveSurface::selectionChanged, this, &CouplesWindow::updateCommands);
+    updateCommands();
 }
 
 void CouplesWindow::setArchive(CouplesArchive *archive)
 {
     m_archive = archive;
-    UpdateCommands();
+    updateCommands();
 }
 
-bool CouplesWindow::Changeable() const
+bool CouplesWindow::canChangeArchive() const
 {
     return m_archive && m_archive->archiveChangeable();
 }
 
 // The commands are enabled by what the window holds; whether the archive can be
 // changed at the moment is asked when one is used, and when the menu opens.
-void CouplesWindow::UpdateCommands()
+void CouplesWindow::updateCommands()
 {
     const bool any = !m_picture2->lines().isEmpty();
     m_copy->setEnabled(any);
@@ -280,11 +281,11 @@ void CouplesWindow::UpdateCommands()
 
 void CouplesWindow::contextMenuEvent(QContextMenuEvent *event)
 {
-    ShowContextMenu(event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : KeyboardMenuPos());
+    showContextMenu(event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : keyboardMenuPos());
     event->accept();
 }
 
-QPoint CouplesWindow::KeyboardMenuPos() const
+QPoint CouplesWindow::keyboardMenuPos() const
 {
     // Below the current couple when it is in view, else at the list's top left.
     QWidget *frame = m_picture2->parentWidget();
@@ -298,10 +299,10 @@ QPoint CouplesWindow::KeyboardMenuPos() const
     return frame->mapToGlobal(QPoint(0, 0));
 }
 
-void CouplesWindow::ShowContextMenu(const QPoint &globalPos)
+void CouplesWindow::showContextMenu(const QPoint &globalPos)
 {
-    UpdateCommands();
-    const bool changeable = Changeable();
+    updateCommands();
+    const bool changeable = canChangeArchive();
     QMenu menu(this);
     menu.setObjectName(u"Form2Menu"_s);
     menu.addAction(m_copy);
@@ -314,10 +315,10 @@ void CouplesWindow::ShowContextMenu(const QPoint &globalPos)
     const QPointer<CouplesWindow> self(this);
     menu.exec(globalPos);
     if (self)
-        UpdateCommands();
+        updateCommands();
 }
 
-void CouplesWindow::Copy()
+void CouplesWindow::copy()
 {
     // The selected couples, or all of them, one a line as they are shown.
     QList<qsizetype> rows = m_picture2->selectedRows();
@@ -333,7 +334,7 @@ void CouplesWindow::Copy()
         QGuiApplication::clipboard()->setText(copied.join(u'\n'));
 }
 
-void CouplesWindow::RemoveSelected()
+void CouplesWindow::removeSelected()
 {
     const QList<qsizetype> rows = m_picture2->selectedRows();
     if (rows.isEmpty())
@@ -341,10 +342,10 @@ void CouplesWindow::RemoveSelected()
     const QString question = rows.size() == 1
                                ? u"Poistetaanko pari '%1' arkistosta?"_s.arg(m_picture2->lines()[rows.first()])
                                : u"Poistetaanko %1 paria arkistosta?"_s.arg(rows.size());
-    Remove(rows, question);
+    remove(rows, question);
 }
 
-void CouplesWindow::ClearArchive()
+void CouplesWindow::clearArchive()
 {
     const QStringList &lines = m_picture2->lines();
     if (lines.isEmpty())
@@ -355,18 +356,18 @@ void CouplesWindow::ClearArchive()
     const QString question = lines.size() == 1
                                ? u"Tyhjennetäänkö arkisto? Sen ainoa pari '%1' poistetaan."_s.arg(lines.first())
                                : u"Tyhjennetäänkö arkisto? Kaikki %1 paria poistetaan."_s.arg(lines.size());
-    Remove(rows, question);
+    remove(rows, question);
 }
 
-void CouplesWindow::Remove(const QList<qsizetype> &rows, const QString &question)
+void CouplesWindow::remove(const QList<qsizetype> &rows, const QString &question)
 {
-    if (!Changeable())
+    if (!canChangeArchive())
         return;
     const QPointer<CouplesWindow> self(this);
     const bool yes = AskYesNo(question, this);
     // The box waited for the user: the window may have closed meanwhile, or the
     // archive stopped taking changes (the main window closed, a run started).
-    if (!self || !yes || !Changeable())
+    if (!self || !yes || !canChangeArchive())
         return;
 
     const QStringList shown = m_picture2->lines();
@@ -382,24 +383,24 @@ void CouplesWindow::Remove(const QList<qsizetype> &rows, const QString &question
             kept.append(shown[row]);
     }
     m_picture2->setLines(kept);
-    SizeSurface();
+    sizeSurface();
     // The couple that took the first removed one's place is the current one.
     if (!kept.isEmpty())
         m_picture2->selectRows({}, std::min(rows.first(), kept.size() - 1));
-    UpdateCommands();
+    updateCommands();
 }
 
-void CouplesWindow::Undo()
+void CouplesWindow::undo()
 {
-    if (m_removals.empty() || !Changeable())
+    if (m_removals.empty() || !canChangeArchive())
         return;
     const Removal last = m_removals.back();
     m_removals.pop_back();
     m_archive->restoreCouples(last.shown, last.rows);
     m_picture2->setLines(last.shown);
-    SizeSurface();
+    sizeSurface();
     m_picture2->selectRows(last.rows, last.rows.first());
-    UpdateCommands();
+    updateCommands();
 }
 
 void CouplesWindow::wheelEvent(QWheelEvent *event)
@@ -418,7 +419,7 @@ void CouplesWindow::wheelEvent(QWheelEvent *event)
     event->setAccepted(forwarded.isAccepted());
 }
 
-void CouplesWindow::BringToFront()
+void CouplesWindow::bringToFront()
 {
     ShowTopLevel(this);
     raise();
@@ -429,7 +430,7 @@ CouplesWindow *OpenCouplesWindow(const QString &archive99Text, CouplesArchive *a
 {
     if (g_loaded) {
         g_loaded->setArchive(archive);
-        g_loaded->BringToFront();
+        g_loaded->bringToFront();
         return g_loaded;
     }
     g_loaded = new CouplesWindow(archive99Text);

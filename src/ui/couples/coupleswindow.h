@@ -43,21 +43,21 @@ public:
     void setArchive(CouplesArchive *archive);
 
     // The Load handler: centres the window on the screen by its outer size, shows it
-    // and gives it the keyboard focus, sizes Picture2 to the archive measured in the
-    // surface's font plus 1000 twips, and sets VScroll1's maximum when Picture2 is
-    // taller than Picture1.
+    // and gives it the keyboard focus, and sets VScroll1's maximum when the list, the
+    // archive measured in the surface's font plus 1000 twips, is taller than Picture1.
     void Load();
 
     // Shows the window above the others with the keyboard focus: on "&Sulje" when it
     // opens, afterwards on whichever of its controls had it.
-    void BringToFront();
+    void bringToFront();
 
-    // The surface's height as Load sets it: the archive's lines measured in `font`
-    // (the surface's), plus 1000 twips; at most the height a widget can have.
+    // The list's height as Load measures it: the archive's lines measured in `font`
+    // (the surface's), plus 1000 twips.
     static double SurfaceHeightTwips(qsizetype lineCount, const QFont &font);
 
-    // VScroll1's maximum for a surface of that height: the difference to Picture1's
-    // height, rounded; 1 (the design value) when the surface is not taller.
+    // VScroll1's maximum for a list of that height: the difference to Picture1's
+    // height, rounded (at most the largest int); 1 (the design value) when the list is
+    // not taller.
     static int ScrollMaximum(double surfaceHeightTwips);
 
 protected:
@@ -67,22 +67,22 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
-    void BuildControls(const QString &archive99Text);
-    void BuildCommands();
-    // Sizes Picture2 to its lines and sets VScroll1's range for it.
-    void SizeSurface();
-    // Scrolls the list so that the surface's heights top..bottom are in view.
-    void ShowRows(int top, int bottom);
-    void UpdateCommands();
-    bool Changeable() const;
-    void ShowContextMenu(const QPoint &globalPos);
-    QPoint KeyboardMenuPos() const;
+    void buildControls(const QString &archive99Text);
+    void buildCommands();
+    // Sets VScroll1's range for the lines Picture2 shows.
+    void sizeSurface();
+    // Scrolls the list so that its heights top..bottom are in view.
+    void showRows(int top, int bottom);
+    void updateCommands();
+    bool canChangeArchive() const;
+    void showContextMenu(const QPoint &globalPos);
+    QPoint keyboardMenuPos() const;
 
-    void Copy();
-    void RemoveSelected();
-    void ClearArchive();
-    void Remove(const QList<qsizetype> &rows, const QString &question);
-    void Undo();
+    void copy();
+    void removeSelected();
+    void clearArchive();
+    void remove(const QList<qsizetype> &rows, const QString &question);
+    void undo();
 
     // A removal as it can be undone: the lines shown before it and the rows removed.
     struct Removal

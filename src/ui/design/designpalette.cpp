@@ -8,8 +8,8 @@ QPalette LightPalette()
 {
     const QColor window(239, 239, 239);
     const QColor disabledText(190, 190, 190);
-    QPalette palette(Qt::black, window, Qt::white, QColor(159, 159, 159), QColor(184, 184, 184), Qt::black,
-                     Qt::white, Qt::white, window);
+    QPalette palette(Qt::black, window, Qt::white, QColor(159, 159, 159), QColor(184, 184, 184), Qt::black, Qt::white,
+                     Qt::white, window);
     palette.setColor(QPalette::Shadow, QColor(118, 118, 118));
     palette.setColor(QPalette::AlternateBase, QColor(247, 247, 247));
     palette.setColor(QPalette::ToolTipBase, QColor(255, 255, 220));

@@ -60,10 +60,12 @@ void UseWineDialogFaceStandIn()
         return;
     const QFont applicationFont = QApplication::font();
     const char *const themed[] = {
+        // clang-format off
         "QMenu", "QMenuBar", "QMenuItem", "QMessageBox", "QLabel", "QTipLabel", "QStatusBar",
         "QMdiSubWindowTitleBar", "QDockWidgetTitle", "QPushButton", "QCheckBox", "QRadioButton",
         "QToolButton", "QAbstractItemView", "QListView", "QHeaderView", "QComboMenuItem", "QComboLineEdit",
         "QSmallFont", "QMiniFont",
+        // clang-format on
     };
     for (const char *className : themed) {
         QFont font = QApplication::font(className);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -44,10 +45,7 @@ public:
         return s;
     }
 
-    QStringList actionNames() const override
-    {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
 
     void doAction(const QString &actionName) override
     {
@@ -77,8 +75,7 @@ public:
             if (!label->isHidden() && !label->text().isEmpty())
                 labels.append(label);
         }
-        std::sort(labels.begin(), labels.end(),
-                  [](const QLabel *a, const QLabel *b) { return a->x() < b->x(); });
+        std::sort(labels.begin(), labels.end(), [](const QLabel *a, const QLabel *b) { return a->x() < b->x(); });
         QStringList texts;
         for (const QLabel *label : labels)
             texts.append(label->text());
@@ -154,7 +151,8 @@ private:
 // The archive surface: a list of the couples, one item a line, which tells what is
 // selected (each item's state) and which line is current (the focused item). Also
 // read-only multi-line text, the lines joined by line feeds, with no caret and no
-// selection of text; the offsets count 16-bit characters.
+// selection of text; the offsets count 16-bit characters. The text and where each of
+// its lines begins are kept until the surface's lines change.
 class ArchiveSurfaceInterface : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
@@ -231,10 +229,7 @@ public:
     }
 
     // QAccessibleTextInterface
-    void selection(int, int *startOffset, int *endOffset) const override
-    {
-        *startOffset = *endOffset = 0;
-    }
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
     int selectionCount() const override { return 0; }
     void addSelection(int, int) override {}
     void removeSelection(int) override {}
@@ -247,13 +242,7 @@ public:
         const int end = std::clamp(endOffset, start, characterCount());
         return allText().mid(start, end - start);
     }
-    int characterCount() const override
-    {
-        qsizetype count = 0;
-        for (const QString &line : surface()->lines())
-            count += line.size() + 1;
-        return int(std::max<qsizetype>(0, count - 1));
-    }
+    int characterCount() const override { return int(allText().size()); }
 
     QRect characterRect(int offset) const override
     {
@@ -262,7 +251,7 @@ public:
         const QString &lineText = surface()->lines().value(line);
         const double left = metrics.horizontalAdvance(lineText.left(column));
         const double width = column < lineText.size() ? metrics.horizontalAdvance(lineText.at(column)) : 1.0;
-        const QRectF local(left, line * metrics.lineSpacing(), width, metrics.lineSpacing());
+        const QRectF local(left, surface()->listTop() + line * metrics.lineSpacing(), width, metrics.lineSpacing());
         return QRect(surface()->mapToGlobal(local.topLeft().toPoint()), local.size().toSize());
     }
 
@@ -270,14 +259,11 @@ public:
     {
         const QFontMetricsF metrics(surface()->font());
         const QPoint local = surface()->mapFromGlobal(point);
-        const QStringList &lines = surface()->lines();
-        const int line = int(local.y() / metrics.lineSpacing());
-        if (local.y() < 0 || line >= lines.size())
+        const qsizetype line = surface()->rowAt(local);
+        if (line < 0)
             return -1;
-        int offset = 0;
-        for (int i = 0; i < line; ++i)
-            offset += int(lines[i].size()) + 1;
-        const QString &lineText = lines[line];
+        const int offset = lineStarts()[std::size_t(line)];
+        const QString &lineText = surface()->lines()[line];
         for (int column = 0; column < lineText.size(); ++column) {
             if (metrics.horizontalAdvance(lineText.left(column + 1)) > local.x())
                 return offset + column;
@@ -294,36 +280,59 @@ public:
     }
 
 private:
-    // The lines as they are now (the window removes and brings back lines).
-    QString allText() const { return surface()->lines().join(u'\n'); }
+    // The lines as they are now (the window removes and brings back lines), joined,
+    // and the offset each of them begins at.
+    const QString &allText() const
+    {
+        keepText();
+        return m_text;
+    }
+    const std::vector<int> &lineStarts() const
+    {
+        keepText();
+        return m_starts;
+    }
+    void keepText() const
+    {
+        if (m_textRevision == surface()->linesRevision() && m_textKept)
+            return;
+        const QStringList &lines = surface()->lines();
+        m_text = lines.join(u'\n');
+        m_starts.clear();
+        m_starts.reserve(std::size_t(lines.size()));
+        int start = 0;
+        for (const QString &line : lines) {
+            m_starts.push_back(start);
+            start += int(line.size()) + 1;
+        }
+        m_textRevision = surface()->linesRevision();
+        m_textKept = true;
+    }
 
-    // The line an offset falls in and its column in that line.
+    // The line an offset falls in and its column in that line; past the end, the
+    // line after the last.
     std::pair<int, int> lineAndColumn(int offset) const
     {
-        int line = 0;
-        int start = 0;
-        for (const QString &lineText : surface()->lines()) {
-            if (offset <= start + lineText.size())
-                return {line, offset - start};
-            start += int(lineText.size()) + 1;
-            ++line;
-        }
-        return {line, 0};
+        const std::vector<int> &starts = lineStarts();
+        const auto after = std::upper_bound(starts.cbegin(), starts.cend(), offset);
+        if (after == starts.cbegin())
+            return {0, 0};
+        const int line = int(after - starts.cbegin()) - 1;
+        const int column = offset - starts[std::size_t(line)];
+        if (column > surface()->lines()[line].size())
+            return {line + 1, 0};
+        return {line, column};
     }
 
     mutable QHash<int, QAccessible::Id> m_lines;
+    mutable QString m_text;
+    mutable std::vector<int> m_starts;
+    mutable quint64 m_textRevision = 0;
+    mutable bool m_textKept = false;
 };
 
 QAccessibleInterface *HurmilaInterfaces(const QString &className, QObject *object)
 {
-    // The 99% window is a window of its own (Qt would present a plain widget as a
-    // filler), and the frame round its list a pane, not the window frame a screen
-    // reader takes a frame for.
-    if (className == u"CouplesWindow"_s)
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
-    if (className == u"QFrame"_s && object->objectName() == u"Picture1"_s
-        && object->parent() && object->parent()->inherits("CouplesWindow"))
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Pane);
     if (className == u"ClickLabel"_s)
         return new ViewLabelInterface(static_cast<ClickLabel *>(object));
     if (className == u"StatusStrip"_s)

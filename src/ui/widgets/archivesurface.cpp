@@ -2,6 +2,7 @@
 
 #include "core/archive.h"
 #include "ui/design/colours.h"
+#include "ui/design/contrast.h"
 
 #include <QAccessible>
 #include <QFocusEvent>
@@ -10,8 +11,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +59,7 @@ ArchiveSurface::ArchiveSurface(const QString &archive99Text, QWidget *parent)
 void ArchiveSurface::setLines(const QStringList &lines)
 {
     m_lines = lines;
+    ++m_linesRevision;
     m_selected.assign(std::size_t(m_lines.size()), false);
     m_selectedCount = 0;
     m_anchor = -1;
@@ -143,7 +143,7 @@ void ArchiveSurface::setCurrent(qsizetype row)
 {
     m_current = row;
     const QRect rect = rowRect(row);
-    emit rowToShow(rect.top(), rect.bottom() + 1);
+    emit rowToShow(rect.top() - m_listTop, rect.bottom() + 1 - m_listTop);
     if (hasFocus())
         Tell(this, QAccessible::Focus, int(row));
     update();
@@ -160,11 +160,20 @@ double ArchiveSurface::lineSpacing() const
     return QFontMetricsF(font()).lineSpacing();
 }
 
+void ArchiveSurface::setListTop(int top)
+{
+    if (top == m_listTop)
+        return;
+    m_listTop = top;
+    update();
+}
+
 qsizetype ArchiveSurface::rowAt(const QPoint &point) const
 {
-    if (point.y() < 0)
+    const int y = point.y() - m_listTop;
+    if (y < 0)
         return -1;
-    const auto row = qsizetype(point.y() / lineSpacing());
+    const auto row = qsizetype(y / lineSpacing());
     return row < m_lines.size() ? row : -1;
 }
 
@@ -173,13 +182,22 @@ QRect ArchiveSurface::rowRect(qsizetype row) const
     const double spacing = lineSpacing();
     const int top = int(std::floor(double(row) * spacing));
     const int bottom = int(std::ceil(double(row + 1) * spacing));
-    return QRect(0, top, width(), bottom - top);
+    return QRect(0, m_listTop + top, width(), bottom - top);
 }
 
 int ArchiveSurface::rowsPerPage() const
 {
-    const int visible = parentWidget() ? parentWidget()->height() : height();
-    return std::max(1, int(visible / lineSpacing()) - 1);
+    return std::max(1, int(height() / lineSpacing()) - 1);
+}
+
+QColor ArchiveSurface::selectionColour(QPalette::ColorGroup group) const
+{
+    return BackgroundWithContrast(palette().color(group, QPalette::Highlight), selectedTextColour(group), 4.5);
+}
+
+QColor ArchiveSurface::selectedTextColour(QPalette::ColorGroup group) const
+{
+    return palette().color(group, QPalette::HighlightedText);
 }
 
 bool ArchiveSurface::navigate(int key, Qt::KeyboardModifiers modifiers)
@@ -192,6 +210,7 @@ bool ArchiveSurface::navigate(int key, Qt::KeyboardModifiers modifiers)
     const qsizetype from = m_current < 0 ? 0 : m_current;
     qsizetype to = from;
     switch (key) {
+    // clang-format off
     case Qt::Key_Up:       to = m_current < 0 ? 0 : from - 1; break;
     case Qt::Key_Down:     to = m_current < 0 ? 0 : from + 1; break;
     case Qt::Key_PageUp:   to = from - rowsPerPage(); break;
@@ -199,6 +218,7 @@ bool ArchiveSurface::navigate(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Home:     to = 0; break;
     case Qt::Key_End:      to = last; break;
     default:               break; // Space: the current line itself
+        // clang-format on
     }
     to = std::clamp<qsizetype>(to, 0, last);
 
@@ -295,7 +315,7 @@ void ArchiveSurface::focusInEvent(QFocusEvent *event)
     // A list that gets the keys shows where they act: the current line, or the first
     // line in view.
     if (m_current < 0 && !m_lines.isEmpty()) {
-        const int visibleTop = std::max(0, -y());
+        const int visibleTop = std::max(0, -m_listTop);
         m_current = std::min(m_lines.size() - 1, qsizetype(std::ceil(visibleTop / lineSpacing())));
     }
     QWidget::focusInEvent(event);
@@ -316,30 +336,32 @@ void ArchiveSurface::paintEvent(QPaintEvent *event)
     painter.fillRect(event->rect(), QColor(Colours::LightYellow));
     painter.setFont(font());
 
-    // Only the lines that reach into the area to repaint: a long archive makes a
-    // surface of many thousands of lines.
+    // Only the lines that reach into the area to repaint, found from the list's place.
     const QFontMetricsF metrics(font());
     const double spacing = metrics.lineSpacing();
     const QPalette::ColorGroup group = isActiveWindow() ? QPalette::Active : QPalette::Inactive;
-    const auto first = std::max<qsizetype>(0, qsizetype(event->rect().top() / spacing) - 1);
+    const QColor selection = selectionColour(group);
+    const QColor selectedText = selectedTextColour(group);
+    const double areaTop = event->rect().top() - m_listTop;
+    const double areaBottom = event->rect().bottom() - m_listTop;
+    const auto first = std::max<qsizetype>(0, qsizetype(areaTop / spacing) - 1);
     for (qsizetype i = first; i < m_lines.size(); ++i) {
         const double top = double(i) * spacing;
-        if (top > event->rect().bottom())
+        if (top > areaBottom)
             break;
         const bool selected = m_selected[std::size_t(i)];
         if (selected)
-            painter.fillRect(rowRect(i), palette().color(group, QPalette::Highlight));
-        painter.setPen(selected ? palette().color(group, QPalette::HighlightedText) : QColor(Colours::Black));
-        painter.drawText(QPointF(0, top + metrics.ascent()), m_lines[i]);
+            painter.fillRect(rowRect(i), selection);
+        painter.setPen(selected ? selectedText : QColor(Colours::Black));
+        painter.drawText(QPointF(0, m_listTop + top + metrics.ascent()), m_lines[i]);
     }
 
+    // The current line's frame: dotted, in the list's text colour, which stands out
+    // from the yellow and from the selection alike (the style's own frame is faint).
     if (hasFocus() && m_current >= 0) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = rowRect(m_current);
-        option.state |= QStyle::State_KeyboardFocusChange;
-        option.backgroundColor = isSelected(m_current) ? palette().color(group, QPalette::Highlight)
-                                                       : QColor(Colours::LightYellow);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(QColor(Colours::Black), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rowRect(m_current).adjusted(0, 0, -1, -1));
     }
 }

@@ -15,7 +15,7 @@ PictureBox::PictureBox(const QPixmap &picture, const QImage &twice, QWidget *par
 
 QPixmap PictureBox::pictureAt(qreal devicePixelRatio) const
 {
-    const QPixmap picture = pixmap();
+    QPixmap picture = pixmap();
     if (devicePixelRatio <= 1.0 || m_twice.isNull())
         return picture;
     if (!m_cached.isNull() && qFuzzyCompare(m_cached.devicePixelRatio(), devicePixelRatio))
