@@ -8,6 +8,12 @@
 
 #include <algorithm>
 
+#if defined(Q_OS_WIN)
+#include <io.h>
+#elif defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -83,9 +89,28 @@ void CoupleJournal::keep(const QString &archive)
     // its couples on disk.
     if (m_file.write(bytes) != bytes.size() || !m_file.flush()) {
         qWarning("hurmila.ini: the journal of new couples could not be written");
+        m_writeFailed = true;
         return;
     }
     m_kept += end + CrLf.size();
+    m_unsynced = true;
+}
+
+bool CoupleJournal::sync()
+{
+    if (!m_file.isOpen() || !m_unsynced)
+        return !m_writeFailed;
+#if defined(Q_OS_WIN)
+    const bool synced = _commit(m_file.handle()) == 0;
+#elif defined(Q_OS_UNIX) && !defined(Q_OS_WASM)
+    const bool synced = ::fsync(m_file.handle()) == 0;
+#else
+    const bool synced = true;
+#endif
+    if (!synced)
+        m_writeFailed = true;
+    m_unsynced = false;
+    return synced;
 }
 
 void CoupleJournal::discard()

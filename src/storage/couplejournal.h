@@ -40,6 +40,12 @@ public:
     void keep(const QString &archive);
     // After lines were taken out of the archive: whatever it holds now is known.
     void restart(const QString &archive);
+    // Forces what was appended to the disk (the program is about to wait for the
+    // user). False when it could not be.
+    bool sync();
+    // True once a journal could not be made or written: the couples found since live
+    // only in the window's memory until a save.
+    bool unavailable() const { return m_broken || m_writeFailed; }
 
     // The journal's file, empty while nothing was written.
     QString path() const { return m_path; }
@@ -55,6 +61,8 @@ private:
     FileLock m_lock;
     qsizetype m_kept = 0; // characters of the archive the journal accounts for
     bool m_broken = false; // no journal can be made here: not tried again
+    bool m_writeFailed = false; // an append or a sync failed
+    bool m_unsynced = false; // appended since the last sync
 };
 
 // The journals of windows that ended without saving, locked while this lives so that

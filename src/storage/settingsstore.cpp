@@ -24,6 +24,19 @@ void SettingsStore::keepNewCouples(const CalcState &state)
         m_journal->keep(state.archive99Text);
 }
 
+void SettingsStore::keepNewCouplesNow(const CalcState &state)
+{
+    if (!m_journal)
+        return;
+    m_journal->keep(state.archive99Text);
+    m_journal->sync();
+}
+
+bool SettingsStore::journalUnavailable() const
+{
+    return m_journal && m_journal->unavailable();
+}
+
 void SettingsStore::archiveEdited(const CalcState &state)
 {
     if (m_journal)

@@ -32,6 +32,12 @@ public:
     // Keeps the couples added since the last call on disk. Cheap when there are none,
     // so it can run before every pair of a run.
     void keepNewCouples(const CalcState &state);
+    // The same, and what the journal holds forced to the disk: the program is about
+    // to wait for the user.
+    void keepNewCouplesNow(const CalcState &state);
+    // True once a journal could not be made or written: new couples live only in
+    // memory until a save holds them.
+    bool journalUnavailable() const;
     // After couples were taken out of the archive or put back (the 99% window).
     void archiveEdited(const CalcState &state);
 

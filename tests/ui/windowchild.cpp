@@ -13,6 +13,8 @@
 //            "running" once the run has passed that pair
 //   box      shows a message box; prints "box" once it is open
 //   form2    opens the 99%-couples window; prints "form2"
+//   remove   removes the first couple of the archive in the 99%-couples window
+//            (opened when it is not), the question answered yes; prints "removed"
 //   quit     "&Pois"
 //   exit     ends the process at once with status 1, no window closed (as Qt does
 //            when the display goes away)
@@ -25,9 +27,11 @@
 #include "ui/platform/inputbox.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/texteditor.h"
+#include "ui/widgets/archivesurface.h"
 
 #include <QAction>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -157,6 +161,28 @@ int main(int argc, char *argv[])
             } else if (command == "form2") {
                 window.controls().v_puluset->trigger();
                 Say(LoadedCouplesWindow() ? u"form2"_s : u"no form2"_s);
+            } else if (command == "remove") {
+                window.controls().v_puluset->trigger();
+                CouplesWindow *form2 = LoadedCouplesWindow();
+                if (form2)
+                    form2->findChild<ArchiveSurface *>(u"Picture2"_s)->selectRows({0}, 0);
+                // The real question box, when boxes are real, answered as a user does.
+                QTimer yes;
+                QObject::connect(&yes, &QTimer::timeout, [] {
+                    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                        box->button(QMessageBox::Yes)->click();
+                });
+                yes.start(50);
+                const QuestionBoxHook previous = SetQuestionBoxHook(
+                    realBoxes ? QuestionBoxHook() : [](const QString &, QWidget *) { return true; });
+                if (form2)
+                    form2->findChild<QAction *>(u"v_poista"_s)->trigger();
+                SetQuestionBoxHook(previous);
+                Say(u"removed"_s);
+            } else if (command == "closeform2") {
+                if (CouplesWindow *form2 = LoadedCouplesWindow())
+                    form2->close();
+                Say(u"closed"_s);
             } else if (command == "quit") {
                 window.controls().v_pois->trigger();
             } else if (command == "exit") {

@@ -13,6 +13,7 @@
 #include "ui/mainwindow/statushelp.h"
 #include "ui/mainwindow/mainwindowsurface.h"
 #include "ui/platform/messagebox.h"
+#include "ui/platform/userwait.h"
 #include "ui/platform/webpage.h"
 #include "ui/widgets/clicklabel.h"
 #include "ui/widgets/statusstrip.h"
@@ -27,6 +28,8 @@
 
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , m_state(std::make_unique<CalcState>())
@@ -40,8 +43,11 @@ MainWindow::MainWindow(QWidget *parent)
 #endif
 {
     const Form1Controls &c = m_controls;
-    // A couple a run finds is on disk before the next pair is computed.
+    // A couple a run finds is on disk before the next pair is computed, and every
+    // change is on disk, synced, before any box waits for the user: the run's last
+    // couple under its closing box, the greeting's under its verdict.
     m_surface->setBeforeEvents([this] { keepNewCouples(); });
+    m_userWait = std::make_unique<UserWaitWatch>([this] { keepNewCouplesNow(); });
 
     connect(c.Command1, &QPushButton::clicked, this, &MainWindow::command1Click);
     connect(c.Command2, &QPushButton::clicked, this, &MainWindow::command2Click);
@@ -72,15 +78,52 @@ void MainWindow::load()
     // A window that has not been shown yet still has Qt's default size; it takes its
     // designed size now, so that the load centres it by that size.
     adjustSize();
+    m_loading = true;
     RunStartupSequence(*m_state, *m_surface, {m_random, QDir(), InstalledListFolder()});
-    m_settings->loaded(*m_state);
-    keepNewCouples();     // journals left by other windows, a couple the greeting added
-    saveChangeOnPage(); // the same on a page
+    m_loading = false;
+    startJournal();
+    keepNewCouplesNow(); // journals left by other windows, a couple the greeting added
+    saveChangeOnPage();  // the same on a page
+    tellIfCouplesOnlyInMemory();
+}
+
+void MainWindow::startJournal()
+{
+    if (!std::exchange(m_journalStarted, true))
+        m_settings->loaded(*m_state);
 }
 
 void MainWindow::keepNewCouples()
 {
     m_settings->keepNewCouples(*m_state);
+}
+
+void MainWindow::keepNewCouplesNow()
+{
+    // The sequence loads the settings before it shows any box.
+    if (m_loading)
+        startJournal();
+    if (m_journalStarted)
+        m_settings->keepNewCouplesNow(*m_state);
+}
+
+QString MainWindow::couplesOnlyInMemoryText()
+{
+    return u"Uusia pareja ei voida tallentaa levylle sitä mukaa kuin niitä löytyy. Ne ovat tallessa vain tämän "
+           u"ikkunan muistissa, kunnes ikkuna suljetaan ja ne tallennetaan."_s;
+}
+
+QString MainWindow::closeLosingCouplesText(const QString &failure)
+{
+    return failure + u"\n\nUusia pareja ei ole tallessa muualla: jos suljet ikkunan nyt, ne menetetään."_s;
+}
+
+void MainWindow::tellIfCouplesOnlyInMemory()
+{
+    if (m_toldCouplesOnlyInMemory || !m_settings->journalUnavailable())
+        return;
+    m_toldCouplesOnlyInMemory = true;
+    ShowMessageBox(couplesOnlyInMemoryText(), this);
 }
 
 void MainWindow::command2Click()
@@ -125,9 +168,11 @@ bool MainWindow::runInProgress() const
 void MainWindow::command1Click()
 {
     m_pairRun->click();
-    keepNewCouples();
-    if (!m_pairRun->isRunning())
+    keepNewCouplesNow();
+    if (!m_pairRun->isRunning()) {
         saveChangeOnPage(); // couples the run added, a switch used during the run
+        tellIfCouplesOnlyInMemory();
+    }
     // A close asked for during the run closes the window once the run has ended (a
     // click that only asked for the abort returns while the run is still going on).
     if (m_closePending && !m_pairRun->isRunning()) {
@@ -165,6 +210,7 @@ void MainWindow::removeCouples(const QStringList &shown, const QList<qsizetype> 
     keepNewCouples(); // what was found before is in the journal first
     m_state->archive99Text = ArchiveWithoutRows(m_state->archive99Text, shown, rows);
     m_settings->archiveEdited(*m_state);
+    keepNewCouplesNow();
     saveChangeOnPage();
 }
 
@@ -173,6 +219,7 @@ void MainWindow::restoreCouples(const QStringList &shown, const QList<qsizetype>
     keepNewCouples();
     m_state->archive99Text = ArchiveWithRows(m_state->archive99Text, shown, rows);
     m_settings->archiveEdited(*m_state);
+    keepNewCouplesNow();
     saveChangeOnPage();
 }
 
@@ -202,13 +249,30 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 bool MainWindow::saveSettings()
 {
+    return save(false);
+}
+
+bool MainWindow::save(bool closing)
+{
     if (m_saving)
         return true; // a save is already waiting for its turn; it saves this too
     m_saving = true;
     SaveWait wait(this);
     bool told = false;
+    bool keepOpen = false;
     m_settings->save(
-        *m_state, [&](const QString &text) { ShowMessageBox(text, this); },
+        *m_state,
+        [&](const QString &text) {
+            wait.end();
+            if (!closing || !m_settings->journalUnavailable()) {
+                ShowMessageBox(text, this);
+                return;
+            }
+            // Closing now loses the couples: the user may keep the window open. An
+            // ending session cannot wait for the answer, and closes.
+            const bool close = AskChoice(closeLosingCouplesText(text), u"&Sulje silti"_s, u"&Pidä ikkuna auki"_s, this);
+            keepOpen = !close && !m_sessionEnding;
+        },
         [&](int waitedMs) {
             const bool goOn = wait.keepWaiting(waitedMs);
             if (!told && waitedMs >= LockMomentMs) {
@@ -218,7 +282,7 @@ bool MainWindow::saveSettings()
             return goOn;
         });
     m_saving = false;
-    return !wait.givenUp();
+    return !wait.givenUp() && !keepOpen;
 }
 
 bool MainWindow::unloadForm()
@@ -226,7 +290,7 @@ bool MainWindow::unloadForm()
 #ifdef Q_OS_WASM
     saveChangeOnPage();
 #else
-    if (!saveSettings())
+    if (!save(true))
         return false;
 #endif
     // Saved: what the 99% window removed from now on could not be saved any more.

@@ -15,6 +15,7 @@ class PairRun;
 class QPlainTextEdit;
 class StatusHelp;
 class MainWindowSurface;
+class UserWaitWatch;
 
 // Form1: the program's working surface. Owns the one CalcState and the controls of
 // the window design (see form1layout.h); the commands that are not part of a run
@@ -55,6 +56,15 @@ public:
     // couples.
     bool saveSettings();
 
+    // The session ends (see SessionEnd): from now on no close waits for the user's
+    // answer, since nobody will give one.
+    void endingSession() { m_sessionEnding = true; }
+
+    // What the window says, once, when the couples it finds cannot be kept on disk
+    // as they are found, and the question of a close that would lose them.
+    static QString couplesOnlyInMemoryText();
+    static QString closeLosingCouplesText(const QString &failure);
+
 signals:
     // The window is unloading: it has been closed, by its close box or by "&Pois".
     void unloaded();
@@ -82,6 +92,16 @@ private:
     bool unloadForm();
     // Writes the couples found since the last call to the window's journal.
     void keepNewCouples();
+    // The same, forced to the disk: the program is about to wait for the user.
+    void keepNewCouplesNow();
+    // The journal starts from the archive as loaded, once (the load, or the first box
+    // the greeting shows after the settings were loaded).
+    void startJournal();
+    // Once a session: the couples found live only in memory until the close.
+    void tellIfCouplesOnlyInMemory();
+    // The save of saveSettings; with `closing`, a failed save that leaves new couples
+    // nowhere else asks whether to close anyway, and false keeps the window open.
+    bool save(bool closing);
     // On a web page, which is never closed the way a window is, the settings are
     // saved after each change that the unload would save (see webpage.h); elsewhere
     // this does nothing.
@@ -116,4 +136,11 @@ private:
     std::unique_ptr<SettingsStore> m_settings;
     // A save is in progress (perhaps waiting for its turn, with events running).
     bool m_saving = false;
+    // The startup sequence runs (settings loaded first, then the greeting).
+    bool m_loading = false;
+    bool m_journalStarted = false;
+    bool m_toldCouplesOnlyInMemory = false;
+    bool m_sessionEnding = false;
+    // Keeps the new couples before every box waits for the user; gone first.
+    std::unique_ptr<UserWaitWatch> m_userWait;
 };

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 
 #include <utility>
@@ -18,11 +19,16 @@ SaveWait::SaveWait(QWidget *parent)
 
 SaveWait::~SaveWait()
 {
+    end();
+}
+
+void SaveWait::end()
+{
     if (m_box)
         delete m_box.data();
-    if (m_busy)
+    if (std::exchange(m_busy, false))
         QGuiApplication::restoreOverrideCursor();
-    if (m_windowBusy && m_parent)
+    if (std::exchange(m_windowBusy, false) && m_parent)
         m_parent->unsetCursor();
 }
 
@@ -41,6 +47,8 @@ bool SaveWait::keepWaiting(int waitedMs)
     if (!m_box && waitedMs >= LockNoticeMs) {
         m_box = new QMessageBox(QMessageBox::NoIcon, u"HURMILA!"_s, noticeText(), QMessageBox::Cancel, m_parent);
         m_box->setObjectName(BoxName.toString());
+        // Qt's Finnish translation would say "Peru".
+        m_box->button(QMessageBox::Cancel)->setText(u"Peruuta"_s);
         m_box->setModal(true);
         QObject::connect(m_box.data(), &QMessageBox::finished, m_box.data(), [this] { m_givenUp = true; });
         // The box keeps the normal cursor, since the user can answer it; the window

@@ -25,6 +25,8 @@ public:
     bool keepWaiting(int waitedMs);
 
     bool givenUp() const { return m_givenUp; }
+    // The wait is over: the box goes, the cursors are as before (also when it ends).
+    void end();
     // The box's object name: the session's end leaves it open (the save goes on).
     static constexpr QStringView BoxName = u"tallennusOdottaa";
     static QString noticeText();
