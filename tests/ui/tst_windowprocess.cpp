@@ -461,6 +461,8 @@ void TestWindowProcess::endedWindowKeepsItsCouples_data()
     QTest::newRow("killed during a run") << u"run"_s;
     QTest::newRow("killed while its save waits for the lock") << u"waiting"_s;
     QTest::newRow("ended without a close, as when its display goes away") << u"exit"_s;
+    QTest::newRow("killed under the run's closing box, found at the last pair") << u"lastpair"_s;
+    QTest::newRow("killed under the box of the pair that found the ranking full") << u"fullrun"_s;
 }
 
 // A window that ends without saving (killed by the system or a user, its session
@@ -474,13 +476,18 @@ void TestWindowProcess::endedWindowKeepsItsCouples()
     const QByteArray stored("0,\"a + b\r\n\"\r\n");
     QVERIFY(WriteBytes(path, stored));
     {
+        // The run's closing box is real: it waits for an answer nobody gives.
+        const bool underBox = when == u"lastpair" || when == u"fullrun";
         WindowProcess window;
-        QVERIFY(window.start(dir.path(), {}));
+        QVERIFY(window.start(dir.path(), underBox ? QStringList{u"--real-boxes"_s} : QStringList{}));
         QVERIFY(window.waitFor(u"ready"_s));
         HeldSettingsLock other;
         if (when == u"run") {
             window.send("longrun");
             QVERIFY(window.waitFor(u"running"_s));
+        } else if (underBox) {
+            window.send(when.toLatin1());
+            QVERIFY(window.waitFor(u"asking"_s));
         } else {
             window.send("couple");
             QVERIFY(window.waitFor(u"ran"_s));
