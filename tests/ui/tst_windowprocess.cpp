@@ -176,6 +176,10 @@ private slots:
     void endedWindowKeepsItsCouples_data();
     void endedWindowKeepsItsCouples();
     void heldLockIsNeverGivenUp();
+    void sessionEndWaitsWithTheBoxShown_data();
+    void sessionEndWaitsWithTheBoxShown();
+    void noJournalNoSilentLoss_data();
+    void noJournalNoSilentLoss();
     void removalKeptBesideAnotherWindow();
 
 private:
@@ -545,6 +549,108 @@ void TestWindowProcess::heldLockIsNeverGivenUp()
     QVERIFY2(window.exitedWithZero(), qPrintable(window.lines().join(u'|')));
     QCOMPARE(ArchiveLines(path), (QStringList{u"a + b"_s, u"x + y"_s, u"Ville + Kalle"_s}));
     QCOMPARE(Journals(dir.path()), QStringList{});
+}
+
+void TestWindowProcess::sessionEndWaitsWithTheBoxShown_data()
+{
+    QTest::addColumn<bool>("boxShown");
+    QTest::newRow("SIGTERM before the box that says another window saves") << false;
+    QTest::newRow("SIGTERM once that box is shown") << true;
+}
+
+// A couple found and one removed in the 99% window, then a close that waits for a
+// held lock, and the session ends: before the box or once it is shown, the window
+// goes on waiting, and once the lock is free it saves both the removal and the couple.
+void TestWindowProcess::sessionEndWaitsWithTheBoxShown()
+{
+    QFETCH(bool, boxShown);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    const QByteArray stored("0,\"a + b\r\nc + d\r\n\"\r\n");
+    QVERIFY(WriteBytes(path, stored));
+    WindowProcess window;
+    QVERIFY(window.start(dir.path(), {}));
+    QVERIFY(window.waitFor(u"ready"_s));
+    window.send("couple");
+    QVERIFY(window.waitFor(u"ran"_s));
+    window.send("remove");
+    QVERIFY(window.waitFor(u"removed"_s));
+
+    HeldSettingsLock other;
+    QVERIFY(other.take(QDir(dir.path())));
+    window.send("quit");
+    if (boxShown)
+        QVERIFY(window.waitFor(u"asking"_s));
+    QVERIFY(window.signal(SIGTERM));
+    QTest::qWait(1500);
+    QVERIFY2(window.lines().filter(u"unloaded"_s).isEmpty(), qPrintable(window.lines().join(u'|')));
+    QCOMPARE(FileBytes(path), stored);
+    other.letGo();
+
+    QVERIFY2(window.exitedWithZero(), qPrintable(window.lines().join(u'|')));
+    QCOMPARE(ArchiveLines(path), (QStringList{u"c + d"_s, u"Ville + Kalle"_s}));
+    QCOMPARE(Journals(dir.path()), QStringList{});
+}
+
+void TestWindowProcess::noJournalNoSilentLoss_data()
+{
+    QTest::addColumn<QString>("close");
+    QTest::newRow("the user keeps the window open") << u"keep"_s;
+    QTest::newRow("the user closes anyway") << u"close"_s;
+    QTest::newRow("the session ends") << u"session"_s;
+}
+
+// In a folder that takes no new file, run as an ordinary user, no journal can be made:
+// the window says once that new couples live only in its memory. A close whose save
+// then fails asks before it loses them: the window stays open when the user says so
+// (and a later close saves them), closes when the user says so; an ending session
+// closes without waiting for the answer.
+void TestWindowProcess::noJournalNoSilentLoss()
+{
+    QFETCH(QString, close);
+    QTemporaryDir dir(FolderForChildTemplate());
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    const QByteArray stored("0,\"a + b\r\n\"\r\n");
+    QVERIFY(WriteBytes(path, stored));
+    OpenFolderToChild(dir.path(), false);
+    const auto cleanup = qScopeGuard([&] { CloseFolder(dir.path()); });
+    const auto readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const auto writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+
+    WindowProcess window;
+    QVERIFY(window.start(dir.path(), {}, true));
+    QVERIFY(window.waitFor(u"ready"_s));
+    window.send("couple");
+    QVERIFY(window.waitFor(u"ran"_s));
+    window.send("couple Eero Sulo");
+    QVERIFY(window.waitFor(u"ran"_s));
+    const QString told = u"message "_s + MainWindow::couplesOnlyInMemoryText();
+    QCOMPARE(window.lines().filter(u"message"_s), QStringList{told});
+
+    // The save fails: a file whose owner may not write it is never replaced.
+    QVERIFY(QFile::setPermissions(path, readable));
+    // The ending session is answered as the user who keeps the window open would.
+    window.send(close == u"close" ? "answer yes" : "answer no");
+    if (close == u"session")
+        QVERIFY(window.signal(SIGTERM));
+    else
+        window.send("quit");
+    QVERIFY2(window.waitFor(u"question Asetuksia ei voitu tallentaa tiedostoon 'hurmila.ini'."_s),
+             qPrintable(window.lines().join(u'|')));
+    if (close == u"keep") {
+        window.send("couple");
+        QVERIFY(window.waitFor(u"ran"_s));
+        QVERIFY(window.lines().filter(u"unloaded"_s).isEmpty());
+        QVERIFY(QFile::setPermissions(path, readable | writable));
+        window.send("quit");
+    }
+    QVERIFY2(window.exitedWithZero(), qPrintable(window.lines().join(u'|')));
+    QCOMPARE(window.lines().filter(u"message"_s), QStringList{told});
+    if (close == u"keep")
+        QCOMPARE(ArchiveLines(path).join(u"|"_s), (QStringList{u"a + b"_s, u"Ville + Kalle"_s, u"Eero + Sulo"_s}).join(u"|"_s));
+    else
+        QCOMPARE(FileBytes(path), stored);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"hurmila.ini"_s});
 }
 
 // Through the real window: with 2 000 couples the user selects couples 3 and 1998 with
