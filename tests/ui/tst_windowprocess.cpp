@@ -12,6 +12,7 @@
 #include "support/filebytes.h"
 #include "ui/application/sessionend.h"
 #include "ui/couples/coupleswindow.h"
+#include "ui/mainwindow/savewait.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/texteditor.h"
 
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -176,6 +178,7 @@ private slots:
     void endedWindowKeepsItsCouples_data();
     void endedWindowKeepsItsCouples();
     void heldLockIsNeverGivenUp();
+    void commitDataWhileTheSaveWaits();
     void sessionEndWaitsWithTheBoxShown_data();
     void sessionEndWaitsWithTheBoxShown();
     void noJournalNoSilentLoss_data();
@@ -549,6 +552,60 @@ void TestWindowProcess::heldLockIsNeverGivenUp()
     QVERIFY2(window.exitedWithZero(), qPrintable(window.lines().join(u'|')));
     QCOMPARE(ArchiveLines(path), (QStringList{u"a + b"_s, u"x + y"_s, u"Ville + Kalle"_s}));
     QCOMPARE(Journals(dir.path()), QStringList{});
+}
+
+// The desktop's request to save comes while the close's save waits for a held lock,
+// its box shown: the request is answered only once the settings are on disk (the
+// other window lets go meanwhile), and from then on the box can no longer give the
+// save up.
+void TestWindowProcess::commitDataWhileTheSaveWaits()
+{
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    QVERIFY(WriteBytes(path, "0,\"a + b\r\n\"\r\n"));
+    auto *manager = qApp->findChild<QSessionManager *>();
+    QVERIFY(manager);
+    QStringList messages;
+    SetMessageBoxHook([&](const QString &text, QWidget *) { messages << text; });
+    const auto noHook = qScopeGuard([] { SetMessageBoxHook({}); });
+
+    MainWindow window;
+    const SessionEnd sessionEnd(window);
+    window.load();
+    QVERIFY(Form1Testing::ShowAndWait(window));
+    window.state().archive99Text += u"c + d\r\n"_s;
+    HeldSettingsLock other;
+    QVERIFY(other.take(QDir(dir.path())));
+
+    QStringList onDiskAtAnswer;
+    QString boxText;
+    bool boxButton = true;
+    QTimer request;
+    request.setInterval(50);
+    connect(&request, &QTimer::timeout, &window, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != SaveWait::BoxName)
+            return;
+        request.stop();
+        QTimer::singleShot(500, &window, [&] { other.letGo(); });
+        emit qApp->commitDataRequest(*manager);
+        onDiskAtAnswer = ArchiveLines(path);
+        boxText = box->text();
+        boxButton = box->button(QMessageBox::Cancel)->isVisible();
+        box->reject(); // as a window manager closes it: the save is not given up
+    });
+    request.start();
+    window.close();
+
+    QCOMPARE(onDiskAtAnswer, (QStringList{u"a + b"_s, u"c + d"_s}));
+    QCOMPARE(boxText, SaveWait::endingNoticeText());
+    QVERIFY(!boxButton);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(ArchiveLines(path), (QStringList{u"a + b"_s, u"c + d"_s}));
+    QCOMPARE(messages, QStringList{});
 }
 
 void TestWindowProcess::sessionEndWaitsWithTheBoxShown_data()

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -249,20 +250,40 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 bool MainWindow::saveSettings()
 {
-    return save(false);
+    if (!m_saving)
+        return save(false);
+    // A save already waits for its turn, further down this call's stack: this one
+    // saves too, waiting for the lock here with the events running, so that it
+    // returns with the settings on disk. The waiting save then finds them there and
+    // merges nothing twice.
+    return m_settings->save(
+        *m_state, [this](const QString &text) { ShowMessageBox(text, this); },
+        [](int) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return true;
+        });
+}
+
+void MainWindow::endingSession()
+{
+    m_sessionEnding = true;
+    if (m_wait)
+        m_wait->mustSave();
 }
 
 bool MainWindow::save(bool closing)
 {
-    if (m_saving)
-        return true; // a save is already waiting for its turn; it saves this too
     m_saving = true;
     SaveWait wait(this);
+    m_wait = &wait;
+    if (m_sessionEnding)
+        wait.mustSave();
     bool told = false;
     bool keepOpen = false;
     m_settings->save(
         *m_state,
         [&](const QString &text) {
+            m_wait = nullptr;
             wait.end();
             if (!closing || !m_settings->journalUnavailable()) {
                 ShowMessageBox(text, this);
@@ -282,6 +303,7 @@ bool MainWindow::save(bool closing)
             return goOn;
         });
     m_saving = false;
+    m_wait = nullptr;
     return !wait.givenUp() && !keepOpen;
 }
 

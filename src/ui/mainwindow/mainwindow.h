@@ -16,6 +16,7 @@ class QPlainTextEdit;
 class StatusHelp;
 class MainWindowSurface;
 class UserWaitWatch;
+class SaveWait;
 
 // Form1: the program's working surface. Owns the one CalcState and the controls of
 // the window design (see form1layout.h); the commands that are not part of a run
@@ -52,13 +53,15 @@ public:
     // waiting as long as another window's save holds the lock (the window stays
     // responsive and says so: see SaveWait), a message box when the save fails. The
     // unload runs it; so does the session's end when it cannot wait for a run to end.
-    // False when the user gave up waiting: nothing was written, the journal keeps the
-    // couples.
+    // Called while a save waits for its turn (the desktop's request to save then), it
+    // returns only once the settings are saved. False when the user gave up waiting:
+    // nothing was written, the journal keeps the couples.
     bool saveSettings();
 
     // The session ends (see SessionEnd): from now on no close waits for the user's
-    // answer, since nobody will give one.
-    void endingSession() { m_sessionEnding = true; }
+    // answer, since nobody will give one, and a save waiting for its turn can no
+    // longer be given up.
+    void endingSession();
 
     // What the window says, once, when the couples it finds cannot be kept on disk
     // as they are found, and the question of a close that would lose them.
@@ -141,6 +144,8 @@ private:
     bool m_journalStarted = false;
     bool m_toldCouplesOnlyInMemory = false;
     bool m_sessionEnding = false;
+    // The wait of the save in progress, if any.
+    SaveWait *m_wait = nullptr;
     // Keeps the new couples before every box waits for the user; gone first.
     std::unique_ptr<UserWaitWatch> m_userWait;
 };

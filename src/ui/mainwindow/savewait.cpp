@@ -38,6 +38,21 @@ QString SaveWait::noticeText()
            u"kun se on valmis.\n\nJos peruutat, ikkuna jää auki, eikä mitään menetetä."_s;
 }
 
+QString SaveWait::endingNoticeText()
+{
+    return u"Toinen Hurmila-ikkuna tallentaa parhaillaan asetuksia. Tämän ikkunan asetukset tallennetaan heti, "
+           u"kun se on valmis, ja ikkuna suljetaan."_s;
+}
+
+void SaveWait::mustSave()
+{
+    m_mustSave = true;
+    if (!m_box)
+        return;
+    m_box->setText(endingNoticeText());
+    m_box->button(QMessageBox::Cancel)->hide();
+}
+
 bool SaveWait::keepWaiting(int waitedMs)
 {
     if (!m_busy && waitedMs >= LockMomentMs) {
@@ -50,7 +65,10 @@ bool SaveWait::keepWaiting(int waitedMs)
         // Qt's Finnish translation would say "Peru".
         m_box->button(QMessageBox::Cancel)->setText(u"Peruuta"_s);
         m_box->setModal(true);
-        QObject::connect(m_box.data(), &QMessageBox::finished, m_box.data(), [this] { m_givenUp = true; });
+        // Only the user gives up; a box closed once the session ends just goes.
+        QObject::connect(m_box.data(), &QMessageBox::finished, m_box.data(), [this] { m_givenUp = !m_mustSave; });
+        if (m_mustSave)
+            mustSave();
         // The box keeps the normal cursor, since the user can answer it; the window
         // shows that it is busy.
         if (std::exchange(m_busy, false))
