@@ -611,16 +611,21 @@ void TestWindowProcess::commitDataWhileTheSaveWaits()
 void TestWindowProcess::sessionEndWaitsWithTheBoxShown_data()
 {
     QTest::addColumn<bool>("boxShown");
-    QTest::newRow("SIGTERM before the box that says another window saves") << false;
-    QTest::newRow("SIGTERM once that box is shown") << true;
+    QTest::addColumn<bool>("closeBoxAgain");
+    QTest::newRow("SIGTERM before the box that says another window saves") << false << false;
+    QTest::newRow("SIGTERM once that box is shown") << true << false;
+    QTest::newRow("the close box again once that box is shown") << true << true;
 }
 
-// A couple found and one removed in the 99% window, then a close that waits for a
-// held lock, and the session ends: before the box or once it is shown, the window
-// goes on waiting, and once the lock is free it saves both the removal and the couple.
+// A couple found and one removed in the 99% window, which is then closed, and the main
+// window closed by its close box: the save waits for a held lock. The session ends,
+// before the box or once it is shown, or the user clicks the close box again: the
+// window goes on waiting, and once the lock is free it saves both the removal and the
+// couple.
 void TestWindowProcess::sessionEndWaitsWithTheBoxShown()
 {
     QFETCH(bool, boxShown);
+    QFETCH(bool, closeBoxAgain);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"hurmila.ini"_s);
     const QByteArray stored("0,\"a + b\r\nc + d\r\n\"\r\n");
@@ -632,19 +637,25 @@ void TestWindowProcess::sessionEndWaitsWithTheBoxShown()
     QVERIFY(window.waitFor(u"ran"_s));
     window.send("remove");
     QVERIFY(window.waitFor(u"removed"_s));
+    window.send("closeform2");
+    QVERIFY(window.waitFor(u"closed"_s));
 
     HeldSettingsLock other;
     QVERIFY(other.take(QDir(dir.path())));
-    window.send("quit");
+    window.send("wmclose");
     if (boxShown)
         QVERIFY(window.waitFor(u"asking"_s));
-    QVERIFY(window.signal(SIGTERM));
+    if (closeBoxAgain)
+        window.send("wmclose");
+    else
+        QVERIFY(window.signal(SIGTERM));
     QTest::qWait(1500);
     QVERIFY2(window.lines().filter(u"unloaded"_s).isEmpty(), qPrintable(window.lines().join(u'|')));
     QCOMPARE(FileBytes(path), stored);
     other.letGo();
 
     QVERIFY2(window.exitedWithZero(), qPrintable(window.lines().join(u'|')));
+    QVERIFY2(!window.lines().filter(u"unloaded"_s).isEmpty(), qPrintable(window.lines().join(u'|')));
     QCOMPARE(ArchiveLines(path), (QStringList{u"c + d"_s, u"Ville + Kalle"_s}));
     QCOMPARE(Journals(dir.path()), QStringList{});
 }

@@ -21,6 +21,8 @@
 //   remove   removes the first couple of the archive in the 99%-couples window
 //            (opened when it is not), the question answered yes; prints "removed"
 //   answer yes|no  how the questions from now on are answered
+//   closeform2  closes the 99%-couples window; prints "closed"
+//   wmclose  closes the window as its close box does
 //   quit     "&Pois"
 //   exit     ends the process at once with status 1, no window closed (as Qt does
 //            when the display goes away)
@@ -36,7 +38,9 @@
 #include "ui/widgets/archivesurface.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFileInfo>
+#include <QWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -203,6 +207,17 @@ int main(int argc, char *argv[])
                 Say(u"removed"_s);
             } else if (words.first() == "answer" && words.size() == 2) {
                 answerYes = words[1] == "yes";
+            } else if (command == "wmclose") {
+                // As the window manager's close box closes the window: a close event
+                // from the window system, not a close the program asks for.
+                QTimer::singleShot(0, &window, [&window] {
+                    QCloseEvent event;
+                    QCoreApplication::sendEvent(window.windowHandle(), &event);
+                });
+            } else if (command == "closeform2") {
+                if (CouplesWindow *form2 = LoadedCouplesWindow())
+                    form2->close();
+                Say(u"closed"_s);
             } else if (command == "quit") {
                 window.controls().v_pois->trigger();
             } else if (command == "exit") {

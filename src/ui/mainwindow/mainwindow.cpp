@@ -24,8 +24,10 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 
 #include <utility>
 
@@ -248,6 +250,21 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A close asked for while a close's save waits (the window manager's close box
+    // again, the session's end) reaches the window while Qt counts it as closing
+    // already: Qt would take it as accepted without asking closeEvent, take the
+    // window's platform window away with the save's box and, with no other window
+    // left, end the program before the save. It is refused here instead; the
+    // waiting save ends the close.
+    if (m_saving && event->type() == QEvent::Close && watched == windowHandle()) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 bool MainWindow::saveSettings()
 {
     if (!m_saving)
@@ -274,6 +291,9 @@ void MainWindow::endingSession()
 bool MainWindow::save(bool closing)
 {
     m_saving = true;
+    const QPointer<QWindow> handle = windowHandle();
+    if (handle)
+        handle->installEventFilter(this);
     SaveWait wait(this);
     m_wait = &wait;
     if (m_sessionEnding)
@@ -304,6 +324,8 @@ bool MainWindow::save(bool closing)
         });
     m_saving = false;
     m_wait = nullptr;
+    if (handle)
+        handle->removeEventFilter(this);
     return !wait.givenUp() && !keepOpen;
 }
 
