@@ -273,12 +273,13 @@ bool MainWindow::saveSettings()
     // saves too, waiting for the lock here with the events running, so that it
     // returns with the settings on disk. The waiting save then finds them there and
     // merges nothing twice.
-    return m_settings->save(
+    m_settings->save(
         *m_state, [this](const QString &text) { ShowMessageBox(text, this); },
         [](int) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             return true;
         });
+    return true;
 }
 
 void MainWindow::endingSession()

@@ -54,7 +54,7 @@ public:
     // responsive and says so: see SaveWait), a message box when the save fails. The
     // unload runs it; so does the session's end when it cannot wait for a run to end.
     // Called while a save waits for its turn (the desktop's request to save then), it
-    // returns only once the settings are saved. False when the user gave up waiting:
+    // saves too and returns only once that is done. False when the user gave up waiting:
     // nothing was written, the journal keeps the couples.
     bool saveSettings();
 
