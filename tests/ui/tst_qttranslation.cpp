@@ -1,6 +1,8 @@
 // Qt's own texts in Finnish whatever the locale: the greeting's input box and a text
 // box's context menu; the program's own texts stay as they are.
+#include "storage/settings.h"
 #include "ui/mainwindow/mainwindow.h"
+#include "ui/mainwindow/savewait.h"
 #include "ui/platform/inputbox.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/qttranslation.h"
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -61,6 +64,7 @@ private slots:
     void initTestCase();
     void inputBoxButtons();
     void questionBoxButtons();
+    void saveWaitButton();
     void contextMenus();
     void programsOwnTextsStay();
 };
@@ -98,6 +102,21 @@ void TestQtTranslation::questionBoxButtons()
     QVERIFY(!answer); // closed: no
     buttons.sort();
     QCOMPARE(buttons, (QStringList{u"&Ei"_s, u"&Kyllä"_s}));
+}
+
+// The box of a save that waits for another window says "Peruuta", as the greeting's
+// input box does, not the translation's "Peru".
+void TestQtTranslation::saveWaitButton()
+{
+    QWidget window;
+    SaveWait wait(&window);
+    wait.keepWaiting(LockNoticeMs);
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    QVERIFY(box);
+    QStringList buttons;
+    for (QAbstractButton *button : box->buttons())
+        buttons << button->text();
+    QCOMPARE(buttons, QStringList{u"Peruuta"_s});
 }
 
 void TestQtTranslation::contextMenus()

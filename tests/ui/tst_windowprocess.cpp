@@ -12,6 +12,7 @@
 #include "support/filebytes.h"
 #include "ui/application/sessionend.h"
 #include "ui/couples/coupleswindow.h"
+#include "ui/mainwindow/savewait.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/texteditor.h"
 
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -176,6 +178,11 @@ private slots:
     void endedWindowKeepsItsCouples_data();
     void endedWindowKeepsItsCouples();
     void heldLockIsNeverGivenUp();
+    void commitDataWhileTheSaveWaits();
+    void sessionEndWaitsWithTheBoxShown_data();
+    void sessionEndWaitsWithTheBoxShown();
+    void noJournalNoSilentLoss_data();
+    void noJournalNoSilentLoss();
     void removalKeptBesideAnotherWindow();
 
 private:
@@ -461,6 +468,8 @@ void TestWindowProcess::endedWindowKeepsItsCouples_data()
     QTest::newRow("killed during a run") << u"run"_s;
     QTest::newRow("killed while its save waits for the lock") << u"waiting"_s;
     QTest::newRow("ended without a close, as when its display goes away") << u"exit"_s;
+    QTest::newRow("killed under the run's closing box, found at the last pair") << u"lastpair"_s;
+    QTest::newRow("killed under the box of the pair that found the ranking full") << u"fullrun"_s;
 }
 
 // A window that ends without saving (killed by the system or a user, its session
@@ -474,13 +483,18 @@ void TestWindowProcess::endedWindowKeepsItsCouples()
     const QByteArray stored("0,\"a + b\r\n\"\r\n");
     QVERIFY(WriteBytes(path, stored));
     {
+        // The run's closing box is real: it waits for an answer nobody gives.
+        const bool underBox = when == u"lastpair" || when == u"fullrun";
         WindowProcess window;
-        QVERIFY(window.start(dir.path(), {}));
+        QVERIFY(window.start(dir.path(), underBox ? QStringList{u"--real-boxes"_s} : QStringList{}));
         QVERIFY(window.waitFor(u"ready"_s));
         HeldSettingsLock other;
         if (when == u"run") {
             window.send("longrun");
             QVERIFY(window.waitFor(u"running"_s));
+        } else if (underBox) {
+            window.send(when.toLatin1());
+            QVERIFY(window.waitFor(u"asking"_s));
         } else {
             window.send("couple");
             QVERIFY(window.waitFor(u"ran"_s));
@@ -538,6 +552,173 @@ void TestWindowProcess::heldLockIsNeverGivenUp()
     QVERIFY2(window.exitedWithZero(), qPrintable(window.lines().join(u'|')));
     QCOMPARE(ArchiveLines(path), (QStringList{u"a + b"_s, u"x + y"_s, u"Ville + Kalle"_s}));
     QCOMPARE(Journals(dir.path()), QStringList{});
+}
+
+// The desktop's request to save comes while the close's save waits for a held lock,
+// its box shown: the request is answered only once the settings are on disk (the
+// other window lets go meanwhile), and from then on the box can no longer give the
+// save up.
+void TestWindowProcess::commitDataWhileTheSaveWaits()
+{
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    QVERIFY(WriteBytes(path, "0,\"a + b\r\n\"\r\n"));
+    auto *manager = qApp->findChild<QSessionManager *>();
+    QVERIFY(manager);
+    QStringList messages;
+    SetMessageBoxHook([&](const QString &text, QWidget *) { messages << text; });
+    const auto noHook = qScopeGuard([] { SetMessageBoxHook({}); });
+
+    MainWindow window;
+    const SessionEnd sessionEnd(window);
+    window.load();
+    QVERIFY(Form1Testing::ShowAndWait(window));
+    window.state().archive99Text += u"c + d\r\n"_s;
+    HeldSettingsLock other;
+    QVERIFY(other.take(QDir(dir.path())));
+
+    QStringList onDiskAtAnswer;
+    QString boxText;
+    bool boxButton = true;
+    QTimer request;
+    request.setInterval(50);
+    connect(&request, &QTimer::timeout, &window, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != SaveWait::BoxName)
+            return;
+        request.stop();
+        QTimer::singleShot(500, &window, [&] { other.letGo(); });
+        emit qApp->commitDataRequest(*manager);
+        onDiskAtAnswer = ArchiveLines(path);
+        boxText = box->text();
+        boxButton = box->button(QMessageBox::Cancel)->isVisible();
+        box->reject(); // as a window manager closes it: the save is not given up
+    });
+    request.start();
+    window.close();
+
+    QCOMPARE(onDiskAtAnswer, (QStringList{u"a + b"_s, u"c + d"_s}));
+    QCOMPARE(boxText, SaveWait::endingNoticeText());
+    QVERIFY(!boxButton);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(ArchiveLines(path), (QStringList{u"a + b"_s, u"c + d"_s}));
+    QCOMPARE(messages, QStringList{});
+}
+
+void TestWindowProcess::sessionEndWaitsWithTheBoxShown_data()
+{
+    QTest::addColumn<bool>("boxShown");
+    QTest::addColumn<bool>("closeBoxAgain");
+    QTest::newRow("SIGTERM before the box that says another window saves") << false << false;
+    QTest::newRow("SIGTERM once that box is shown") << true << false;
+    QTest::newRow("the close box again once that box is shown") << true << true;
+}
+
+// A couple found and one removed in the 99% window, which is then closed, and the main
+// window closed by its close box: the save waits for a held lock. The session ends,
+// before the box or once it is shown, or the user clicks the close box again: the
+// window goes on waiting, and once the lock is free it saves both the removal and the
+// couple.
+void TestWindowProcess::sessionEndWaitsWithTheBoxShown()
+{
+    QFETCH(bool, boxShown);
+    QFETCH(bool, closeBoxAgain);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    const QByteArray stored("0,\"a + b\r\nc + d\r\n\"\r\n");
+    QVERIFY(WriteBytes(path, stored));
+    WindowProcess window;
+    QVERIFY(window.start(dir.path(), {}));
+    QVERIFY(window.waitFor(u"ready"_s));
+    window.send("couple");
+    QVERIFY(window.waitFor(u"ran"_s));
+    window.send("remove");
+    QVERIFY(window.waitFor(u"removed"_s));
+    window.send("closeform2");
+    QVERIFY(window.waitFor(u"closed"_s));
+
+    HeldSettingsLock other;
+    QVERIFY(other.take(QDir(dir.path())));
+    window.send("wmclose");
+    if (boxShown)
+        QVERIFY(window.waitFor(u"asking"_s));
+    if (closeBoxAgain)
+        window.send("wmclose");
+    else
+        QVERIFY(window.signal(SIGTERM));
+    QTest::qWait(1500);
+    QVERIFY2(window.lines().filter(u"unloaded"_s).isEmpty(), qPrintable(window.lines().join(u'|')));
+    QCOMPARE(FileBytes(path), stored);
+    other.letGo();
+
+    QVERIFY2(window.exitedWithZero(), qPrintable(window.lines().join(u'|')));
+    QVERIFY2(!window.lines().filter(u"unloaded"_s).isEmpty(), qPrintable(window.lines().join(u'|')));
+    QCOMPARE(ArchiveLines(path), (QStringList{u"c + d"_s, u"Ville + Kalle"_s}));
+    QCOMPARE(Journals(dir.path()), QStringList{});
+}
+
+void TestWindowProcess::noJournalNoSilentLoss_data()
+{
+    QTest::addColumn<QString>("close");
+    QTest::newRow("the user keeps the window open") << u"keep"_s;
+    QTest::newRow("the user closes anyway") << u"close"_s;
+    QTest::newRow("the session ends") << u"session"_s;
+}
+
+// In a folder that takes no new file, run as an ordinary user, no journal can be made:
+// the window says once that new couples live only in its memory. A close whose save
+// then fails asks before it loses them: the window stays open when the user says so
+// (and a later close saves them), closes when the user says so; an ending session
+// closes without waiting for the answer.
+void TestWindowProcess::noJournalNoSilentLoss()
+{
+    QFETCH(QString, close);
+    QTemporaryDir dir(FolderForChildTemplate());
+    const QString path = dir.filePath(u"hurmila.ini"_s);
+    const QByteArray stored("0,\"a + b\r\n\"\r\n");
+    QVERIFY(WriteBytes(path, stored));
+    OpenFolderToChild(dir.path(), false);
+    const auto cleanup = qScopeGuard([&] { CloseFolder(dir.path()); });
+    const auto readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const auto writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+
+    WindowProcess window;
+    QVERIFY(window.start(dir.path(), {}, true));
+    QVERIFY(window.waitFor(u"ready"_s));
+    window.send("couple");
+    QVERIFY(window.waitFor(u"ran"_s));
+    window.send("couple Eero Sulo");
+    QVERIFY(window.waitFor(u"ran"_s));
+    const QString told = u"message "_s + MainWindow::couplesOnlyInMemoryText();
+    QCOMPARE(window.lines().filter(u"message"_s), QStringList{told});
+
+    // The save fails: a file whose owner may not write it is never replaced.
+    QVERIFY(QFile::setPermissions(path, readable));
+    // The ending session is answered as the user who keeps the window open would.
+    window.send(close == u"close" ? "answer yes" : "answer no");
+    if (close == u"session")
+        QVERIFY(window.signal(SIGTERM));
+    else
+        window.send("quit");
+    QVERIFY2(window.waitFor(u"question Asetuksia ei voitu tallentaa tiedostoon 'hurmila.ini'."_s),
+             qPrintable(window.lines().join(u'|')));
+    if (close == u"keep") {
+        window.send("couple");
+        QVERIFY(window.waitFor(u"ran"_s));
+        QVERIFY(window.lines().filter(u"unloaded"_s).isEmpty());
+        QVERIFY(QFile::setPermissions(path, readable | writable));
+        window.send("quit");
+    }
+    QVERIFY2(window.exitedWithZero(), qPrintable(window.lines().join(u'|')));
+    QCOMPARE(window.lines().filter(u"message"_s), QStringList{told});
+    if (close == u"keep")
+        QCOMPARE(ArchiveLines(path).join(u"|"_s), (QStringList{u"a + b"_s, u"Ville + Kalle"_s, u"Eero + Sulo"_s}).join(u"|"_s));
+    else
+        QCOMPARE(FileBytes(path), stored);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"hurmila.ini"_s});
 }
 
 // Through the real window: with 2 000 couples the user selects couples 3 and 1998 with

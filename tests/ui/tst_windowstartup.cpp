@@ -80,6 +80,7 @@ private slots:
     void closeWaitsWithBusyCursor_data();
     void closeWaitsWithBusyCursor();
     void givingUpTheWaitKeepsTheWindow();
+    void greetingCoupleKeptUnderItsBox();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -471,6 +472,36 @@ void TestWindowStartup::givingUpTheWaitKeepsTheWindow()
     QVERIFY(window.close());
     QCOMPARE(FileBytes(u"hurmila.ini"_s), QByteArray("0,\"a + b\r\nc + d\r\n\"\r\n"));
     QCOMPARE(QDir().entryList({u"hurmila.ini.*"_s}, QDir::Files), QStringList{});
+}
+
+// The greeting's 99% couple is in the window's journal while the verdict's box (the
+// real one) waits for the user: a window ended then keeps it.
+void TestWindowStartup::greetingCoupleKeptUnderItsBox()
+{
+    QVERIFY(WriteBytes(u"hurmila.ini"_s, "1,\"a + b\r\n\"\r\n"));
+    QVERIFY(WriteBytes(u"hurmila1.lst"_s, "Kalle\r\n"));
+    QVERIFY(WriteBytes(u"hurmila2.lst"_s, "Kalle\r\n"));
+    m_answer = u"Ville"_s;
+    SetMessageBoxHook({});
+    QStringList underBox;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answer.stop();
+        for (const QString &journal : QDir().entryList({u"hurmila.ini.*.journal"_s}, QDir::Files))
+            underBox << QString::fromUtf8(FileBytes(journal));
+        box->accept();
+    });
+    answer.start();
+    MainWindow window;
+    window.load();
+
+    QCOMPARE(window.state().archive99Text, u"a + b\r\nville + kalle\r\n"_s);
+    QCOMPARE(underBox.size(), 1);
+    QVERIFY2(underBox.first().contains(u"ville + kalle"_s), qPrintable(underBox.first()));
 }
 
 QTEST_MAIN(TestWindowStartup)

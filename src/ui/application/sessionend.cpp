@@ -119,6 +119,7 @@ void SessionEnd::begin()
 {
     if (!m_ending) {
         m_ending = true;
+        m_window.endingSession();
         m_steps.start();
     }
     step();

@@ -20,7 +20,9 @@ class QSocketNotifier;
 //   soon as it returns, so the settings are saved within it even when a run is in
 //   progress.
 // Message boxes open at that time, or opened until the window has closed, are
-// closed: nobody is there to answer them. A signal that arrives while the window is
+// closed: nobody is there to answer them. A save that waits for another window's
+// goes on waiting, its box shown or not, and can no longer be given up; the program
+// ends once it has saved. A signal that arrives while the window is
 // still loading (the greeting's boxes) closes it once it is shown.
 //
 // One at a time: the signals are the process's.

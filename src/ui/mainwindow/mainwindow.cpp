@@ -13,6 +13,7 @@
 #include "ui/mainwindow/statushelp.h"
 #include "ui/mainwindow/mainwindowsurface.h"
 #include "ui/platform/messagebox.h"
+#include "ui/platform/userwait.h"
 #include "ui/platform/webpage.h"
 #include "ui/widgets/clicklabel.h"
 #include "ui/widgets/statusstrip.h"
@@ -20,12 +21,17 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 
 #include <utility>
+
+using namespace Qt::StringLiterals;
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
@@ -40,8 +46,11 @@ MainWindow::MainWindow(QWidget *parent)
 #endif
 {
     const Form1Controls &c = m_controls;
-    // A couple a run finds is on disk before the next pair is computed.
+    // A couple a run finds is on disk before the next pair is computed, and every
+    // change is on disk, synced, before any box waits for the user: the run's last
+    // couple under its closing box, the greeting's under its verdict.
     m_surface->setBeforeEvents([this] { keepNewCouples(); });
+    m_userWait = std::make_unique<UserWaitWatch>([this] { keepNewCouplesNow(); });
 
     connect(c.Command1, &QPushButton::clicked, this, &MainWindow::command1Click);
     connect(c.Command2, &QPushButton::clicked, this, &MainWindow::command2Click);
@@ -72,15 +81,52 @@ void MainWindow::load()
     // A window that has not been shown yet still has Qt's default size; it takes its
     // designed size now, so that the load centres it by that size.
     adjustSize();
+    m_loading = true;
     RunStartupSequence(*m_state, *m_surface, {m_random, QDir(), InstalledListFolder()});
-    m_settings->loaded(*m_state);
-    keepNewCouples();     // journals left by other windows, a couple the greeting added
-    saveChangeOnPage(); // the same on a page
+    m_loading = false;
+    startJournal();
+    keepNewCouplesNow(); // journals left by other windows, a couple the greeting added
+    saveChangeOnPage();  // the same on a page
+    tellIfCouplesOnlyInMemory();
+}
+
+void MainWindow::startJournal()
+{
+    if (!std::exchange(m_journalStarted, true))
+        m_settings->loaded(*m_state);
 }
 
 void MainWindow::keepNewCouples()
 {
     m_settings->keepNewCouples(*m_state);
+}
+
+void MainWindow::keepNewCouplesNow()
+{
+    // The sequence loads the settings before it shows any box.
+    if (m_loading)
+        startJournal();
+    if (m_journalStarted)
+        m_settings->keepNewCouplesNow(*m_state);
+}
+
+QString MainWindow::couplesOnlyInMemoryText()
+{
+    return u"Uusia pareja ei voida tallentaa levylle sitä mukaa kuin niitä löytyy. Ne ovat tallessa vain tämän "
+           u"ikkunan muistissa, kunnes ikkuna suljetaan ja ne tallennetaan."_s;
+}
+
+QString MainWindow::closeLosingCouplesText(const QString &failure)
+{
+    return failure + u"\n\nUusia pareja ei ole tallessa muualla: jos suljet ikkunan nyt, ne menetetään."_s;
+}
+
+void MainWindow::tellIfCouplesOnlyInMemory()
+{
+    if (m_toldCouplesOnlyInMemory || !m_settings->journalUnavailable())
+        return;
+    m_toldCouplesOnlyInMemory = true;
+    ShowMessageBox(couplesOnlyInMemoryText(), this);
 }
 
 void MainWindow::command2Click()
@@ -125,9 +171,11 @@ bool MainWindow::runInProgress() const
 void MainWindow::command1Click()
 {
     m_pairRun->click();
-    keepNewCouples();
-    if (!m_pairRun->isRunning())
+    keepNewCouplesNow();
+    if (!m_pairRun->isRunning()) {
         saveChangeOnPage(); // couples the run added, a switch used during the run
+        tellIfCouplesOnlyInMemory();
+    }
     // A close asked for during the run closes the window once the run has ended (a
     // click that only asked for the abort returns while the run is still going on).
     if (m_closePending && !m_pairRun->isRunning()) {
@@ -214,15 +262,71 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A close asked for while a close's save waits (the window manager's close box
+    // again, the session's end) reaches the window while Qt counts it as closing
+    // already: Qt would take it as accepted without asking closeEvent, take the
+    // window's platform window away with the save's box and, with no other window
+    // left, end the program before the save. It is refused here instead; the
+    // waiting save ends the close.
+    if (m_saving && event->type() == QEvent::Close && watched == windowHandle()) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 bool MainWindow::saveSettings()
 {
-    if (m_saving)
-        return true; // a save is already waiting for its turn; it saves this too
-    m_saving = true;
-    SaveWait wait(this);
-    bool told = false;
+    if (!m_saving)
+        return save(false);
+    // A save already waits for its turn, further down this call's stack: this one
+    // saves too, waiting for the lock here with the events running, so that it
+    // returns with the settings on disk. The waiting save then finds them there and
+    // merges nothing twice.
     m_settings->save(
-        *m_state, [&](const QString &text) { ShowMessageBox(text, this); },
+        *m_state, [this](const QString &text) { ShowMessageBox(text, this); },
+        [](int) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return true;
+        });
+    return true;
+}
+
+void MainWindow::endingSession()
+{
+    m_sessionEnding = true;
+    if (m_wait)
+        m_wait->mustSave();
+}
+
+bool MainWindow::save(bool closing)
+{
+    m_saving = true;
+    const QPointer<QWindow> handle = windowHandle();
+    if (handle)
+        handle->installEventFilter(this);
+    SaveWait wait(this);
+    m_wait = &wait;
+    if (m_sessionEnding)
+        wait.mustSave();
+    bool told = false;
+    bool keepOpen = false;
+    m_settings->save(
+        *m_state,
+        [&](const QString &text) {
+            m_wait = nullptr;
+            wait.end();
+            if (!closing || !m_settings->journalUnavailable()) {
+                ShowMessageBox(text, this);
+                return;
+            }
+            // Closing now loses the couples: the user may keep the window open. An
+            // ending session cannot wait for the answer, and closes.
+            const bool close = AskChoice(closeLosingCouplesText(text), u"&Sulje silti"_s, u"&Pidä ikkuna auki"_s, this);
+            keepOpen = !close && !m_sessionEnding;
+        },
         [&](int waitedMs) {
             const bool goOn = wait.keepWaiting(waitedMs);
             if (!told && waitedMs >= LockMomentMs) {
@@ -232,7 +336,10 @@ bool MainWindow::saveSettings()
             return goOn;
         });
     m_saving = false;
-    return !wait.givenUp();
+    m_wait = nullptr;
+    if (handle)
+        handle->removeEventFilter(this);
+    return !wait.givenUp() && !keepOpen;
 }
 
 bool MainWindow::unloadForm()
@@ -240,7 +347,7 @@ bool MainWindow::unloadForm()
 #ifdef Q_OS_WASM
     saveChangeOnPage();
 #else
-    if (!saveSettings())
+    if (!save(true))
         return false;
 #endif
     // Saved: what the 99% window removed from now on could not be saved any more.

@@ -15,6 +15,8 @@ class PairRun;
 class QPlainTextEdit;
 class StatusHelp;
 class MainWindowSurface;
+class UserWaitWatch;
+class SaveWait;
 
 // Form1: the program's working surface. Owns the one CalcState and the controls of
 // the window design (see form1layout.h); the commands that are not part of a run
@@ -51,9 +53,20 @@ public:
     // waiting as long as another window's save holds the lock (the window stays
     // responsive and says so: see SaveWait), a message box when the save fails. The
     // unload runs it; so does the session's end when it cannot wait for a run to end.
-    // False when the user gave up waiting: nothing was written, the journal keeps the
-    // couples.
+    // Called while a save waits for its turn (the desktop's request to save then), it
+    // saves too and returns only once that is done. False when the user gave up waiting:
+    // nothing was written, the journal keeps the couples.
     bool saveSettings();
+
+    // The session ends (see SessionEnd): from now on no close waits for the user's
+    // answer, since nobody will give one, and a save waiting for its turn can no
+    // longer be given up.
+    void endingSession();
+
+    // What the window says, once, when the couples it finds cannot be kept on disk
+    // as they are found, and the question of a close that would lose them.
+    static QString couplesOnlyInMemoryText();
+    static QString closeLosingCouplesText(const QString &failure);
 
 signals:
     // The window is unloading: it has been closed, by its close box or by "&Pois".
@@ -75,6 +88,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The window's unload handler: every way of closing the window comes through here.
@@ -82,6 +96,16 @@ private:
     bool unloadForm();
     // Writes the couples found since the last call to the window's journal.
     void keepNewCouples();
+    // The same, forced to the disk: the program is about to wait for the user.
+    void keepNewCouplesNow();
+    // The journal starts from the archive as loaded, once (the load, or the first box
+    // the greeting shows after the settings were loaded).
+    void startJournal();
+    // Once a session: the couples found live only in memory until the close.
+    void tellIfCouplesOnlyInMemory();
+    // The save of saveSettings; with `closing`, a failed save that leaves new couples
+    // nowhere else asks whether to close anyway, and false keeps the window open.
+    bool save(bool closing);
     // On a web page, which is never closed the way a window is, the settings are
     // saved after each change that the unload would save (see webpage.h); elsewhere
     // this does nothing.
@@ -116,4 +140,13 @@ private:
     std::unique_ptr<SettingsStore> m_settings;
     // A save is in progress (perhaps waiting for its turn, with events running).
     bool m_saving = false;
+    // The startup sequence runs (settings loaded first, then the greeting).
+    bool m_loading = false;
+    bool m_journalStarted = false;
+    bool m_toldCouplesOnlyInMemory = false;
+    bool m_sessionEnding = false;
+    // The wait of the save in progress, if any.
+    SaveWait *m_wait = nullptr;
+    // Keeps the new couples before every box waits for the user; gone first.
+    std::unique_ptr<UserWaitWatch> m_userWait;
 };

@@ -3,6 +3,7 @@
 #include "ui/platform/eventloop.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <memory>
 #include <utility>
@@ -112,6 +113,21 @@ bool AskYesNo(const QString &text, QWidget *parent)
     box.setEscapeButton(QMessageBox::No);
     PrepareEventLoop();
     return box.exec() == QMessageBox::Yes;
+}
+
+bool AskChoice(const QString &text, const QString &acceptText, const QString &rejectText, QWidget *parent)
+{
+    if (QuestionHook())
+        return QuestionHook()(text, parent);
+    QMessageBox box(parent);
+    SetUp(box, text);
+    QPushButton *accept = box.addButton(acceptText, QMessageBox::AcceptRole);
+    QPushButton *reject = box.addButton(rejectText, QMessageBox::RejectRole);
+    box.setDefaultButton(reject);
+    box.setEscapeButton(reject);
+    PrepareEventLoop();
+    box.exec();
+    return box.clickedButton() == accept;
 }
 
 QuestionBoxHook SetQuestionBoxHook(QuestionBoxHook hook)

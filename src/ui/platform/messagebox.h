@@ -26,6 +26,13 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
 // Escape and the close box answer No.
 bool AskYesNo(const QString &text, QWidget *parent = nullptr);
 
-// The same for the question box: the hook answers in its place.
+// Asks the user to choose one of two ways on: a modal box titled "HURMILA!" with the
+// text and two buttons, `acceptText` and `rejectText`, and no icon. The safe way is
+// `rejectText`: it is the default, and Escape and the close box choose it too. True
+// when the user chose `acceptText`.
+bool AskChoice(const QString &text, const QString &acceptText, const QString &rejectText, QWidget *parent = nullptr);
+
+// The same for the question boxes (AskYesNo's, AskChoice's): the hook answers in
+// their place, true for Yes or `acceptText`.
 using QuestionBoxHook = std::function<bool(const QString &text, QWidget *parent)>;
 QuestionBoxHook SetQuestionBoxHook(QuestionBoxHook hook);
