@@ -72,9 +72,20 @@ public:
     {
         text = ArchiveWithRows(text, shown, rows);
     }
+    void exportArchive(QWidget *) override { ++exports; }
+    // Brings in `toImport` as the main window does: what the archive lacks, at its end.
+    QStringList importArchive(QWidget *) override
+    {
+        const QStringList added = CouplesMissingFrom(text, toImport);
+        for (const QString &couple : added)
+            text += couple + u"\r\n"_s;
+        return added;
+    }
 
     QString text;
     bool changeable = true;
+    QStringList toImport;
+    int exports = 0;
 };
 
 // Answers the questions in place of the box, and keeps what they asked.
@@ -145,6 +156,10 @@ MenuSeen ContextMenu(const std::function<void()> &open, const QString &choose = 
         static_cast<void>(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 2000));
     return seen;
 }
+
+// The context menu's entries, each with an access key of its own.
+const QStringList MenuTexts = {u"&Kopioi"_s, u"&Poista"_s, u"&Tyhjennä arkisto…"_s,
+                               u"Kum&oa"_s, u"&Vie arkisto…"_s, u"T&uo arkisto…"_s};
 
 // A point inside the list's line `row`, in the window's coordinates.
 QPoint RowPoint(CouplesWindow *window, qsizetype row)
@@ -768,7 +783,7 @@ void TestCouplesWindow::realQuestionBox()
     QCOMPARE(surface->lines().isEmpty(), removed);
 }
 
-// Ctrl+Z and "&Kumoa" bring back what was removed last, in its place and selected,
+// Ctrl+Z and "Kum&oa" bring back what was removed last, in its place and selected,
 // then what was removed before it; then nothing. A new window has nothing to undo.
 void TestCouplesWindow::undoBringsBack()
 {
@@ -787,8 +802,8 @@ void TestCouplesWindow::undoBringsBack()
     QTest::keyClick(surface, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(surface->lines(), SplitLines(Archive(6)).mid(0, 1) + SplitLines(Archive(6)).mid(3));
     QCOMPARE(surface->selectedRows(), QList<qsizetype>{3});
-    const MenuSeen seen = ContextMenu([&] { QTest::keyClick(surface, Qt::Key_Menu); }, u"&Kumoa"_s);
-    QCOMPARE(seen.texts, (QStringList{u"&Kopioi"_s, u"&Poista"_s, u"&Tyhjennä arkisto…"_s, u"&Kumoa"_s}));
+    const MenuSeen seen = ContextMenu([&] { QTest::keyClick(surface, Qt::Key_Menu); }, u"Kum&oa"_s);
+    QCOMPARE(seen.texts, MenuTexts);
     QCOMPARE(surface->lines(), SplitLines(Archive(6)));
     QCOMPARE(surface->selectedRows(), (QList<qsizetype>{1, 2}));
     QCOMPARE(archive.text, Archive(6) + u"Uusi + Pari\r\n"_s);
@@ -814,7 +829,7 @@ void TestCouplesWindow::contextMenu_data()
 }
 
 // The context menu opens with the right button (which selects the couple clicked),
-// the Menu key and Shift+F10, with its four entries; those that have nothing to do
+// the Menu key and Shift+F10, with its six entries; those that have nothing to do
 // are disabled.
 void TestCouplesWindow::contextMenu()
 {
@@ -835,8 +850,8 @@ void TestCouplesWindow::contextMenu()
         else
             QTest::keyClick(Control(window, u"Command1"_s), Qt::Key_Menu);
     });
-    QCOMPARE(seen.texts, (QStringList{u"&Kopioi"_s, u"&Poista"_s, u"&Tyhjennä arkisto…"_s, u"&Kumoa"_s}));
-    QCOMPARE(seen.enabled, (QList<bool>{true, true, true, false}));
+    QCOMPARE(seen.texts, MenuTexts);
+    QCOMPARE(seen.enabled, (QList<bool>{true, true, true, false, true, true}));
     QCOMPARE(surface->selectedRows(), QList<qsizetype>{2});
 }
 
@@ -869,7 +884,8 @@ void TestCouplesWindow::noRemovalWithoutArchive()
     QTest::keyClick(surface, Qt::Key_Delete);
     QTest::keyClick(surface, Qt::Key_Z, Qt::ControlModifier);
     const MenuSeen seen = ContextMenu([&] { QTest::keyClick(surface, Qt::Key_Menu); });
-    QCOMPARE(seen.enabled, (QList<bool>{true, false, false, false}));
+    // The archive is taken out as long as there is one; nothing is brought in.
+    QCOMPARE(seen.enabled, (QList<bool>{true, false, false, false, !archiveGone, false}));
     QCOMPARE(answers.asked.size(), 1);
     QCOMPARE(surface->lines().size(), 2);
     QCOMPARE(SplitLines(archive.text).size(), 2);

@@ -297,9 +297,12 @@ void TestMainWindow::menu()
     MainWindow window;
     const Form1Controls &c = window.controls();
 
+    // The design's menu first, then the second one, which leaves it as it was.
     const QList<QAction *> bar = window.menuBar()->actions();
-    QCOMPARE(bar.size(), 1);
+    QCOMPARE(bar.size(), 2);
     QCOMPARE(bar.first()->menu(), c.v_hurmila);
+    QCOMPARE(bar.last()->menu(), window.menus().v_ohje);
+    QCOMPARE(window.menus().v_ohje->title(), u"&Ohje"_s);
     QCOMPARE(window.findChild<QMenu *>(u"v_hurmila"_s), c.v_hurmila);
     QCOMPARE(c.v_hurmila->title(), u"&Hurmila!"_s);
 

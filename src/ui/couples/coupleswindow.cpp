@@ -239,7 +239,9 @@ void CouplesWindow::BuildCommands()
     m_copy = command("v_kopioi", u"&Kopioi"_s, QKeySequence::Copy, &CouplesWindow::Copy);
     m_remove = command("v_poista", u"&Poista"_s, QKeySequence(Qt::Key_Delete), &CouplesWindow::RemoveSelected);
     m_clear = command("v_tyhjenna", u"&Tyhjennä arkisto…"_s, QKeySequence(), &CouplesWindow::ClearArchive);
-    m_undo = command("v_kumoa", u"&Kumoa"_s, QKeySequence::Undo, &CouplesWindow::Undo);
+    m_undo = command("v_kumoa", u"Kum&oa"_s, QKeySequence::Undo, &CouplesWindow::Undo);
+    m_export = command("v_vie", u"&Vie arkisto…"_s, QKeySequence(), &CouplesWindow::ExportArchive);
+    m_import = command("v_tuo", u"T&uo arkisto…"_s, QKeySequence(), &CouplesWindow::ImportArchive);
     auto *selectAll = new QAction(this);
     selectAll->setShortcut(QKeySequence::SelectAll);
     connect(selectAll, &QAction::triggered, m_picture2, &ArchiveSurface::selectAll);
@@ -276,6 +278,8 @@ void CouplesWindow::UpdateCommands()
     m_remove->setEnabled(m_archive && m_picture2->hasSelection());
     m_clear->setEnabled(m_archive && any);
     m_undo->setEnabled(m_archive && !m_removals.empty());
+    m_export->setEnabled(m_archive);
+    m_import->setEnabled(m_archive);
 }
 
 void CouplesWindow::contextMenuEvent(QContextMenuEvent *event)
@@ -310,6 +314,11 @@ void CouplesWindow::ShowContextMenu(const QPoint &globalPos)
             action->setEnabled(false);
         menu.addAction(action);
     }
+    menu.addSeparator();
+    menu.addAction(m_export);
+    if (!changeable)
+        m_import->setEnabled(false);
+    menu.addAction(m_import);
     PrepareEventLoop();
     const QPointer<CouplesWindow> self(this);
     menu.exec(globalPos);
@@ -371,7 +380,13 @@ void CouplesWindow::Remove(const QList<qsizetype> &rows, const QString &question
 
     const QStringList shown = m_picture2->lines();
     m_archive->removeCouples(shown, rows);
-    m_removals.push_back({shown, rows});
+    m_removals.push_back({shown, rows, false});
+    ShowWithoutRows(shown, rows);
+    UpdateCommands();
+}
+
+void CouplesWindow::ShowWithoutRows(const QStringList &shown, const QList<qsizetype> &rows)
+{
     QStringList kept;
     kept.reserve(shown.size() - rows.size());
     auto removed = rows.cbegin();
@@ -386,7 +401,6 @@ void CouplesWindow::Remove(const QList<qsizetype> &rows, const QString &question
     // The couple that took the first removed one's place is the current one.
     if (!kept.isEmpty())
         m_picture2->selectRows({}, std::min(rows.first(), kept.size() - 1));
-    UpdateCommands();
 }
 
 void CouplesWindow::Undo()
@@ -395,10 +409,46 @@ void CouplesWindow::Undo()
         return;
     const Removal last = m_removals.back();
     m_removals.pop_back();
-    m_archive->restoreCouples(last.shown, last.rows);
-    m_picture2->setLines(last.shown);
+    if (last.imported) {
+        // An import is taken back as a removal of what it added.
+        m_archive->removeCouples(last.shown, last.rows);
+        ShowWithoutRows(last.shown, last.rows);
+    } else {
+        m_archive->restoreCouples(last.shown, last.rows);
+        m_picture2->setLines(last.shown);
+        SizeSurface();
+        m_picture2->selectRows(last.rows, last.rows.first());
+    }
+    UpdateCommands();
+}
+
+void CouplesWindow::ExportArchive()
+{
+    if (m_archive)
+        m_archive->exportArchive(this);
+}
+
+void CouplesWindow::ImportArchive()
+{
+    if (!Changeable())
+        return;
+    const QPointer<CouplesWindow> self(this);
+    const QStringList added = m_archive->importArchive(this);
+    if (!self || added.isEmpty())
+        return;
+    // The couples added follow what the window shows, selected and in view; the
+    // import can be taken back as a removal can.
+    QStringList shown = m_picture2->lines();
+    QList<qsizetype> rows;
+    rows.reserve(added.size());
+    for (const QString &couple : added) {
+        rows.append(shown.size());
+        shown.append(couple);
+    }
+    m_removals.push_back({shown, rows, true});
+    m_picture2->setLines(shown);
     SizeSurface();
-    m_picture2->selectRows(last.rows, last.rows.first());
+    m_picture2->selectRows(rows, rows.first());
     UpdateCommands();
 }
 

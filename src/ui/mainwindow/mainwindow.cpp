@@ -1,14 +1,18 @@
 #include "ui/mainwindow/mainwindow.h"
 
 #include "core/archive.h"
+#include "core/linebreaks.h"
 #include "core/platformfacts.h"
 #include "run/pairrun.h"
+#include "startup/commandline.h"
 #include "startup/startupsequence.h"
 #include "storage/settingsstore.h"
 #include "storage/settings.h"
 #include "ui/couples/coupleswindow.h"
 #include "ui/design/colours.h"
 #include "ui/design/twips.h"
+#include "ui/help/helpwindows.h"
+#include "ui/mainwindow/archivetransfer.h"
 #include "ui/mainwindow/savewait.h"
 #include "ui/mainwindow/statushelp.h"
 #include "ui/mainwindow/mainwindowsurface.h"
@@ -20,7 +24,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,6 +37,7 @@ MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , m_state(std::make_unique<CalcState>())
     , m_controls(BuildForm1(this))
+    , m_menus(BuildForm1Menus(this, m_controls))
     , m_surface(std::make_unique<MainWindowSurface>(m_controls, *this))
     , m_pairRun(std::make_unique<PairRun>(*m_state, *m_surface))
 #ifdef Q_OS_WASM
@@ -57,6 +64,22 @@ MainWindow::MainWindow(QWidget *parent)
     connect(c.v_puluset, &QAction::triggered, this, &MainWindow::pulusetClick);
     // Quitting closes the window the way its close box does, so the unload handler runs.
     connect(c.v_pois, &QAction::triggered, this, &QWidget::close);
+    connect(m_menus.quit, &QAction::triggered, c.v_pois, &QAction::trigger);
+    const Form1Menus &m = m_menus;
+    connect(m.v_kayttoohje, &QAction::triggered, this, &MainWindow::kayttoohjeClick);
+    connect(m.v_vie, &QAction::triggered, this, &MainWindow::vieClick);
+    connect(m.v_tuo, &QAction::triggered, this, &MainWindow::tuoClick);
+    connect(m.v_tallenna, &QAction::triggered, this, &MainWindow::tallennaClick);
+    connect(m.v_tietoja, &QAction::triggered, this, &MainWindow::tietojaClick);
+    // What can be taken out or brought in is known when the menus open.
+    const auto updateTransfers = [this] {
+        const bool idle = !m_pairRun->isRunning();
+        m_menus.v_tuo->setEnabled(archiveChangeable());
+        m_menus.v_tallenna->setEnabled(idle && m_state->lastResults.kept);
+    };
+    connect(m.v_ohje, &QMenu::aboutToShow, this, updateTransfers);
+    for (QPlainTextEdit *box : {c.txttulokset, c.txttop10, c.txtbot10})
+        connect(box, &QWidget::customContextMenuRequested, this, updateTransfers);
 
     m_statusHelp = new StatusHelp(this, c.clientArea, c.Label7);
 }
@@ -86,6 +109,7 @@ void MainWindow::keepNewCouples()
 void MainWindow::command2Click()
 {
     ClearAllBoxes(m_controls);
+    m_state->lastResults = {}; // the results cleared are no longer saved either
 }
 
 void MainWindow::ApplyPairingMode()
@@ -148,6 +172,63 @@ void MainWindow::pulusetClick()
     // Form2 has no parent: it copies the archive when it loads and stays open when
     // this window closes. Its removals come back here while this window is loaded.
     OpenCouplesWindow(m_state->archive99Text, m_unloaded ? nullptr : this);
+}
+
+void MainWindow::kayttoohjeClick()
+{
+    ShowGuide(QDir::currentPath());
+}
+
+void MainWindow::tietojaClick()
+{
+    ShowAbout(CommandLineVersion(), this);
+}
+
+void MainWindow::vieClick()
+{
+    ExportArchive(m_state->archive99Text, this);
+}
+
+void MainWindow::tuoClick()
+{
+    if (!archiveChangeable())
+        return;
+    if (CouplesWindow *couples = OpenCouplesWindow(m_state->archive99Text, this))
+        couples->ImportArchive();
+}
+
+void MainWindow::tallennaClick()
+{
+    if (!m_pairRun->isRunning())
+        SaveResultsAs(m_state->lastResults, this);
+}
+
+void MainWindow::exportArchive(QWidget *asker)
+{
+    ExportArchive(m_state->archive99Text, asker);
+}
+
+QStringList MainWindow::importArchive(QWidget *asker)
+{
+    QString fileName;
+    const QStringList couples = AskCouplesToImport(asker, &fileName);
+    // The dialog let events run: the archive may no longer take changes.
+    if (couples.isEmpty() || !archiveChangeable())
+        return {};
+    const QStringList added = CouplesMissingFrom(m_state->archive99Text, couples);
+    QString &archive = m_state->archive99Text;
+    if (!added.isEmpty() && !archive.isEmpty() && !archive.endsWith(u'\n') && !archive.endsWith(u'\r'))
+        archive += CrLf; // a hand-edited last line keeps its own line
+    for (const QString &couple : added) {
+        m_state->archive99Text += couple;
+        m_state->archive99Text += CrLf;
+    }
+    // Kept as a run's couples are: in the journal now, merged into hurmila.ini at the
+    // save (at once on a page).
+    keepNewCouples();
+    saveChangeOnPage();
+    ShowMessageBox(ImportedMessage(added.size(), fileName), asker);
+    return added;
 }
 
 bool MainWindow::archiveChangeable() const

@@ -3,6 +3,7 @@
 #include "ui/platform/eventloop.h"
 
 #include <QMessageBox>
+#include <QPointer>
 
 #include <memory>
 #include <utility>
@@ -91,8 +92,10 @@ void ShowMessageBox(const QString &text, QWidget *parent)
         box = own.get();
     }
     box->setText(text);
+    const QPointer<QWidget> asker(parent);
     PrepareEventLoop();
     box->exec();
+    ActivateAsker(asker);
 }
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)
@@ -110,11 +113,28 @@ bool AskYesNo(const QString &text, QWidget *parent)
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
+    const QPointer<QWidget> asker(parent);
     PrepareEventLoop();
-    return box.exec() == QMessageBox::Yes;
+    const bool yes = box.exec() == QMessageBox::Yes;
+    ActivateAsker(asker);
+    return yes;
 }
 
 QuestionBoxHook SetQuestionBoxHook(QuestionBoxHook hook)
 {
     return std::exchange(QuestionHook(), std::move(hook));
+}
+
+void ActivateAsker(QWidget *asker)
+{
+#ifdef Q_OS_WASM
+    // The page gives the activation back itself (WatchWindowsOnPage).
+    Q_UNUSED(asker)
+#else
+    if (!asker)
+        return;
+    QWidget *window = asker->window();
+    if (window->isVisible() && !window->isMinimized())
+        window->activateWindow();
+#endif
 }

@@ -29,3 +29,8 @@ bool AskYesNo(const QString &text, QWidget *parent = nullptr);
 // The same for the question box: the hook answers in its place.
 using QuestionBoxHook = std::function<bool(const QString &text, QWidget *parent)>;
 QuestionBoxHook SetQuestionBoxHook(QuestionBoxHook hook);
+
+// Gives the keyboard back to the window of `asker` after a box or dialog over it has
+// closed: some window managers leave it with no window, or with another one of the
+// program's. The boxes above do it themselves.
+void ActivateAsker(QWidget *asker);
