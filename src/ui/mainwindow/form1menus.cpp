@@ -50,7 +50,7 @@ Form1Menus BuildForm1Menus(QMainWindow *form, const Form1Controls &c)
     m.v_ohje->addSeparator();
     m.v_vie = MakeItem(m.v_ohje, u"v_vie"_s, u"&Vie arkisto…"_s);
     m.v_tuo = MakeItem(m.v_ohje, u"v_tuo"_s, u"T&uo arkisto…"_s);
-    m.v_tallenna = MakeItem(m.v_ohje, u"v_tallenna"_s, u"Tallenna tu&lokset…"_s);
+    m.v_tallenna = MakeItem(m.v_ohje, u"v_tallenna"_s, u"T&allenna tulokset…"_s);
     m.v_ohje->addSeparator();
     m.v_tietoja = MakeItem(m.v_ohje, u"v_tietoja"_s, u"&Tietoja Hurmilasta…"_s);
 

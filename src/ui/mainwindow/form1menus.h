@@ -14,12 +14,12 @@ struct Form1Menus
     QAction *v_kayttoohje = nullptr; // "v_käyttöohje": "&Käyttöohje", F1
     QAction *v_vie = nullptr;        // "&Vie arkisto…"
     QAction *v_tuo = nullptr;        // "T&uo arkisto…"
-    QAction *v_tallenna = nullptr;   // "Tallenna tu&lokset…", also in the result boxes' menus
+    QAction *v_tallenna = nullptr;   // "T&allenna tulokset…", also in the result boxes' menus
     QAction *v_tietoja = nullptr;    // "&Tietoja Hurmilasta…"
     QAction *quit = nullptr;         // Ctrl+Q, in no menu
 };
 
 // Builds them into `form`, whose design `controls` already holds; behaviour is wired
 // up by the caller. The result boxes' menus are their standard ones with
-// "Tallenna tu&lokset…" below.
+// "T&allenna tulokset…" below.
 Form1Menus BuildForm1Menus(QMainWindow *form, const Form1Controls &controls);
