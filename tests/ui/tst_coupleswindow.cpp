@@ -216,6 +216,10 @@ private slots:
     void contextMenu();
     void noRemovalWithoutArchive_data();
     void noRemovalWithoutArchive();
+    void importTakenBack();
+    void accessKeysDoTheirCommands_data();
+    void accessKeysDoTheirCommands();
+    void focusBackAfterQuestion();
 };
 
 void TestCouplesWindow::geometry_data()
@@ -891,6 +895,123 @@ void TestCouplesWindow::noRemovalWithoutArchive()
     QCOMPARE(SplitLines(archive.text).size(), 2);
     QTest::keyClick(surface, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"Pari 2 + Puoliso 2"_s);
+}
+
+// An import adds what the archive lacks after what the window shows, selected; Ctrl+Z
+// takes it back from the archive and the window, a removal after it first.
+void TestCouplesWindow::importTakenBack()
+{
+    FakeArchive archive(Archive(2));
+    CouplesWindow *window = OpenWithListFocused(archive.text, &archive);
+    QVERIFY(window);
+    auto *surface = Control<ArchiveSurface>(window, u"Picture2"_s);
+    archive.toImport = {u"Uusi + Pari"_s, u"Pari 1 + Puoliso 1"_s, u"Toinen + Pari"_s};
+    ContextMenu([&] { QTest::keyClick(surface, Qt::Key_Menu); }, u"T&uo arkisto…"_s);
+    const QStringList imported = SplitLines(Archive(2)) + QStringList{u"Uusi + Pari"_s, u"Toinen + Pari"_s};
+    QCOMPARE(surface->lines(), imported);
+    QCOMPARE(surface->selectedRows(), (QList<qsizetype>{2, 3}));
+    QCOMPARE(SplitLines(archive.text), imported);
+
+    const Answers answers(true);
+    surface->selectRows({0}, 0);
+    QTest::keyClick(surface, Qt::Key_Delete);
+    QTest::keyClick(surface, Qt::Key_Z, Qt::ControlModifier); // the removal
+    QCOMPARE(SplitLines(archive.text), imported);
+    QTest::keyClick(surface, Qt::Key_Z, Qt::ControlModifier); // the import
+    QCOMPARE(archive.text, Archive(2));
+    QCOMPARE(surface->lines(), SplitLines(Archive(2)));
+    QVERIFY(!Control<QAction>(window, u"v_kumoa"_s)->isEnabled());
+}
+
+void TestCouplesWindow::accessKeysDoTheirCommands_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("done");
+    QTest::newRow("K: copy") << int(Qt::Key_K) << u"copied"_s;
+    QTest::newRow("P: remove") << int(Qt::Key_P) << u"asked: Poistetaanko pari 'Pari 2 + Puoliso 2' arkistosta?"_s;
+    QTest::newRow("T: clear") << int(Qt::Key_T) << u"asked: Tyhjennetäänkö arkisto? Kaikki 3 paria poistetaan."_s;
+    QTest::newRow("O: undo") << int(Qt::Key_O) << u"brought back"_s;
+    QTest::newRow("V: export") << int(Qt::Key_V) << u"exported"_s;
+    QTest::newRow("U: import") << int(Qt::Key_U) << u"imported"_s;
+}
+
+// In the context menu each item has a key of its own, and the key chooses it.
+void TestCouplesWindow::accessKeysDoTheirCommands()
+{
+    QFETCH(int, key);
+    QFETCH(QString, done);
+    FakeArchive archive(Archive(3));
+    CouplesWindow *window = OpenWithListFocused(archive.text, &archive);
+    QVERIFY(window);
+    auto *surface = Control<ArchiveSurface>(window, u"Picture2"_s);
+    archive.toImport = {u"Uusi + Pari"_s};
+    Answers answers(true);
+    if (key == Qt::Key_O) {
+        surface->selectRows({0}, 0);
+        QTest::keyClick(surface, Qt::Key_Delete);
+        answers.asked.clear();
+    }
+    surface->selectRows({1}, 1);
+    QGuiApplication::clipboard()->clear();
+    QTimer press;
+    press.setInterval(5);
+    connect(&press, &QTimer::timeout, this, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            press.stop();
+            QTest::keyClick(menu, Qt::Key(key));
+        }
+    });
+    press.start();
+    QTest::keyClick(surface, Qt::Key_Menu);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+
+    QString seen;
+    if (!answers.asked.isEmpty())
+        seen = u"asked: "_s + answers.asked.join(u" | "_s);
+    else if (QGuiApplication::clipboard()->text() == u"Pari 2 + Puoliso 2"_s)
+        seen = u"copied"_s;
+    else if (surface->lines() == SplitLines(Archive(3)) && key == Qt::Key_O)
+        seen = u"brought back"_s;
+    else if (archive.exports == 1)
+        seen = u"exported"_s;
+    else if (surface->lines().contains(u"Uusi + Pari"_s))
+        seen = u"imported"_s;
+    QCOMPARE(seen, done);
+}
+
+// After the question box the keys are the 99% window's again, even where the window
+// manager gave the activation to another window meanwhile; Ctrl+Z then brings the
+// couple back.
+void TestCouplesWindow::focusBackAfterQuestion()
+{
+    FakeArchive archive(Archive(3));
+    CouplesWindow *window = OpenWithListFocused(archive.text, &archive);
+    QVERIFY(window);
+    auto *surface = Control<ArchiveSurface>(window, u"Picture2"_s);
+    surface->selectRows({1}, 1);
+    QWidget other; // the main window, say
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answer.stop();
+        // As a window manager that hands the keys elsewhere when the box closes.
+        connect(box, &QDialog::finished, &other, [&other] { other.activateWindow(); });
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    answer.start();
+    QTest::keyClick(surface, Qt::Key_Delete);
+    QCOMPARE(surface->lines().size(), 2);
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(surface->lines(), SplitLines(Archive(3)));
+    QCOMPARE(archive.text, Archive(3));
 }
 
 QTEST_MAIN(TestCouplesWindow)
