@@ -9,6 +9,7 @@
 #include "ui/design/windowcentering.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/eventloop.h"
+#include "ui/widgets/focusmarkstyle.h"
 #include "ui/widgets/picturebox.h"
 
 #include <QAction>
@@ -144,6 +145,7 @@ void CouplesWindow::BuildControls(const QString &archive99Text)
     QPalette buttonPalette = m_command1->palette();
     buttonPalette.setColor(QPalette::Button, SystemWindowColour());
     m_command1->setPalette(buttonPalette);
+    m_command1->setStyle(new FocusMarkStyle(m_command1)); // a focus outline that shows on magenta
     connect(m_command1, &QPushButton::clicked, this, &QWidget::close);
     // The keys go to "&Sulje" when the window opens; Escape closes the window as it does.
     m_command1->setFocus();
