@@ -21,8 +21,9 @@ if [ "${1:-}" != run ]; then
         clang libclang-rt-dev
         desktop-file-utils librsvg2-bin
         dpkg-dev file lintian appstream
-        # The windows under dark desktop schemes: qt6ct, Qt's GTK theme on Xvfb.
-        qt6ct qt6-gtk-platformtheme xvfb xauth
+        # The windows under dark desktop schemes: qt6ct, Qt's GTK theme on Xvfb; the
+        # keys after a question box under a window manager that does not hand them back.
+        qt6ct qt6-gtk-platformtheme xvfb xauth openbox
     )
 fi
 if [ "${1:-}" = windows ]; then

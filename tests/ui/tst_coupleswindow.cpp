@@ -219,6 +219,7 @@ private slots:
     void importTakenBack();
     void accessKeysDoTheirCommands_data();
     void accessKeysDoTheirCommands();
+    void focusBackAfterQuestion_data();
     void focusBackAfterQuestion();
 };
 
@@ -979,21 +980,27 @@ void TestCouplesWindow::accessKeysDoTheirCommands()
     QCOMPARE(seen, done);
 }
 
-// After the question box the keys are the 99% window's again, even where the window
-// manager gave the activation to another window meanwhile; Ctrl+Z then brings the
-// couple back.
+void TestCouplesWindow::focusBackAfterQuestion_data()
+{
+    QTest::addColumn<bool>("handedElsewhere");
+    QTest::newRow("as the window manager leaves them") << false;
+    QTest::newRow("handed to another window") << true;
+}
+
+// After the question box the keys are the 99% window's again, beside another window
+// of the program, also where the window manager gives the activation to that one when
+// the box closes; Ctrl+Z then brings the couple back.
 void TestCouplesWindow::focusBackAfterQuestion()
 {
+    QFETCH(bool, handedElsewhere);
+    QWidget other; // the main window, say
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
     FakeArchive archive(Archive(3));
     CouplesWindow *window = OpenWithListFocused(archive.text, &archive);
     QVERIFY(window);
     auto *surface = Control<ArchiveSurface>(window, u"Picture2"_s);
     surface->selectRows({1}, 1);
-    QWidget other; // the main window, say
-    other.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&other));
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
     QTimer answer;
     answer.setInterval(10);
     connect(&answer, &QTimer::timeout, this, [&] {
@@ -1002,7 +1009,8 @@ void TestCouplesWindow::focusBackAfterQuestion()
             return;
         answer.stop();
         // As a window manager that hands the keys elsewhere when the box closes.
-        connect(box, &QDialog::finished, &other, [&other] { other.activateWindow(); });
+        if (handedElsewhere)
+            connect(box, &QDialog::finished, &other, [&other] { other.activateWindow(); });
         QTest::keyClick(box, Qt::Key_Return);
     });
     answer.start();
