@@ -40,6 +40,13 @@ QString Ask(bool save, const QString &caption, const QString &suggestedName, QWi
                 : QFileDialog::getOpenFileName(parent, caption, folder,
                                                u"Kaikki tiedostot (*);;Tekstitiedostot (*.txt);;Asetustiedostot (*.ini)"_s);
     ActivateAsker(asker);
+#elif defined(Q_OS_WASM)
+    Q_UNUSED(caption)
+    Q_UNUSED(suggestedName)
+    // A page saves by a download; it reads what the browser's picker gives it.
+    if (!save)
+        path = PickFileOnPage();
+    ActivateAsker(parent);
 #else
     Q_UNUSED(save)
     Q_UNUSED(caption)

@@ -18,3 +18,9 @@ QString AskFileToSave(const QString &caption, const QString &suggestedName, QWid
 // for a cancel). An empty hook brings the dialog back. Returns the hook in place.
 using FileDialogHook = std::function<QString(bool save, const QString &caption, const QString &suggestedName)>;
 FileDialogHook SetFileDialogHook(FileDialogHook hook);
+
+#ifdef Q_OS_WASM
+// On a web page, which has no file dialog: the browser's file picker. The file chosen
+// is put in the page's memory and its path there returned; empty for a cancel.
+QString PickFileOnPage();
+#endif
