@@ -29,7 +29,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBrowser>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <memory>
@@ -416,7 +416,7 @@ void TestTransfers::guideAndAbout()
     }
     QCOMPARE(guides.size(), 1);
     QCOMPARE(guides.first()->windowTitle(), u"Hurmila – käyttöohje"_s);
-    const QString guide = guides.first()->findChild<QTextBrowser *>()->toPlainText();
+    const QString guide = guides.first()->findChild<QTextEdit *>(u"ohjeteksti"_s)->toPlainText();
     QVERIFY(guide.contains(u"Alkuylläri!"_s));
     QVERIFY(guide.contains(QDir::toNativeSeparators(QDir::currentPath())));
     guides.first()->close();

@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTextBrowser>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -96,9 +96,9 @@ QWidget *ShowGuide(const QString &dataFolder)
         // The guide does not keep the program running once its windows have closed.
         window->setAttribute(Qt::WA_QuitOnClose, false);
         window->setWindowTitle(u"Hurmila – käyttöohje"_s);
-        auto *text = new QTextBrowser(window);
+        auto *text = new QTextEdit(window);
         text->setObjectName(u"ohjeteksti"_s);
-        text->setOpenLinks(false);
+        text->setReadOnly(true);
         text->setHtml(GuideHtml(dataFolder));
         auto *layout = new QVBoxLayout(window);
         layout->addWidget(text);

@@ -12,10 +12,9 @@ using namespace Qt::StringLiterals;
 
 // A hidden <input type="file"> clicked; its state in Module.hurmilaPick: 'open'
 // while the browser's picker is up, then 'chosen' (name and bytes kept) or
-// 'cancelled'. A browser without the input's cancel event tells a cancel by the
-// page taking the focus back with no file chosen.
+// 'cancelled' (the input's cancel event, which browsers send since 2023).
 EM_JS(void, hurmila_pick_begin, (), {
-    var pick = { state: 'open', name: '', bytes: null };
+    var pick = { state: 'open', name: "", bytes: null };
     Module['hurmilaPick'] = pick;
     var input = document.createElement('input');
     input.type = 'file';
@@ -44,9 +43,6 @@ EM_JS(void, hurmila_pick_begin, (), {
         });
     });
     input.addEventListener('cancel', function () { finish('cancelled'); });
-    window.addEventListener('focus', function () {
-        setTimeout(function () { if (!input.files || !input.files.length) finish('cancelled'); }, 1000);
-    }, { once: true });
     input.click();
 });
 EM_JS(int, hurmila_pick_state, (), {
