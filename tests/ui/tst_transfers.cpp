@@ -64,6 +64,13 @@ void CloseCouplesWindow()
     QTRY_VERIFY(LoadedCouplesWindow() == nullptr);
 }
 
+// Chooses an item of "&Ohje" as the menu would: the menu is made ready, then the item.
+void Choose(MainWindow &window, QAction *item)
+{
+    emit window.menus().v_ohje->aboutToShow();
+    item->trigger();
+}
+
 const QString Couples = u"Matti + Maija\r\nPäivi + Öljy\r\nŁukasz + Anna\r\n"_s;
 
 } // namespace
@@ -156,7 +163,7 @@ void TestTransfers::archiveOutAndIn()
         window.load();
         QVERIFY(ShowAndWait(window));
         m_answers << exported;
-        window.menus().v_vie->trigger();
+        Choose(window, window.menus().v_vie);
         QCOMPARE(m_dialogsAsked, QStringList{u"save: Vie arkisto, hurmila-arkisto.txt"_s});
         QVERIFY(m_messages.isEmpty());
         QCOMPARE(Bytes(exported), Couples.toUtf8());
@@ -169,8 +176,8 @@ void TestTransfers::archiveOutAndIn()
     QCOMPARE(window.state().archive99Text, QString());
     for (int round = 1; round <= 2; ++round) {
         m_answers << exported;
-        window.menus().v_tuo->trigger();
-        QCOMPARE(m_messages.takeLast(), u"Arkistoon tuotiin 3 paria tiedostosta 'siirto.txt'."_s);
+        Choose(window, window.menus().v_tuo);
+        QCOMPARE(m_messages.value(m_messages.size() - 1), u"Arkistoon tuotiin 3 paria tiedostosta 'siirto.txt'."_s);
         QCOMPARE(window.state().archive99Text, Couples);
         CouplesWindow *couples = LoadedCouplesWindow();
         QVERIFY(couples);
@@ -188,12 +195,12 @@ void TestTransfers::archiveOutAndIn()
     // The same file again, from the 99% window's menu: nothing added.
     m_answers << exported;
     LoadedCouplesWindow()->findChild<QAction *>(u"v_tuo"_s)->trigger();
-    QCOMPARE(m_messages.takeLast(), u"Arkistossa on jo kaikki tiedoston 'siirto.txt' parit."_s);
+    QCOMPARE(m_messages.value(m_messages.size() - 1), u"Arkistossa on jo kaikki tiedoston 'siirto.txt' parit."_s);
     QCOMPARE(window.state().archive99Text, Couples);
 
     window.close();
     QCOMPARE(ReadSettingsRecord(QDir()).archive99Text, Couples);
-    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(m_messages.size(), 3); // the save said nothing
 }
 
 // Brought in beside what the window holds: another folder's hurmila.ini in UTF-8 after
@@ -209,7 +216,7 @@ void TestTransfers::importedAfterWhatIsHeld()
     QVERIFY(ShowAndWait(window));
     window.state().archive99Text += u"Uusi + Pari\r\n"_s; // as a run adds it
     m_answers << dir(u"hurmila.ini"_s);
-    window.menus().v_tuo->trigger();
+    Choose(window, window.menus().v_tuo);
     QCOMPARE(m_messages, QStringList{u"Arkistoon tuotiin 2 paria tiedostosta 'hurmila.ini'."_s});
     QCOMPARE(window.state().archive99Text, u"Matti + Maija\r\nUusi + Pari\r\nŁukasz + Anna\r\nAnna + Ville\r\n"_s);
     window.close();
@@ -259,7 +266,7 @@ void TestTransfers::badImportChangesNothing()
     QVERIFY(ShowAndWait(window));
     const QStringList before = QDir().entryList(QDir::Files);
     m_answers << path;
-    window.menus().v_tuo->trigger();
+    Choose(window, window.menus().v_tuo);
     QCOMPARE(m_messages, QStringList{message});
     QCOMPARE(window.state().archive99Text, u"Matti + Maija\r\n"_s);
     CouplesWindow *couples = LoadedCouplesWindow();
@@ -284,10 +291,11 @@ void TestTransfers::settingsFileNeverWritten()
     QTest::mouseClick(window.controls().Command1, Qt::LeftButton);
     for (QAction *action : {window.menus().v_vie, window.menus().v_tallenna}) {
         m_answers << QDir().absoluteFilePath(u"hurmila.ini"_s);
-        action->trigger();
-        QCOMPARE(m_messages.takeLast(), u"Tiedosto 'hurmila.ini' on Hurmilan asetustiedosto: valitse toinen nimi."_s);
+        Choose(window, action);
+        QCOMPARE(m_messages, QStringList{u"Tiedosto 'hurmila.ini' on Hurmilan asetustiedosto: valitse toinen nimi."_s});
+        m_messages.clear();
         QCOMPARE(Bytes(u"hurmila.ini"_s), settings);
-        action->trigger(); // cancelled
+        Choose(window, action); // cancelled
         QVERIFY(m_messages.isEmpty());
     }
     QCOMPARE(QDir().entryList(QDir::Files), QStringList{u"hurmila.ini"_s});
@@ -323,13 +331,13 @@ void TestTransfers::resultsAsTheResultsFile()
     QVERIFY(Write(u"tulokset.txt"_s, "muutettu"));
 
     m_answers << dir(u"tallennettu.txt"_s);
-    window.menus().v_tallenna->trigger();
+    Choose(window, window.menus().v_tallenna);
     QCOMPARE(m_dialogsAsked, QStringList{u"save: Tallenna tulokset, tulokset.txt"_s});
     QCOMPARE(Bytes(dir(u"tallennettu.txt"_s)), written);
 
     QTest::mouseClick(c.Command2, Qt::LeftButton);
     QVERIFY(!saveEnabled());
-    window.menus().v_tallenna->trigger();
+    Choose(window, window.menus().v_tallenna);
     QCOMPARE(m_dialogsAsked.size(), 1);
 }
 
@@ -354,7 +362,7 @@ void TestTransfers::resultsOfASmallRun()
     QTest::mouseClick(c.Command1, Qt::LeftButton);
     QVERIFY(!QFile::exists(u"tulokset.txt"_s));
     m_answers << dir(u"tulokset.txt"_s);
-    window.menus().v_tallenna->trigger();
+    Choose(window, window.menus().v_tallenna);
     QCOMPARE(Bytes(dir(u"tulokset.txt"_s)), EncodeFileText({ToCrLf(c.txttulokset->toPlainText()), CrLf}));
 }
 

@@ -23,10 +23,11 @@ QAction *MakeItem(QMenu *menu, const QString &name, const QString &caption)
 }
 
 // A result box's context menu: the box's own (Qt's, in Finnish), and the results' save.
-void AddToContextMenu(QPlainTextEdit *box, QAction *action)
+void AddToContextMenu(QPlainTextEdit *box, QAction *action, const std::function<void()> &beforeShowing)
 {
     box->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(box, &QWidget::customContextMenuRequested, box, [box, action](const QPoint &position) {
+    QObject::connect(box, &QWidget::customContextMenuRequested, box, [box, action, beforeShowing](const QPoint &position) {
+        beforeShowing();
         QMenu *menu = box->createStandardContextMenu(position);
         menu->setObjectName(u"tulosvalikko"_s);
         menu->addSeparator();
@@ -40,7 +41,7 @@ void AddToContextMenu(QPlainTextEdit *box, QAction *action)
 
 } // namespace
 
-Form1Menus BuildForm1Menus(QMainWindow *form, const Form1Controls &c)
+Form1Menus BuildForm1Menus(QMainWindow *form, const Form1Controls &c, std::function<void()> beforeShowing)
 {
     Form1Menus m;
     m.v_ohje = form->menuBar()->addMenu(u"&Ohje"_s);
@@ -51,6 +52,7 @@ Form1Menus BuildForm1Menus(QMainWindow *form, const Form1Controls &c)
     m.v_vie = MakeItem(m.v_ohje, u"v_vie"_s, u"&Vie arkisto…"_s);
     m.v_tuo = MakeItem(m.v_ohje, u"v_tuo"_s, u"T&uo arkisto…"_s);
     m.v_tallenna = MakeItem(m.v_ohje, u"v_tallenna"_s, u"T&allenna tulokset…"_s);
+    m.v_tallenna->setEnabled(false); // no run yet
     m.v_ohje->addSeparator();
     m.v_tietoja = MakeItem(m.v_ohje, u"v_tietoja"_s, u"&Tietoja Hurmilasta…"_s);
 
@@ -61,7 +63,8 @@ Form1Menus BuildForm1Menus(QMainWindow *form, const Form1Controls &c)
     m.quit->setShortcutContext(Qt::WindowShortcut);
     form->addAction(m.quit);
 
+    QObject::connect(m.v_ohje, &QMenu::aboutToShow, form, beforeShowing);
     for (QPlainTextEdit *box : {c.txttulokset, c.txttop10, c.txtbot10})
-        AddToContextMenu(box, m.v_tallenna);
+        AddToContextMenu(box, m.v_tallenna, beforeShowing);
     return m;
 }

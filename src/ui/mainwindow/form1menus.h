@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QAction;
 class QMainWindow;
 class QMenu;
@@ -21,5 +23,6 @@ struct Form1Menus
 
 // Builds them into `form`, whose design `controls` already holds; behaviour is wired
 // up by the caller. The result boxes' menus are their standard ones with
-// "T&allenna tulokset…" below.
-Form1Menus BuildForm1Menus(QMainWindow *form, const Form1Controls &controls);
+// "T&allenna tulokset…" below. `beforeShowing` runs before "&Ohje" or a result box's
+// menu shows, to enable what can be done then ("T&allenna tulokset…" starts disabled).
+Form1Menus BuildForm1Menus(QMainWindow *form, const Form1Controls &controls, std::function<void()> beforeShowing);

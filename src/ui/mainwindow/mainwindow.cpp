@@ -37,7 +37,7 @@ MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , m_state(std::make_unique<CalcState>())
     , m_controls(BuildForm1(this))
-    , m_menus(BuildForm1Menus(this, m_controls))
+    , m_menus(BuildForm1Menus(this, m_controls, [this] { updateTransfers(); }))
     , m_surface(std::make_unique<MainWindowSurface>(m_controls, *this))
     , m_pairRun(std::make_unique<PairRun>(*m_state, *m_surface))
 #ifdef Q_OS_WASM
@@ -71,15 +71,6 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m.v_tuo, &QAction::triggered, this, &MainWindow::tuoClick);
     connect(m.v_tallenna, &QAction::triggered, this, &MainWindow::tallennaClick);
     connect(m.v_tietoja, &QAction::triggered, this, &MainWindow::tietojaClick);
-    // What can be taken out or brought in is known when the menus open.
-    const auto updateTransfers = [this] {
-        const bool idle = !m_pairRun->isRunning();
-        m_menus.v_tuo->setEnabled(archiveChangeable());
-        m_menus.v_tallenna->setEnabled(idle && m_state->lastResults.kept);
-    };
-    connect(m.v_ohje, &QMenu::aboutToShow, this, updateTransfers);
-    for (QPlainTextEdit *box : {c.txttulokset, c.txttop10, c.txtbot10})
-        connect(box, &QWidget::customContextMenuRequested, this, updateTransfers);
 
     m_statusHelp = new StatusHelp(this, c.clientArea, c.Label7);
 }
@@ -172,6 +163,13 @@ void MainWindow::pulusetClick()
     // Form2 has no parent: it copies the archive when it loads and stays open when
     // this window closes. Its removals come back here while this window is loaded.
     OpenCouplesWindow(m_state->archive99Text, m_unloaded ? nullptr : this);
+}
+
+void MainWindow::updateTransfers()
+{
+    // What can be brought in or saved is known when the menus open.
+    m_menus.v_tuo->setEnabled(archiveChangeable());
+    m_menus.v_tallenna->setEnabled(!m_pairRun->isRunning() && m_state->lastResults.kept);
 }
 
 void MainWindow::kayttoohjeClick()

@@ -105,6 +105,8 @@ private:
     void exportArchive(QWidget *asker) override;
     QStringList importArchive(QWidget *asker) override;
 
+    // Enables the second menu's items for what can be done now.
+    void updateTransfers();
     // Shows one of the three stacked result boxes and marks its label.
     void showResultView(QPlainTextEdit *shown, ClickLabel *marked);
 
