@@ -25,7 +25,13 @@ QPointer<QWidget> g_guide;
 // spelled as the windows spell it.
 QString GuideHtml(const QString &dataFolder)
 {
-    const QString folder = QDir::toNativeSeparators(dataFolder).toHtmlEscaped();
+#ifdef Q_OS_WASM
+    Q_UNUSED(dataFolder)
+    const QString where = u"Verkkosivulla ne säilyvät selaimessa."_s;
+#else
+    const QString where =
+        u"Tämän ikkunan tiedostot ovat kansiossa <i>%1</i>."_s.arg(QDir::toNativeSeparators(dataFolder).toHtmlEscaped());
+#endif
     return u"<h2>Hurmila – käyttöohje</h2>"
            "<p><b>Nimet.</b> Kirjoita nimet vasemmalle, yksi nimi riville, tai vedä laatikkoon "
            "tiedosto, jossa on nimiä. Ylempi laatikko on joukko A, alempi joukko B.</p>"
@@ -46,14 +52,13 @@ QString GuideHtml(const QString &dataFolder)
            "<p><b>Arkisto.</b> Parit, joiden tulos on 99, jäävät arkistoon. ”Puluset...” avaa "
            "arkiston ikkunan: siellä voit valita pareja hiirellä ja nuolinäppäimillä, kopioida "
            "(Ctrl+C), poistaa (Delete) ja palauttaa poistetun (Ctrl+Z). ”Vie arkisto…” tallentaa "
-           "parit tiedostoon, ”Tuo arkisto…” lisää tiedoston parit arkistoon (Ctrl+Z perii "
-           "tuonnin takaisin).</p>"
+           "parit tiedostoon, ”Tuo arkisto…” lisää tiedoston parit arkistoon (Ctrl+Z peruu "
+           "tuonnin).</p>"
            "<p><b>Tiedostot.</b> Tervehdyksen valinta ja arkisto ovat tiedostossa hurmila.ini. "
            "Valikosta käynnistetty Hurmila pitää tiedostonsa omassa kansiossaan, päätteestä "
-           "käynnistetty siinä kansiossa, jossa se käynnistettiin. Tämän ikkunan tiedostot ovat "
-           "kansiossa <i>%1</i>.</p>"
+           "käynnistetty siinä kansiossa, jossa se käynnistettiin. %1</p>"
            "<p><b>Näppäimet.</b> F1 avaa tämän ohjeen, Ctrl+Q lopettaa kuten ”Pois”, Esc sulkee "
-           "tämän ikkunan.</p>"_s.arg(folder);
+           "tämän ikkunan.</p>"_s.arg(where);
 }
 
 // The faces the windows are drawn in and the licences the program comes under.
