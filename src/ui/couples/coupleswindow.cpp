@@ -280,8 +280,8 @@ void CouplesWindow::UpdateCommands()
     m_remove->setEnabled(m_archive && m_picture2->hasSelection());
     m_clear->setEnabled(m_archive && any);
     m_undo->setEnabled(m_archive && !m_removals.empty());
-    m_export->setEnabled(m_archive);
-    m_import->setEnabled(m_archive);
+    m_export->setEnabled(m_archive != nullptr);
+    m_import->setEnabled(m_archive != nullptr);
 }
 
 void CouplesWindow::contextMenuEvent(QContextMenuEvent *event)

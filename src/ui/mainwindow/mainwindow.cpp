@@ -26,7 +26,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -218,8 +217,8 @@ QStringList MainWindow::importArchive(QWidget *asker)
     if (!added.isEmpty() && !archive.isEmpty() && !archive.endsWith(u'\n') && !archive.endsWith(u'\r'))
         archive += CrLf; // a hand-edited last line keeps its own line
     for (const QString &couple : added) {
-        m_state->archive99Text += couple;
-        m_state->archive99Text += CrLf;
+        archive += couple;
+        archive += CrLf;
     }
     // Kept as a run's couples are: in the journal now, merged into hurmila.ini at the
     // save (at once on a page).
