@@ -37,6 +37,9 @@ add_custom_command(
     VERBATIM)
 add_custom_target(hurmila_system_docs ALL
     DEPENDS ${PROJECT_BINARY_DIR}/hurmila.1.gz ${PROJECT_BINARY_DIR}/hurmila.fi.1.gz ${PROJECT_BINARY_DIR}/changelog.gz)
+# Building the program alone (scripts/run.sh) builds them too, so that an install after
+# it finds everything it installs.
+add_dependencies(hurmila hurmila_system_docs)
 
 install(FILES ${PROJECT_BINARY_DIR}/hurmila.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_BINARY_DIR}/hurmila.fi.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/fi/man1

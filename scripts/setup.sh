@@ -8,23 +8,24 @@
 set -euo pipefail
 
 # What building and running the program need: the compiler, Qt, Qt's Finnish texts,
-# the design's stand-in faces and the opener of the results file.
+# the design's stand-in faces, a sans face for Qt's own menus and boxes (without one
+# they fall back to a monospace face) and the opener of the results file.
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-    fonts-liberation xdg-utils
+    fonts-liberation fonts-dejavu-core xdg-utils
 )
 if [ "${1:-}" != run ]; then
     packages+=(
-        fonts-dejavu-core
         libbenchmark-dev
         clang libclang-rt-dev
         # The source checks: the style and the static analysis.
         clang-format-14 clang-tidy-14
         desktop-file-utils librsvg2-bin
         dpkg-dev file lintian appstream
-        # The windows under dark desktop schemes: qt6ct, Qt's GTK theme on Xvfb.
-        qt6ct qt6-gtk-platformtheme xvfb xauth
+        # The windows under dark desktop schemes: qt6ct, Qt's GTK theme on Xvfb; the
+        # keys after a question box under a window manager that does not hand them back.
+        qt6ct qt6-gtk-platformtheme xvfb xauth openbox
     )
 fi
 if [ "${1:-}" = windows ]; then
@@ -55,6 +56,10 @@ fi
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+        echo "Installing ${missing[*]} needs root: run the command again as root, or install sudo first (as root: apt-get install sudo)." >&2
+        exit 1
+    fi
     sudo=(sudo)
 fi
 # Another installation (an update, a second build) may hold the lock for a while.

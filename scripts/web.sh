@@ -24,7 +24,8 @@
 #    headless Chromium beside the Linux build's window (tests/web/test_page.py),
 #    with its storage failing (tests/web/test_storage.py), and the site as a browser
 #    installs and keeps it (tests/web/test_site.py), and
-#    a removal in the 99% window beside a second tab (tests/web/test_removal.py).
+#    a removal in the 99% window beside a second tab (tests/web/test_removal.py), and
+#    the archive out of one page and into another (tests/web/test_transfer.py).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 build="$root/build-web"
@@ -156,4 +157,5 @@ stage "The page in headless Chromium"
 /usr/bin/python3 "$root/tests/web/test_access.py" "$build/site" \
     "$root/build/tests/web/hurmila_web_reference" "$build/access-test"
 /usr/bin/python3 "$root/tests/web/test_removal.py" "$build/site" "$build/removal-test"
+/usr/bin/python3 "$root/tests/web/test_transfer.py" "$build/site" "$build/transfer-test"
 stage "Done"

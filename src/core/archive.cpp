@@ -403,3 +403,17 @@ QString ArchiveWithRows(const QString &archive, const QStringList &shown, const 
     }
     return result;
 }
+
+QStringList CouplesMissingFrom(QStringView archive, const QStringList &couples)
+{
+    const QStringList lines = ArchiveLines(archive);
+    QSet<QStringView> held(lines.cbegin(), lines.cend());
+    QStringList missing;
+    for (const QString &couple : couples) {
+        if (!held.contains(couple)) {
+            held.insert(couple);
+            missing.append(couple);
+        }
+    }
+    return missing;
+}

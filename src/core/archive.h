@@ -88,3 +88,7 @@ QString ArchiveWithoutLines(const QString &archive, const QStringList &texts);
 // ends with CR LF. Undoes ArchiveWithoutRows for the same `shown` and `rows`, also
 // when lines were added to the archive in between.
 QString ArchiveWithRows(const QString &archive, const QStringList &shown, const QList<qsizetype> &rows);
+
+// The couples of `couples` that the archive holds no line of exactly, each once, in
+// their order: what bringing them in adds, each as a line ended by CR LF.
+QStringList CouplesMissingFrom(QStringView archive, const QStringList &couples);

@@ -42,6 +42,8 @@ struct CalcState
 
     // Result texts and counters of a pair run.
     QString allResultsText;
+    // The last run's full list, as the results file holds it (see RankedList).
+    RankedList lastResults;
     // The uncomputable list; uncomputableText.text() is its text. Held as lines of
     // names, not as the text itself (see UncomputableLines).
     UncomputableLines uncomputableText;

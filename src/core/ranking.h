@@ -69,6 +69,21 @@ private:
     std::vector<PairLabel> m_items; // empty until the first set()
 };
 
+// A run's full ranked list as its output phase found it, kept after the run (whose
+// ranking is then emptied) so that it can still be written out: the labels and
+// values by rank, rank 1 first. The texts share their characters with the run's
+// names and values, so keeping it costs no copy of them.
+struct RankedList
+{
+    std::vector<PairLabel> labels;
+    std::vector<QString> values;
+    // False until a run's output phase has kept its list; emptied when the next run
+    // starts or the boxes are cleared.
+    bool kept = false;
+
+    int size() const { return int(labels.size()); }
+};
+
 // rankValue: the values of the ranking by position, 0 to 32767; a position never
 // written, or emptied at the end of a run, holds the empty text.
 using RankValueTable = IndexedTable<QString, 0, RankLabelTable::last>;

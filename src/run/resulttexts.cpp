@@ -25,10 +25,28 @@ constexpr double BarSliverUnits = 0.01;
 constexpr QStringView RankSeparator = u". ";
 constexpr QStringView ValueSeparator = u" = ";
 
+// The ranks a list is made of: the run's settled ranking tables, or a list kept
+// after the run. Both give rank p's label and value, ranks 1 to count().
+struct SettledRanks
+{
+    const CalcState &state;
+    int count() const { return state.pairCount; }
+    const PairLabel &label(int p) const { return state.rankLabel.at(p); }
+    QStringView value(int p) const { return state.rankValue[p]; }
+};
+
+struct KeptRanks
+{
+    const RankedList &list;
+    int count() const { return list.size(); }
+    const PairLabel &label(int p) const { return list.labels[std::size_t(p - 1)]; }
+    QStringView value(int p) const { return list.values[std::size_t(p - 1)]; }
+};
+
 // Calls piece(QStringView) for the pieces of the rank line of rank p, in order: the
 // rank, ". ", the label's pieces, " = ", the value, CR LF. The label is never built.
-template <typename Piece>
-void ForEachRankLinePiece(const CalcState &state, int p, Piece piece)
+template <typename Ranks, typename Piece>
+void ForEachRankLinePiece(const Ranks &ranks, int p, Piece piece)
 {
     char16_t digits[10];
     qsizetype count = 0;
@@ -37,27 +55,28 @@ void ForEachRankLinePiece(const CalcState &state, int p, Piece piece)
     std::reverse(digits, digits + count);
     piece(QStringView(digits, count));
     piece(RankSeparator);
-    state.rankLabel.at(p).forEachPiece(piece);
+    ranks.label(p).forEachPiece(piece);
     piece(ValueSeparator);
-    piece(QStringView(state.rankValue[p]));
+    piece(ranks.value(p));
     piece(CrLf);
 }
 
-qsizetype RankLineLength(const CalcState &state, int p)
+template <typename Ranks>
+qsizetype RankLineLength(const Ranks &ranks, int p)
 {
     qsizetype length = 0;
-    ForEachRankLinePiece(state, p, [&length](QStringView piece) { length += piece.size(); });
+    ForEachRankLinePiece(ranks, p, [&length](QStringView piece) { length += piece.size(); });
     return length;
 }
 
 // Appends the rank line of rank p by writing its pieces straight into the text: the
 // full list takes up to 32 767 of these.
-void AppendRankLine(QString &text, const CalcState &state, int p)
+void AppendRankLine(QString &text, const SettledRanks &ranks, int p)
 {
     const qsizetype start = text.size();
-    text.resize(start + RankLineLength(state, p));
+    text.resize(start + RankLineLength(ranks, p));
     QChar *out = text.data() + start;
-    ForEachRankLinePiece(state, p, [&out](QStringView piece) { out = std::copy(piece.begin(), piece.end(), out); });
+    ForEachRankLinePiece(ranks, p, [&out](QStringView piece) { out = std::copy(piece.begin(), piece.end(), out); });
 }
 
 // The progress display after line p of the full list. It changes only when its
@@ -91,8 +110,9 @@ void ShowListInBox(CalcState &state, RunSurface &surface, qsizetype length)
     const int pairCount = state.pairCount;
     state.allResultsText.reserve(length);
     ListProgress progress(surface, pairCount);
+    const SettledRanks ranks{state};
     for (int p = 1; p <= pairCount; ++p) {
-        AppendRankLine(state.allResultsText, state, p);
+        AppendRankLine(state.allResultsText, ranks, p);
         progress.afterLine(p);
     }
 }
@@ -107,7 +127,8 @@ struct ListMeasure
     bool fitsCodePage = true;
 };
 
-ListMeasure MeasureList(const CalcState &state)
+template <typename Ranks>
+ListMeasure MeasureList(const Ranks &ranks)
 {
     ListMeasure measure;
     // The labels' pieces are the run's names, each shared by hundreds of labels, and
@@ -123,38 +144,52 @@ ListMeasure MeasureList(const CalcState &state)
             measure.fitsCodePage = FitsCodePage(piece);
         }
     };
-    for (int p = 1; p <= state.pairCount; ++p) {
-        measure.length += RankLineLength(state, p);
+    for (int p = 1; p <= ranks.count(); ++p) {
+        measure.length += RankLineLength(ranks, p);
         if (measure.fitsCodePage) {
-            state.rankLabel.at(p).forEachPiece(check);
-            check(state.rankValue[p]);
+            ranks.label(p).forEachPiece(check);
+            check(ranks.value(p));
         }
     }
     return measure;
 }
 
 // The full list, followed by CR LF, streamed to the results file line by line with
-// the progress shown as the lines go out: the list is never held whole. A failure is
+// afterLine(p) called as the lines go out: the list is never held whole. A failure is
 // kept by the writer and reported by its commit.
-void StreamListToFile(const CalcState &state, RunSurface &surface, TextFileWriter &file)
+template <typename Ranks, typename AfterLine>
+void StreamListToFile(const Ranks &ranks, TextFileWriter &file, AfterLine afterLine)
 {
-    const int pairCount = state.pairCount;
+    const int count = ranks.count();
     // A line of ordinary names is made whole and written at once; a line of long
     // names goes out piece by piece, each name straight from the ranking.
     constexpr qsizetype LineAtOnce = 4096;
-    ListProgress progress(surface, pairCount);
     QString line;
-    for (int p = 1; p <= pairCount; ++p) {
-        if (RankLineLength(state, p) <= LineAtOnce) {
+    for (int p = 1; p <= count; ++p) {
+        if (RankLineLength(ranks, p) <= LineAtOnce) {
             line.resize(0);
-            AppendRankLine(line, state, p);
+            ForEachRankLinePiece(ranks, p, [&line](QStringView piece) { line += piece; });
             file.write(line);
         } else {
-            ForEachRankLinePiece(state, p, [&file](QStringView piece) { file.write(piece); });
+            ForEachRankLinePiece(ranks, p, [&file](QStringView piece) { file.write(piece); });
         }
-        progress.afterLine(p);
+        afterLine(p);
     }
     file.write(CrLf);
+}
+
+// A run's list kept for later: the settled ranking's labels and values.
+RankedList KeptList(const CalcState &state)
+{
+    RankedList list;
+    list.labels.reserve(std::size_t(state.pairCount));
+    list.values.reserve(std::size_t(state.pairCount));
+    for (int p = 1; p <= state.pairCount; ++p) {
+        list.labels.push_back(state.rankLabel.at(p));
+        list.values.push_back(state.rankValue[p]);
+    }
+    list.kept = true;
+    return list;
 }
 
 // The uncomputable list, made of the pairs the run noted, each label in lower case,
@@ -180,9 +215,10 @@ void ShowUncomputableList(CalcState &state, RunSurface &surface)
 
 QString FormatRankLine(const CalcState &state, int p)
 {
+    const SettledRanks ranks{state};
     QString line;
-    line.reserve(RankLineLength(state, p));
-    AppendRankLine(line, state, p);
+    line.reserve(RankLineLength(ranks, p));
+    AppendRankLine(line, ranks, p);
     return line;
 }
 
@@ -190,6 +226,7 @@ std::optional<RunFailure> ShowResultTexts(CalcState &state, RunSurface &surface)
 {
     SettleRanking(state);
     const int pairCount = state.pairCount;
+    state.lastResults = KeptList(state);
 
     QString topText;
     for (int p = 1; p <= std::min(pairCount, 10); ++p)
@@ -202,7 +239,7 @@ std::optional<RunFailure> ShowResultTexts(CalcState &state, RunSurface &surface)
 
     // The full list reaches 32 767 lines; its length is known from its pieces before
     // it is built, and decides between the box and the file.
-    const ListMeasure measure = MeasureList(state);
+    const ListMeasure measure = MeasureList(SettledRanks{state});
     state.allResultsText.clear();
 
     if (measure.length > ResultsBoxLimit) {
@@ -214,7 +251,8 @@ std::optional<RunFailure> ShowResultTexts(CalcState &state, RunSurface &surface)
         // written, and nothing changes.
         if (!IsSettingsFile(fileName) && !IsLinkedPath(fileName))
             file.open();
-        StreamListToFile(state, surface, file);
+        ListProgress progress(surface, pairCount);
+        StreamListToFile(SettledRanks{state}, file, [&progress](int p) { progress.afterLine(p); });
         ShowUncomputableList(state, surface);
         if (!file.commit())
             return RunFailure::ResultsFileNotWritten;
@@ -230,4 +268,15 @@ std::optional<RunFailure> ShowResultTexts(CalcState &state, RunSurface &surface)
     surface.setProgressBarWidth(BarSliverUnits);
     EmptyRankValues(state);
     return std::nullopt;
+}
+
+bool WriteResultsFile(const QString &path, const RankedList &results)
+{
+    const KeptRanks ranks{results};
+    TextFileWriter file(path, MeasureList(ranks).fitsCodePage);
+    if (IsSettingsFile(path) || IsLinkedPath(path))
+        return false;
+    file.open();
+    StreamListToFile(ranks, file, [](int) {});
+    return file.commit();
 }

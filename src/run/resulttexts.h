@@ -7,6 +7,7 @@
 #include <optional>
 
 struct CalcState;
+struct RankedList;
 class RunSurface;
 
 // The results file, a bare name resolved against the working directory, and the
@@ -28,4 +29,12 @@ QString FormatRankLine(const CalcState &state, int p);
 // link is not written: the run fails as for a file that cannot be written.
 // Then the bar's sliver and the ranking emptied for the next run. On a failure the
 // phase stops where it is, leaving everything done so far in place.
+// The full list is kept in state.lastResults as it is settled, before it is shown.
 std::optional<RunFailure> ShowResultTexts(CalcState &state, RunSurface &surface);
+
+// Writes a kept list to the file at `path` as the output phase writes the results
+// file: the same bytes, through the checked writer, so a failed write leaves the
+// previous file as it was. Refused like the results file (false, nothing written)
+// when `path` is one of the settings files of the working folder, a symbolic link or
+// a file with more than one hard link.
+bool WriteResultsFile(const QString &path, const RankedList &results);

@@ -116,6 +116,7 @@ void ResetResults(CalcState &state, RunSurface &surface)
     surface.setTopTenText(QString());
     surface.setBottomTenText(QString());
     state.allResultsText.clear();
+    state.lastResults = {};
     state.uncomputableText.clear();
     state.uncomputablePairs.clear();
 }

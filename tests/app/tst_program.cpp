@@ -40,6 +40,9 @@ private slots:
     void informationWithoutWindowSystem();
     void unknownArgument_data();
     void unknownArgument();
+#ifdef Q_OS_LINUX
+    void noDisplay();
+#endif
     void dataFolderStart_data();
     void dataFolderStart();
 
@@ -142,6 +145,20 @@ void TestProgram::informationWithoutWindowSystem()
     }
     QVERIFY(!QFileInfo::exists(m_dir->filePath(u"xdg"_s))); // nothing made
 }
+
+#ifdef Q_OS_LINUX
+// Started with no display to reach: one Finnish line saying what it needs, status 1,
+// no abort and no advice to reinstall; nothing made.
+void TestProgram::noDisplay()
+{
+    const Finished finished = Run({}, NoDisplayEnvironment());
+    QCOMPARE(finished.exitCode, 1);
+    QCOMPARE(finished.out, QString());
+    QCOMPARE(finished.errLines, QStringList{u"hurmila: Hurmila tarvitsee graafisen työpöydän, eikä näyttöön saatu "
+                                            "yhteyttä. Käynnistä se työpöydältä."_s});
+    QVERIFY(QDir(m_dir->filePath(u"start"_s)).isEmpty());
+}
+#endif
 
 void TestProgram::unknownArgument_data()
 {

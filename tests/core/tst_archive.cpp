@@ -89,6 +89,12 @@ void TestArchive::addedLines()
 
     QCOMPARE(ArchiveLines(archive + u"Käsin + Lisätty\rViimeinen"_s),
              (QStringList{u"Pekka + Liisa"_s, u"Anna + Ville"_s, u"Käsin + Lisätty"_s, u"Viimeinen"_s}));
+
+    // An import adds whole lines the archive lacks, each once, in their order: exact
+    // lines, not the run's substring search (Hanna + Ville is not Anna + Ville).
+    QCOMPARE(CouplesMissingFrom(archive, {u"Hanna + Ville"_s, u"anna + ville"_s, u"Anna + Ville"_s,
+                                          u"Hanna + Ville"_s, u"Pekka + Liisa"_s}),
+             (QStringList{u"Hanna + Ville"_s, u"anna + ville"_s}));
 }
 
 void TestArchive::merged_data()

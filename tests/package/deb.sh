@@ -107,6 +107,12 @@ grep -qF "\"Hurmila $version\"" <<<"$(zcat "$tree/usr/share/man/man1/hurmila.1.g
     || fail "manual page is not for $version"
 grep -qF "\"Hurmila $version\" \"K\\(:aytt\\(:aj\\(:an komennot\"" <<<"$(zcat "$tree/usr/share/man/fi/man1/hurmila.1.gz")" \
     || fail "Finnish manual page is not for $version"
+# The manual pages are ASCII throughout (troff's escapes for the rest), so that troff
+# reads them in every locale, LANG=C too.
+for page in man/man1/hurmila.1.gz man/fi/man1/hurmila.1.gz; do
+    ! zcat "$tree/usr/share/$page" | LC_ALL=C grep -qP '[^\x09\x20-\x7E]' \
+        || fail "usr/share/$page holds a character beyond ASCII"
+done
 # A wrong argument is told in one line with status 2, with no display to reach.
 status=0
 bogus=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$tree/usr/bin/hurmila" --bogus 2>&1) || status=$?

@@ -75,9 +75,20 @@ public:
     {
         text = ArchiveWithRows(text, shown, rows);
     }
+    void exportArchive(QWidget *) override { ++exports; }
+    // Brings in `toImport` as the main window does: what the archive lacks, at its end.
+    QStringList importArchive(QWidget *) override
+    {
+        const QStringList added = CouplesMissingFrom(text, toImport);
+        for (const QString &couple : added)
+            text += couple + u"\r\n"_s;
+        return added;
+    }
 
     QString text;
     bool changeable = true;
+    QStringList toImport;
+    int exports = 0;
 };
 
 // Answers the questions in place of the box, and keeps what they asked.
@@ -148,6 +159,10 @@ MenuSeen ContextMenu(const std::function<void()> &open, const QString &choose = 
         static_cast<void>(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 2000));
     return seen;
 }
+
+// The context menu's entries, each with an access key of its own.
+const QStringList MenuTexts = {u"&Kopioi"_s, u"&Poista"_s, u"&Tyhjennä arkisto…"_s,
+                               u"Kum&oa"_s, u"&Vie arkisto…"_s, u"T&uo arkisto…"_s};
 
 // A point inside the list's line `row`, in the window's coordinates.
 QPoint RowPoint(CouplesWindow *window, qsizetype row)
@@ -220,6 +235,11 @@ private slots:
     void contextMenu();
     void noRemovalWithoutArchive_data();
     void noRemovalWithoutArchive();
+    void importTakenBack();
+    void accessKeysDoTheirCommands_data();
+    void accessKeysDoTheirCommands();
+    void focusBackAfterQuestion_data();
+    void focusBackAfterQuestion();
 };
 
 void TestCouplesWindow::geometry_data()
@@ -810,7 +830,7 @@ void TestCouplesWindow::realQuestionBox()
     QCOMPARE(surface->lines().isEmpty(), removed);
 }
 
-// Ctrl+Z and "&Kumoa" bring back what was removed last, in its place and selected,
+// Ctrl+Z and "Kum&oa" bring back what was removed last, in its place and selected,
 // then what was removed before it; then nothing. A new window has nothing to undo.
 void TestCouplesWindow::undoBringsBack()
 {
@@ -829,8 +849,8 @@ void TestCouplesWindow::undoBringsBack()
     QTest::keyClick(surface, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(surface->lines(), SplitLines(Archive(6)).mid(0, 1) + SplitLines(Archive(6)).mid(3));
     QCOMPARE(surface->selectedRows(), QList<qsizetype>{3});
-    const MenuSeen seen = ContextMenu([&] { QTest::keyClick(surface, Qt::Key_Menu); }, u"&Kumoa"_s);
-    QCOMPARE(seen.texts, (QStringList{u"&Kopioi"_s, u"&Poista"_s, u"&Tyhjennä arkisto…"_s, u"&Kumoa"_s}));
+    const MenuSeen seen = ContextMenu([&] { QTest::keyClick(surface, Qt::Key_Menu); }, u"Kum&oa"_s);
+    QCOMPARE(seen.texts, MenuTexts);
     QCOMPARE(surface->lines(), SplitLines(Archive(6)));
     QCOMPARE(surface->selectedRows(), (QList<qsizetype>{1, 2}));
     QCOMPARE(archive.text, Archive(6) + u"Uusi + Pari\r\n"_s);
@@ -856,7 +876,7 @@ void TestCouplesWindow::contextMenu_data()
 }
 
 // The context menu opens with the right button (which selects the couple clicked),
-// the Menu key and Shift+F10, with its four entries; those that have nothing to do
+// the Menu key and Shift+F10, with its six entries; those that have nothing to do
 // are disabled.
 void TestCouplesWindow::contextMenu()
 {
@@ -877,8 +897,8 @@ void TestCouplesWindow::contextMenu()
         else
             QTest::keyClick(Control(window, u"Command1"_s), Qt::Key_Menu);
     });
-    QCOMPARE(seen.texts, (QStringList{u"&Kopioi"_s, u"&Poista"_s, u"&Tyhjennä arkisto…"_s, u"&Kumoa"_s}));
-    QCOMPARE(seen.enabled, (QList<bool>{true, true, true, false}));
+    QCOMPARE(seen.texts, MenuTexts);
+    QCOMPARE(seen.enabled, (QList<bool>{true, true, true, false, true, true}));
     QCOMPARE(surface->selectedRows(), QList<qsizetype>{2});
 }
 
@@ -911,12 +931,137 @@ void TestCouplesWindow::noRemovalWithoutArchive()
     QTest::keyClick(surface, Qt::Key_Delete);
     QTest::keyClick(surface, Qt::Key_Z, Qt::ControlModifier);
     const MenuSeen seen = ContextMenu([&] { QTest::keyClick(surface, Qt::Key_Menu); });
-    QCOMPARE(seen.enabled, (QList<bool>{true, false, false, false}));
+    // The archive is taken out as long as there is one; nothing is brought in.
+    QCOMPARE(seen.enabled, (QList<bool>{true, false, false, false, !archiveGone, false}));
     QCOMPARE(answers.asked.size(), 1);
     QCOMPARE(surface->lines().size(), 2);
     QCOMPARE(SplitLines(archive.text).size(), 2);
     QTest::keyClick(surface, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"Pari 2 + Puoliso 2"_s);
+}
+
+// An import adds what the archive lacks after what the window shows, selected; Ctrl+Z
+// takes it back from the archive and the window, a removal after it first.
+void TestCouplesWindow::importTakenBack()
+{
+    FakeArchive archive(Archive(2));
+    CouplesWindow *window = OpenWithListFocused(archive.text, &archive);
+    QVERIFY(window);
+    auto *surface = Control<ArchiveSurface>(window, u"Picture2"_s);
+    archive.toImport = {u"Uusi + Pari"_s, u"Pari 1 + Puoliso 1"_s, u"Toinen + Pari"_s};
+    ContextMenu([&] { QTest::keyClick(surface, Qt::Key_Menu); }, u"T&uo arkisto…"_s);
+    const QStringList imported = SplitLines(Archive(2)) + QStringList{u"Uusi + Pari"_s, u"Toinen + Pari"_s};
+    QCOMPARE(surface->lines(), imported);
+    QCOMPARE(surface->selectedRows(), (QList<qsizetype>{2, 3}));
+    QCOMPARE(SplitLines(archive.text), imported);
+
+    const Answers answers(true);
+    surface->selectRows({0}, 0);
+    QTest::keyClick(surface, Qt::Key_Delete);
+    QTest::keyClick(surface, Qt::Key_Z, Qt::ControlModifier); // the removal
+    QCOMPARE(SplitLines(archive.text), imported);
+    QTest::keyClick(surface, Qt::Key_Z, Qt::ControlModifier); // the import
+    QCOMPARE(archive.text, Archive(2));
+    QCOMPARE(surface->lines(), SplitLines(Archive(2)));
+    QVERIFY(!Control<QAction>(window, u"v_kumoa"_s)->isEnabled());
+}
+
+void TestCouplesWindow::accessKeysDoTheirCommands_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("done");
+    QTest::newRow("K: copy") << int(Qt::Key_K) << u"copied"_s;
+    QTest::newRow("P: remove") << int(Qt::Key_P) << u"asked: Poistetaanko pari 'Pari 2 + Puoliso 2' arkistosta?"_s;
+    QTest::newRow("T: clear") << int(Qt::Key_T) << u"asked: Tyhjennetäänkö arkisto? Kaikki 3 paria poistetaan."_s;
+    QTest::newRow("O: undo") << int(Qt::Key_O) << u"brought back"_s;
+    QTest::newRow("V: export") << int(Qt::Key_V) << u"exported"_s;
+    QTest::newRow("U: import") << int(Qt::Key_U) << u"imported"_s;
+}
+
+// In the context menu each item has a key of its own, and the key chooses it.
+void TestCouplesWindow::accessKeysDoTheirCommands()
+{
+    QFETCH(int, key);
+    QFETCH(QString, done);
+    FakeArchive archive(Archive(3));
+    CouplesWindow *window = OpenWithListFocused(archive.text, &archive);
+    QVERIFY(window);
+    auto *surface = Control<ArchiveSurface>(window, u"Picture2"_s);
+    archive.toImport = {u"Uusi + Pari"_s};
+    Answers answers(true);
+    if (key == Qt::Key_O) {
+        surface->selectRows({0}, 0);
+        QTest::keyClick(surface, Qt::Key_Delete);
+        answers.asked.clear();
+    }
+    surface->selectRows({1}, 1);
+    QGuiApplication::clipboard()->clear();
+    QTimer press;
+    press.setInterval(5);
+    connect(&press, &QTimer::timeout, this, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            press.stop();
+            QTest::keyClick(menu, Qt::Key(key));
+        }
+    });
+    press.start();
+    QTest::keyClick(surface, Qt::Key_Menu);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+
+    QString seen;
+    if (!answers.asked.isEmpty())
+        seen = u"asked: "_s + answers.asked.join(u" | "_s);
+    else if (QGuiApplication::clipboard()->text() == u"Pari 2 + Puoliso 2"_s)
+        seen = u"copied"_s;
+    else if (surface->lines() == SplitLines(Archive(3)) && key == Qt::Key_O)
+        seen = u"brought back"_s;
+    else if (archive.exports == 1)
+        seen = u"exported"_s;
+    else if (surface->lines().contains(u"Uusi + Pari"_s))
+        seen = u"imported"_s;
+    QCOMPARE(seen, done);
+}
+
+void TestCouplesWindow::focusBackAfterQuestion_data()
+{
+    QTest::addColumn<bool>("handedElsewhere");
+    QTest::newRow("as the window manager leaves them") << false;
+    QTest::newRow("handed to another window") << true;
+}
+
+// After the question box the keys are the 99% window's again, beside another window
+// of the program, also where the window manager gives the activation to that one when
+// the box closes; Ctrl+Z then brings the couple back.
+void TestCouplesWindow::focusBackAfterQuestion()
+{
+    QFETCH(bool, handedElsewhere);
+    QWidget other; // the main window, say
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    FakeArchive archive(Archive(3));
+    CouplesWindow *window = OpenWithListFocused(archive.text, &archive);
+    QVERIFY(window);
+    auto *surface = Control<ArchiveSurface>(window, u"Picture2"_s);
+    surface->selectRows({1}, 1);
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answer.stop();
+        // As a window manager that hands the keys elsewhere when the box closes.
+        if (handedElsewhere)
+            connect(box, &QDialog::finished, &other, [&other] { other.activateWindow(); });
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    answer.start();
+    QTest::keyClick(surface, Qt::Key_Delete);
+    QCOMPARE(surface->lines().size(), 2);
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(surface->lines(), SplitLines(Archive(3)));
+    QCOMPARE(archive.text, Archive(3));
 }
 
 QTEST_MAIN(TestCouplesWindow)

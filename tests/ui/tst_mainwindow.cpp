@@ -22,6 +22,8 @@
 #include <QStyleOptionButton>
 #include <QTest>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 using namespace Form1Testing;
 
@@ -49,6 +51,8 @@ private slots:
     void focusMarkOnlyWithKeyboardFocus();
     void optionFocusMark_data();
     void optionFocusMark();
+    void buttonFocusOutline_data();
+    void buttonFocusOutline();
     void icon();
     void iconSizes_data();
     void iconSizes();
@@ -297,9 +301,12 @@ void TestMainWindow::menu()
     MainWindow window;
     const Form1Controls &c = window.controls();
 
+    // The design's menu first, then the second one, which leaves it as it was.
     const QList<QAction *> bar = window.menuBar()->actions();
-    QCOMPARE(bar.size(), 1);
+    QCOMPARE(bar.size(), 2);
     QCOMPARE(bar.first()->menu(), c.v_hurmila);
+    QCOMPARE(bar.last()->menu(), window.menus().v_ohje);
+    QCOMPARE(window.menus().v_ohje->title(), u"&Ohje"_s);
     QCOMPARE(window.findChild<QMenu *>(u"v_hurmila"_s), c.v_hurmila);
     QCOMPARE(c.v_hurmila->title(), u"&Hurmila!"_s);
 
@@ -521,6 +528,53 @@ void TestMainWindow::optionFocusMark()
     QVERIFY(control->hasFocus());
     const auto [marked, outline] = markPixels();
     QVERIFY2(marked >= unfocused + outline / 8, qPrintable(u"%1 of %2, %3 before"_s.arg(marked).arg(outline).arg(unfocused)));
+}
+
+void TestMainWindow::buttonFocusOutline_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Command1") << u"Command1"_s;
+    QTest::newRow("Command2") << u"Command2"_s;
+}
+
+// The push buttons on the magenta frame mark the keyboard focus with an outline of
+// at least 3 : 1 against the magenta round them: the pixels that the focus changes,
+// at least one in two along the button's edge.
+void TestMainWindow::buttonFocusOutline()
+{
+    QFETCH(QString, name);
+    MainWindow window;
+    QVERIFY(ShowAndWait(window));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *button = qobject_cast<QPushButton *>(Control(window, name));
+    const auto luminance = [](QRgb colour) {
+        const auto channel = [](int value) {
+            const double c = value / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) + 0.0722 * channel(qBlue(colour));
+    };
+    const double magenta = luminance(Colours::Magenta);
+    window.controls().laatikko1->setFocus(Qt::MouseFocusReason);
+    const QImage unfocused = button->grab().toImage();
+    window.controls().laatikko1->setFocus(Qt::MouseFocusReason);
+    for (int i = 0; i < 12 && !button->hasFocus(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(button->hasFocus());
+    const QImage focused = button->grab().toImage();
+    int strong = 0;
+    for (int y = 0; y < focused.height(); ++y) {
+        for (int x = 0; x < focused.width(); ++x) {
+            const QRgb pixel = focused.pixel(x, y);
+            if (pixel == unfocused.pixel(x, y))
+                continue;
+            const double l = luminance(pixel);
+            strong += (std::max(l, magenta) + 0.05) / (std::min(l, magenta) + 0.05) >= 3.0;
+        }
+    }
+    const int edge = 2 * (focused.width() + focused.height());
+    QVERIFY2(strong >= edge / 2, qPrintable(u"%1 pixels of at least 3 : 1, edge %2"_s.arg(strong).arg(edge)));
 }
 
 // The icon at one device pixel per pixel is the window's own 32 x 32 icon, drawn in at

@@ -9,7 +9,41 @@
 #include <QIcon>
 #include <QStyleFactory>
 
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// While the application is made: the messages Qt writes are held, and a fatal one (no
+// platform could start: no display, a display that does not answer) ends the program
+// with a Finnish line and status 1 instead of Qt's abort and its advice to reinstall.
+struct HeldMessage
+{
+    QtMsgType type;
+    QByteArray file, function, category;
+    int line;
+    QString text;
+};
+std::vector<HeldMessage> g_held;
+QtMessageHandler g_previousHandler = nullptr;
+
+void HoldWhileStarting(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtFatalMsg) {
+        std::fputs("hurmila: Hurmila tarvitsee graafisen työpöydän, eikä näyttöön saatu yhteyttä. "
+                   "Käynnistä se työpöydältä.\n",
+                   stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    g_held.push_back({type, context.file, context.function, context.category, context.line, text});
+}
+
+} // namespace
 
 std::unique_ptr<QApplication> MakeApplication(int &argc, char **argv)
 {
@@ -22,7 +56,15 @@ std::unique_ptr<QApplication> MakeApplication(int &argc, char **argv)
     const bool userChoice = qEnvironmentVariableIsSet("QT_NO_GLIB");
     if (!userChoice)
         qputenv("QT_NO_GLIB", "1");
+    g_previousHandler = qInstallMessageHandler(HoldWhileStarting);
     auto app = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(g_previousHandler);
+    for (const HeldMessage &held : std::exchange(g_held, {})) {
+        const QMessageLogContext context(held.file.isNull() ? nullptr : held.file.constData(), held.line,
+                                         held.function.isNull() ? nullptr : held.function.constData(),
+                                         held.category.isNull() ? nullptr : held.category.constData());
+        qt_message_output(held.type, context, held.text);
+    }
     if (!userChoice)
         qunsetenv("QT_NO_GLIB");
 

@@ -9,6 +9,7 @@
 #include "ui/design/windowcentering.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/eventloop.h"
+#include "ui/widgets/focusmarkstyle.h"
 #include "ui/widgets/picturebox.h"
 
 #include <QAction>
@@ -148,6 +149,7 @@ void CouplesWindow::buildControls(const QString &archive99Text)
     QPalette buttonPalette = m_command1->palette();
     buttonPalette.setColor(QPalette::Button, SystemWindowColour());
     m_command1->setPalette(buttonPalette);
+    m_command1->setStyle(new FocusMarkStyle(m_command1)); // a focus outline that shows on magenta
     connect(m_command1, &QPushButton::clicked, this, &QWidget::close);
     // The keys go to "&Sulje" when the window opens; Escape closes the window as it does.
     m_command1->setFocus();
@@ -240,7 +242,9 @@ void CouplesWindow::buildCommands()
     m_copy = command("v_kopioi", u"&Kopioi"_s, QKeySequence::Copy, &CouplesWindow::copy);
     m_remove = command("v_poista", u"&Poista"_s, QKeySequence(Qt::Key_Delete), &CouplesWindow::removeSelected);
     m_clear = command("v_tyhjenna", u"&Tyhjennä arkisto…"_s, QKeySequence(), &CouplesWindow::clearArchive);
-    m_undo = command("v_kumoa", u"&Kumoa"_s, QKeySequence::Undo, &CouplesWindow::undo);
+    m_undo = command("v_kumoa", u"Kum&oa"_s, QKeySequence::Undo, &CouplesWindow::undo);
+    m_export = command("v_vie", u"&Vie arkisto…"_s, QKeySequence(), &CouplesWindow::exportArchive);
+    m_import = command("v_tuo", u"T&uo arkisto…"_s, QKeySequence(), &CouplesWindow::importArchive);
     auto *selectAll = new QAction(this);
     selectAll->setShortcut(QKeySequence::SelectAll);
     connect(selectAll, &QAction::triggered, m_picture2, &ArchiveSurface::selectAll);
@@ -277,6 +281,8 @@ void CouplesWindow::updateCommands()
     m_remove->setEnabled(m_archive && m_picture2->hasSelection());
     m_clear->setEnabled(m_archive && any);
     m_undo->setEnabled(m_archive && !m_removals.empty());
+    m_export->setEnabled(m_archive != nullptr);
+    m_import->setEnabled(m_archive != nullptr);
 }
 
 void CouplesWindow::contextMenuEvent(QContextMenuEvent *event)
@@ -311,6 +317,11 @@ void CouplesWindow::showContextMenu(const QPoint &globalPos)
             action->setEnabled(false);
         menu.addAction(action);
     }
+    menu.addSeparator();
+    menu.addAction(m_export);
+    if (!changeable)
+        m_import->setEnabled(false);
+    menu.addAction(m_import);
     PrepareEventLoop();
     const QPointer<CouplesWindow> self(this);
     menu.exec(globalPos);
@@ -372,7 +383,13 @@ void CouplesWindow::remove(const QList<qsizetype> &rows, const QString &question
 
     const QStringList shown = m_picture2->lines();
     m_archive->removeCouples(shown, rows);
-    m_removals.push_back({shown, rows});
+    m_removals.push_back({shown, rows, false});
+    showWithoutRows(shown, rows);
+    updateCommands();
+}
+
+void CouplesWindow::showWithoutRows(const QStringList &shown, const QList<qsizetype> &rows)
+{
     QStringList kept;
     kept.reserve(shown.size() - rows.size());
     auto removed = rows.cbegin();
@@ -387,7 +404,6 @@ void CouplesWindow::remove(const QList<qsizetype> &rows, const QString &question
     // The couple that took the first removed one's place is the current one.
     if (!kept.isEmpty())
         m_picture2->selectRows({}, std::min(rows.first(), kept.size() - 1));
-    updateCommands();
 }
 
 void CouplesWindow::undo()
@@ -396,10 +412,46 @@ void CouplesWindow::undo()
         return;
     const Removal last = m_removals.back();
     m_removals.pop_back();
-    m_archive->restoreCouples(last.shown, last.rows);
-    m_picture2->setLines(last.shown);
+    if (last.imported) {
+        // An import is taken back as a removal of what it added.
+        m_archive->removeCouples(last.shown, last.rows);
+        showWithoutRows(last.shown, last.rows);
+    } else {
+        m_archive->restoreCouples(last.shown, last.rows);
+        m_picture2->setLines(last.shown);
+        sizeSurface();
+        m_picture2->selectRows(last.rows, last.rows.first());
+    }
+    updateCommands();
+}
+
+void CouplesWindow::exportArchive()
+{
+    if (m_archive)
+        m_archive->exportArchive(this);
+}
+
+void CouplesWindow::importArchive()
+{
+    if (!canChangeArchive())
+        return;
+    const QPointer<CouplesWindow> self(this);
+    const QStringList added = m_archive->importArchive(this);
+    if (!self || added.isEmpty())
+        return;
+    // The couples added follow what the window shows, selected and in view; the
+    // import can be taken back as a removal can.
+    QStringList shown = m_picture2->lines();
+    QList<qsizetype> rows;
+    rows.reserve(added.size());
+    for (const QString &couple : added) {
+        rows.append(shown.size());
+        shown.append(couple);
+    }
+    m_removals.push_back({shown, rows, true});
+    m_picture2->setLines(shown);
     sizeSurface();
-    m_picture2->selectRows(last.rows, last.rows.first());
+    m_picture2->selectRows(rows, rows.first());
     updateCommands();
 }
 

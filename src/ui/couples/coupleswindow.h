@@ -25,9 +25,11 @@ class QScrollBar;
 //
 // Its couples can be selected (see ArchiveSurface), copied ("&Kopioi", Ctrl+C: the
 // selected ones, all when none is), removed after a question ("&Poista", Delete;
-// "&Tyhjennä arkisto…" all of them) and brought back ("&Kumoa", Ctrl+Z: the last
-// removal not yet undone, as long as the window is open); the context menu holds the
-// four and opens with the right button, the Menu key and Shift+F10. A removal goes to
+// "&Tyhjennä arkisto…" all of them) and brought back ("Kum&oa", Ctrl+Z: the last
+// change not yet undone, as long as the window is open); the archive can be taken out
+// ("&Vie arkisto…") and another brought in ("T&uo arkisto…", undone as a removal is).
+// The context menu holds the six and opens with the right button, the Menu key and
+// Shift+F10. A removal goes to
 // the archive the window was given (setArchive); without one, or while it cannot be
 // changed, nothing is removed or brought back.
 class CouplesWindow : public QWidget
@@ -83,12 +85,22 @@ private:
     void clearArchive();
     void remove(const QList<qsizetype> &rows, const QString &question);
     void undo();
+    // Shows `shown` without the rows `rows`, the couple after the first of them current.
+    void showWithoutRows(const QStringList &shown, const QList<qsizetype> &rows);
 
-    // A removal as it can be undone: the lines shown before it and the rows removed.
+public slots:
+    // "&Vie arkisto…" and "T&uo arkisto…" (the main window's menu has them too).
+    void exportArchive();
+    void importArchive();
+
+private:
+    // A change as it can be undone: a removal, with the lines shown before it and the
+    // rows removed, or an import, with the lines shown after it and the rows it added.
     struct Removal
     {
         QStringList shown;
         QList<qsizetype> rows;
+        bool imported = false;
     };
 
     CouplesArchive *m_archive = nullptr;
@@ -101,6 +113,8 @@ private:
     QAction *m_remove = nullptr;
     QAction *m_clear = nullptr;
     QAction *m_undo = nullptr;
+    QAction *m_export = nullptr;
+    QAction *m_import = nullptr;
 };
 
 // The Click handler of the main window's "&Puluset...": loads Form2 with the archive

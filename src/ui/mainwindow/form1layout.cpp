@@ -181,7 +181,8 @@ Form1Controls BuildForm1(QMainWindow *form)
     // A focus mark that shows on the magenta frame.
     auto *focusMarkStyle = new FocusMarkStyle(form);
     for (QWidget *control : {static_cast<QWidget *>(c.Option1), static_cast<QWidget *>(c.Option2),
-                             static_cast<QWidget *>(c.Check1)})
+                             static_cast<QWidget *>(c.Check1), static_cast<QWidget *>(c.Command1),
+                             static_cast<QWidget *>(c.Command2)})
         control->setStyle(focusMarkStyle);
 
     // Colours and first states.

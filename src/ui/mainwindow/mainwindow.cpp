@@ -1,14 +1,18 @@
 #include "ui/mainwindow/mainwindow.h"
 
 #include "core/archive.h"
+#include "core/linebreaks.h"
 #include "core/platformfacts.h"
 #include "run/pairrun.h"
+#include "startup/commandline.h"
 #include "startup/startupsequence.h"
 #include "storage/settingsstore.h"
 #include "storage/settings.h"
 #include "ui/couples/coupleswindow.h"
 #include "ui/design/colours.h"
 #include "ui/design/twips.h"
+#include "ui/help/helpwindows.h"
+#include "ui/mainwindow/archivetransfer.h"
 #include "ui/mainwindow/savewait.h"
 #include "ui/mainwindow/statushelp.h"
 #include "ui/mainwindow/mainwindowsurface.h"
@@ -22,6 +26,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -37,6 +42,7 @@ MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , m_state(std::make_unique<CalcState>())
     , m_controls(BuildForm1(this))
+    , m_menus(BuildForm1Menus(this, m_controls, [this] { updateTransfers(); }))
     , m_surface(std::make_unique<MainWindowSurface>(m_controls, *this))
     , m_pairRun(std::make_unique<PairRun>(*m_state, *m_surface))
 #ifdef Q_OS_WASM
@@ -66,6 +72,13 @@ MainWindow::MainWindow(QWidget *parent)
     connect(c.v_puluset, &QAction::triggered, this, &MainWindow::pulusetClick);
     // Quitting closes the window the way its close box does, so the unload handler runs.
     connect(c.v_pois, &QAction::triggered, this, &QWidget::close);
+    connect(m_menus.quit, &QAction::triggered, c.v_pois, &QAction::trigger);
+    const Form1Menus &m = m_menus;
+    connect(m.v_kayttoohje, &QAction::triggered, this, &MainWindow::kayttoohjeClick);
+    connect(m.v_vie, &QAction::triggered, this, &MainWindow::vieClick);
+    connect(m.v_tuo, &QAction::triggered, this, &MainWindow::tuoClick);
+    connect(m.v_tallenna, &QAction::triggered, this, &MainWindow::tallennaClick);
+    connect(m.v_tietoja, &QAction::triggered, this, &MainWindow::tietojaClick);
 
     m_statusHelp = new StatusHelp(this, c.clientArea, c.Label7);
 }
@@ -132,6 +145,7 @@ void MainWindow::tellIfCouplesOnlyInMemory()
 void MainWindow::command2Click()
 {
     ClearAllBoxes(m_controls);
+    m_state->lastResults = {}; // the results cleared are no longer saved either
 }
 
 void MainWindow::ApplyPairingMode()
@@ -196,6 +210,70 @@ void MainWindow::pulusetClick()
     // Form2 has no parent: it copies the archive when it loads and stays open when
     // this window closes. Its removals come back here while this window is loaded.
     OpenCouplesWindow(m_state->archive99Text, m_unloaded ? nullptr : this);
+}
+
+void MainWindow::updateTransfers()
+{
+    // What can be brought in or saved is known when the menus open.
+    m_menus.v_tuo->setEnabled(archiveChangeable());
+    m_menus.v_tallenna->setEnabled(!m_pairRun->isRunning() && m_state->lastResults.kept);
+}
+
+void MainWindow::kayttoohjeClick()
+{
+    ShowGuide(QDir::currentPath());
+}
+
+void MainWindow::tietojaClick()
+{
+    ShowAbout(CommandLineVersion(), this);
+}
+
+void MainWindow::vieClick()
+{
+    ExportArchive(m_state->archive99Text, this);
+}
+
+void MainWindow::tuoClick()
+{
+    if (!archiveChangeable())
+        return;
+    if (CouplesWindow *couples = OpenCouplesWindow(m_state->archive99Text, this))
+        couples->importArchive();
+}
+
+void MainWindow::tallennaClick()
+{
+    if (!m_pairRun->isRunning())
+        SaveResultsAs(m_state->lastResults, this);
+}
+
+void MainWindow::exportArchive(QWidget *asker)
+{
+    ExportArchive(m_state->archive99Text, asker);
+}
+
+QStringList MainWindow::importArchive(QWidget *asker)
+{
+    QString fileName;
+    const QStringList couples = AskCouplesToImport(asker, &fileName);
+    // The dialog let events run: the archive may no longer take changes.
+    if (couples.isEmpty() || !archiveChangeable())
+        return {};
+    const QStringList added = CouplesMissingFrom(m_state->archive99Text, couples);
+    QString &archive = m_state->archive99Text;
+    if (!added.isEmpty() && !archive.isEmpty() && !archive.endsWith(u'\n') && !archive.endsWith(u'\r'))
+        archive += CrLf; // a hand-edited last line keeps its own line
+    for (const QString &couple : added) {
+        archive += couple;
+        archive += CrLf;
+    }
+    // Kept as a run's couples are: in the journal now, merged into hurmila.ini at the
+    // save (at once on a page).
+    keepNewCouples();
+    saveChangeOnPage();
+    ShowMessageBox(ImportedMessage(added.size(), fileName), asker);
+    return added;
 }
 
 bool MainWindow::archiveChangeable() const

@@ -4,6 +4,7 @@
 #include "startup/randomsource.h"
 #include "ui/couples/couplesarchive.h"
 #include "ui/mainwindow/form1layout.h"
+#include "ui/mainwindow/form1menus.h"
 
 #include <QMainWindow>
 
@@ -37,6 +38,7 @@ public:
 
     CalcState &state() { return *m_state; }
     const Form1Controls &controls() const { return m_controls; }
+    const Form1Menus &menus() const { return m_menus; }
 
     // True while a run started by Command1 is in progress (its events are running).
     bool runInProgress() const;
@@ -85,6 +87,14 @@ public slots:
     void alkuyllariClick(bool checked);
     // v_puluset: opens the 99%-couples window.
     void pulusetClick();
+    // The second menu: the guide (F1), the archive out and in (the import goes through
+    // the 99% window, where Ctrl+Z takes it back), the last run's results to a file,
+    // and the About box.
+    void kayttoohjeClick();
+    void vieClick();
+    void tuoClick();
+    void tallennaClick();
+    void tietojaClick();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -116,12 +126,17 @@ private:
     bool archiveChangeable() const override;
     void removeCouples(const QStringList &shown, const QList<qsizetype> &rows) override;
     void restoreCouples(const QStringList &shown, const QList<qsizetype> &rows) override;
+    void exportArchive(QWidget *asker) override;
+    QStringList importArchive(QWidget *asker) override;
 
+    // Enables the second menu's items for what can be done now.
+    void updateTransfers();
     // Shows one of the three stacked result boxes and marks its label.
     void showResultView(QPlainTextEdit *shown, ClickLabel *marked);
 
     std::unique_ptr<CalcState> m_state;
     Form1Controls m_controls;
+    Form1Menus m_menus;
     StatusHelp *m_statusHelp = nullptr;
 
     // The startup sequence's random numbers.

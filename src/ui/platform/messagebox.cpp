@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPointer>
 
 #include <memory>
 #include <utility>
@@ -92,8 +93,10 @@ void ShowMessageBox(const QString &text, QWidget *parent)
         box = own.get();
     }
     box->setText(text);
+    const QPointer<QWidget> asker(parent);
     PrepareEventLoop();
     box->exec();
+    ActivateAsker(asker);
 }
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)
@@ -111,8 +114,11 @@ bool AskYesNo(const QString &text, QWidget *parent)
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
+    const QPointer<QWidget> asker(parent);
     PrepareEventLoop();
-    return box.exec() == QMessageBox::Yes;
+    const bool yes = box.exec() == QMessageBox::Yes;
+    ActivateAsker(asker);
+    return yes;
 }
 
 bool AskChoice(const QString &text, const QString &acceptText, const QString &rejectText, QWidget *parent)
@@ -125,12 +131,28 @@ bool AskChoice(const QString &text, const QString &acceptText, const QString &re
     QPushButton *reject = box.addButton(rejectText, QMessageBox::RejectRole);
     box.setDefaultButton(reject);
     box.setEscapeButton(reject);
+    const QPointer<QWidget> asker(parent);
     PrepareEventLoop();
     box.exec();
+    ActivateAsker(asker);
     return box.clickedButton() == accept;
 }
 
 QuestionBoxHook SetQuestionBoxHook(QuestionBoxHook hook)
 {
     return std::exchange(QuestionHook(), std::move(hook));
+}
+
+void ActivateAsker(QWidget *asker)
+{
+#ifdef Q_OS_WASM
+    // The page gives the activation back itself (WatchWindowsOnPage).
+    Q_UNUSED(asker)
+#else
+    if (!asker)
+        return;
+    QWidget *window = asker->window();
+    if (window->isVisible() && !window->isMinimized())
+        window->activateWindow();
+#endif
 }

@@ -36,3 +36,8 @@ bool AskChoice(const QString &text, const QString &acceptText, const QString &re
 // their place, true for Yes or `acceptText`.
 using QuestionBoxHook = std::function<bool(const QString &text, QWidget *parent)>;
 QuestionBoxHook SetQuestionBoxHook(QuestionBoxHook hook);
+
+// Gives the keyboard back to the window of `asker` after a box or dialog over it has
+// closed: some window managers leave it with no window, or with another one of the
+// program's. The boxes above do it themselves.
+void ActivateAsker(QWidget *asker);
