@@ -79,7 +79,7 @@ public:
     // Brings in `toImport` as the main window does: what the archive lacks, at its end.
     QStringList importArchive(QWidget *) override
     {
-        const QStringList added = CouplesMissingFrom(text, toImport);
+        QStringList added = CouplesMissingFrom(text, toImport);
         for (const QString &couple : added)
             text += couple + u"\r\n"_s;
         return added;

@@ -41,7 +41,7 @@ void AddToContextMenu(QPlainTextEdit *box, QAction *action, const std::function<
 
 } // namespace
 
-Form1Menus BuildForm1Menus(QMainWindow *form, const Form1Controls &c, std::function<void()> beforeShowing)
+Form1Menus BuildForm1Menus(QMainWindow *form, const Form1Controls &c, const std::function<void()> &beforeShowing)
 {
     Form1Menus m;
     m.v_ohje = form->menuBar()->addMenu(u"&Ohje"_s);

@@ -260,7 +260,7 @@ QStringList MainWindow::importArchive(QWidget *asker)
     // The dialog let events run: the archive may no longer take changes.
     if (couples.isEmpty() || !archiveChangeable())
         return {};
-    const QStringList added = CouplesMissingFrom(m_state->archive99Text, couples);
+    QStringList added = CouplesMissingFrom(m_state->archive99Text, couples);
     QString &archive = m_state->archive99Text;
     if (!added.isEmpty() && !archive.isEmpty() && !archive.endsWith(u'\n') && !archive.endsWith(u'\r'))
         archive += CrLf; // a hand-edited last line keeps its own line
