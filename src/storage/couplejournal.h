@@ -141,7 +141,6 @@ private:
     qsizetype m_kept = 0;  // characters of the archive the journal accounts for
     QByteArray m_pending;  // records not written yet
     qint64 m_written = 0;  // bytes of the file known to be whole
-    bool m_torn = false;   // a write failed half way and its bytes could not be cut off
     bool m_unsynced = false;
     bool m_failed = false;
     char *m_map = nullptr;     // the file mapped, where the system allows it
