@@ -6,13 +6,25 @@
 //                     from the counts, which costs less than this;
 //   RunWithoutWindow  the same run through PairRun with a surface that does nothing,
 //                     so what the logic costs on its own (the results file included);
+//   ResultsFileWrite  tulokset.txt as that run writes it, its bytes alone through the
+//                     checked writer and its sync: the part of the run the disk decides;
 //   EventPumps        32 761 passes of the event loop with the window shown and idle,
-//                     the least the window adds;
+//                     what events before every pair would cost;
 //   FullRun           a click on Command1 until the run's click handler returns: the
-//                     window's events let run before every pair, the ranking, the
+//                     window's events let run every few milliseconds, the ranking, the
 //                     output phase with the list of over 64 000 characters written to
 //                     tulokset.txt in a temporary working directory (the message box
-//                     and the desktop's editor replaced by no-ops);
+//                     and the editor's start replaced by hooks that do nothing);
+//   ArchiveRun/N      the same click in a window that loaded a hurmila.ini whose archive
+//                     holds N million characters of couples (0: a hundred lines); the
+//                     first click, which indexes the archive, is timed apart and
+//                     printed after the runs, with the memory the clicks added;
+//   MessageBox        the real message box the run shows at its end, from the call
+//                     until it has been drawn (it is then closed by its OK button);
+//   RunToMessageBox   the full run's click until the run's real message box has been
+//                     drawn: the window run as the user waits for it (a box costs
+//                     little on the offscreen platform; under xvfb-run with
+//                     QT_QPA_PLATFORM=xcb it costs what it does on a desktop);
 //   PastedBoxes       a long text pasted by mistake into both name boxes, 999 lines of
 //                     10 000 characters each, in pairing mode B: a click on Command1
 //                     runs 32 767 pairs of 20 003-character pair texts until the
@@ -20,22 +32,17 @@
 //                     laskutoimituksessa: 9". Besides its time it reports the memory
 //                     the click added at its peak (the resident high-water mark,
 //                     reset just before the click, less the resident size then);
-//   MessageBox        the real message box the run shows at its end, from the call
-//                     until it has been drawn (it is then closed by its OK button);
-//   RunToMessageBox   the full run's click until the run's real message box has been
-//                     drawn: the window run as the user waits for it (a box costs
-//                     little on the offscreen platform; under xvfb-run with
-//                     QT_QPA_PLATFORM=xcb it costs what it does on a desktop);
 //   LongNames         181 names of 10 000 characters in each name box (each Finnish
 //                     name written again and again), mode B: most pairs cannot be
 //                     computed, so "Ei voi laskea" gets 434 million characters and
-//                     tulokset.txt 656 MB.
-//                     A click on Command1 until its run has ended, with the memory the
-//                     click added at its peak (added_MB) and the process's peak
-//                     (peak_MB).
-// After the runs the ratios to the bare calculation are printed with their targets,
-// and the pasted case with its targets. The time per pair of the full run bounds how
-// long a click on "&Keskeytä" waits: the run takes it at the next pair's events.
+//                     tulokset.txt 656 MB. It runs in a process of its own (this
+//                     program again, told by HURMILA_BENCH_LONG_NAMES), so that its
+//                     memory is the click's and the window's alone: a click on Command1
+//                     until its run has ended, with the memory the click added at its
+//                     peak and the process's peak.
+// After the runs every figure is printed with its target. A benchmark whose run did
+// not do what it measures says FAILED in its row and in the figures that need it, and
+// the program ends with status 1.
 
 #include "finnishnames.h"
 #include "ratioreporter.h"
@@ -46,10 +53,12 @@
 #include "run/runsurface.h"
 #include "ui/application/application.h"
 #include "ui/mainwindow/mainwindow.h"
+#include "storage/checkedfilewriter.h"
+#include "storage/settings.h"
 #include "ui/platform/messagebox.h"
+#include "ui/platform/texteditor.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QDir>
@@ -58,7 +67,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QUrl>
+#include <QProcess>
 
 #include <benchmark/benchmark.h>
 
@@ -68,6 +77,8 @@
 #include <iomanip>
 #include <iostream>
 #include <memory>
+#include <limits>
+#include <map>
 #include <optional>
 
 #include <unistd.h>
@@ -98,24 +109,13 @@ const QStringList &PairTexts()
     return texts;
 }
 
-// Takes the file the run hands to the desktop, and does nothing with it.
-class NoEditor : public QObject
-{
-    Q_OBJECT
-
-public slots:
-    void open(const QUrl &url) { opened = url; }
-
-public:
-    QUrl opened;
-};
-
-// What the full run needs: a working directory of its own, the stand-in editor, and
-// the main window, shown, with both name boxes filled and pairing mode B chosen.
+// What the full run needs: a working directory of its own, the file the editor's
+// start was handed last (its start is a hook that starts nothing), and the main
+// window, shown, with both name boxes filled and pairing mode B chosen.
 struct Bench
 {
     QTemporaryDir dir;
-    NoEditor editor;
+    QString opened;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -146,9 +146,8 @@ void FullRun(benchmark::State &bench)
     const QFileInfo results(TheBench->dir.filePath(u"tulokset.txt"_s));
     if (window.state().pairCount != pairs || results.size() <= 64000
         || !c.txttulokset->toPlainText().isEmpty() || !results.exists()
-        || QFileInfo(TheBench->editor.opened.toLocalFile()).canonicalFilePath() != results.canonicalFilePath()) {
-        bench.SkipWithError("the run did not rank every pair into tulokset.txt");
-        return;
+        || QFileInfo(TheBench->opened).canonicalFilePath() != results.canonicalFilePath()) {
+        FailBenchmark(bench, "FullRun", "the run did not rank every pair into tulokset.txt");
     }
     bench.SetItemsProcessed(bench.iterations() * pairs);
 }
@@ -192,6 +191,21 @@ void RunWithoutWindow(benchmark::State &bench)
     for (auto _ : bench)
         run.click();
     bench.SetItemsProcessed(bench.iterations() * state->pairCount);
+}
+
+// The results file of the run without window, its bytes written again as the run
+// writes them: through the checked writer, which syncs the file before it takes the
+// old one's place.
+void ResultsFileWrite(benchmark::State &bench)
+{
+    const FileBytesRead file = ReadFileBytes(u"tulokset.txt"_s, std::numeric_limits<qint64>::max());
+    for (auto _ : bench) {
+        if (file.status == FileBytesRead::Status::Read && !WriteFileBytes(u"tulokset.txt"_s, file.bytes))
+            break;
+    }
+    if (file.status != FileBytesRead::Status::Read || file.bytes.size() <= 64000)
+        FailBenchmark(bench, "ResultsFileWrite", "no results file of the run without window");
+    bench.SetBytesProcessed(bench.iterations() * file.bytes.size());
 }
 
 // The window's share that no run can avoid: one pass of the event loop per pair, with
@@ -320,14 +334,10 @@ void PastedBoxes(benchmark::State &bench)
     const ClickMemory memory = TimedClicks(bench, c, false, messages);
 
     if (window.state().pairCount != 32768 || messages.isEmpty()
-        || messages.last() != u"Virhe laskutoimituksessa: 9"_s) {
-        bench.SkipWithError("the pasted run did not end with failure 9 at the 32768th pair");
-        return;
-    }
-    if (memory.addedMegabytes >= 0) {
-        bench.counters["added_MB"] = memory.addedMegabytes;
-        ThePasted.addedMegabytes = std::max(ThePasted.addedMegabytes, memory.addedMegabytes);
-    }
+        || messages.last() != u"Virhe laskutoimituksessa: 9"_s)
+        FailBenchmark(bench, "PastedBoxes", "the pasted run did not end with failure 9 at the 32768th pair");
+    bench.counters["added_MB"] = memory.addedMegabytes;
+    ThePasted.addedMegabytes = std::max(ThePasted.addedMegabytes, memory.addedMegabytes);
     bench.SetItemsProcessed(bench.iterations() * 32767);
 }
 
@@ -379,7 +389,7 @@ void MessageBox(benchmark::State &bench)
     SetMessageBoxHook([](const QString &, QWidget *) {});
     qApp->removeEventFilter(&closer);
     if (closer.boxes != bench.iterations())
-        bench.SkipWithError("a message box was not drawn");
+        FailBenchmark(bench, "MessageBox", "a message box was not drawn");
 }
 
 void RunToMessageBox(benchmark::State &bench)
@@ -398,7 +408,7 @@ void RunToMessageBox(benchmark::State &bench)
     SetMessageBoxHook([](const QString &, QWidget *) {});
     qApp->removeEventFilter(&closer);
     if (closer.boxes != bench.iterations() || window.state().pairCount != PairTexts().size())
-        bench.SkipWithError("the run did not end with its message box");
+        FailBenchmark(bench, "RunToMessageBox", "the run did not end with its message box");
 }
 
 // 181 names of 10 000 characters: each of the Finnish names followed by a space,
@@ -416,6 +426,49 @@ QString LongNamesBox()
     return box;
 }
 
+// The long names' run in this process, when it was started for it: the window with
+// both boxes filled, a click, and the figures on the standard output ("ok", the
+// click's milliseconds, the megabytes it added at its peak, the process's peak, the
+// uncomputable pairs, the box's million characters and the file's megabytes), or
+// "failed" and why.
+[[noreturn]] void LongNamesAsChild(int argc, char **argv)
+{
+    const auto app = MakeApplication(argc, argv);
+    QStringList messages;
+    SetMessageBoxHook([&messages](const QString &text, QWidget *) { messages << text; });
+    SetEditorStartHook([](const QString &, const QStringList &) { return true; });
+    MainWindow window;
+    const Form1Controls &c = window.controls();
+    c.Option2->click();
+    c.laatikko1->setPlainText(LongNamesBox());
+    c.laatikko2->setPlainText(LongNamesBox());
+    window.show();
+    QApplication::processEvents();
+
+    const std::optional<qint64> before = ResetPeak();
+    QElapsedTimer clock;
+    clock.start();
+    c.Command1->click();
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    const std::optional<qint64> peak = StatusKilobytes("VmHWM");
+
+    if (window.state().pairCount != 181 * 181 || messages.isEmpty()
+        || messages.last() != u"Tulosista tallennettu nimellä 'tulokset.txt'"_s) {
+        std::printf("failed the long names' run did not rank every pair into tulokset.txt\n");
+    } else if (!before || !peak) {
+        std::printf("failed no /proc/self/clear_refs to measure the memory by\n");
+    } else {
+        std::printf("ok %f %f %f %d %f %f\n", ms, double(*peak - *before) / 1024.0, double(*peak) / 1024.0,
+                    int(window.state().uncomputableCount),
+                    double(c.txtpaattymattomat->document()->characterCount() - 1) / 1e6,
+                    double(QFileInfo(u"tulokset.txt"_s).size()) / 1e6);
+    }
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+constexpr const char *LongNamesVariable = "HURMILA_BENCH_LONG_NAMES";
+
 // What the long-names case measured, for the summary after the runs.
 struct LongFigures
 {
@@ -426,46 +479,107 @@ LongFigures TheLong;
 
 void LongNames(benchmark::State &bench)
 {
-    MainWindow &window = *TheBench->window;
-    const Form1Controls &c = window.controls();
-    c.Option2->click();
-    c.laatikko1->setPlainText(LongNamesBox());
-    c.laatikko2->setPlainText(LongNamesBox());
-    QApplication::processEvents();
-
-    QStringList messages;
-    const ClickMemory memory = TimedClicks(bench, c, true, messages);
-
-    const qint64 uncomputable = window.state().uncomputableCount;
-    const qint64 boxCharacters = c.txtpaattymattomat->document()->characterCount() - 1;
-    const QFileInfo results(TheBench->dir.filePath(u"tulokset.txt"_s));
-    for (QPlainTextEdit *box : {c.txttop10, c.txtbot10, c.txtpaattymattomat, c.txttulokset})
-        box->setPlainText(QString());
-    if (window.state().pairCount != 181 * 181 || messages.isEmpty()
-        || messages.last() != u"Tulosista tallennettu nimellä 'tulokset.txt'"_s) {
-        bench.SkipWithError("the long names' run did not rank every pair into tulokset.txt");
-        return;
+    double added = 0, peak = 0, uncomputable = 0, boxCharacters = 0, fileMegabytes = 0;
+    for (auto _ : bench) {
+        QProcess child;
+        child.setWorkingDirectory(TheBench->dir.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(LongNamesVariable), u"1"_s);
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        child.waitForFinished(-1);
+        const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
+        if (child.exitStatus() != QProcess::NormalExit || words.value(0) != "ok" || words.size() != 7) {
+            const QByteArray why = words.value(0) == "failed" ? words.mid(1).join(' ') : "the run's process failed";
+            FailBenchmark(bench, "LongNames", why.toStdString());
+            bench.SetIterationTime(0);
+            continue;
+        }
+        bench.SetIterationTime(words[1].toDouble() / 1e3);
+        added = std::max(added, words[2].toDouble());
+        peak = std::max(peak, words[3].toDouble());
+        uncomputable = words[4].toDouble();
+        boxCharacters = words[5].toDouble();
+        fileMegabytes = words[6].toDouble();
     }
-    bench.counters["uncomputable"] = double(uncomputable);
-    bench.counters["box_Mchars"] = double(boxCharacters) / 1e6;
-    bench.counters["file_MB"] = double(results.size()) / 1e6;
-    if (memory.peakMegabytes >= 0) {
-        bench.counters["added_MB"] = memory.addedMegabytes;
-        bench.counters["peak_MB"] = memory.peakMegabytes;
-        TheLong.addedMegabytes = std::max(TheLong.addedMegabytes, memory.addedMegabytes);
-        TheLong.peakMegabytes = std::max(TheLong.peakMegabytes, memory.peakMegabytes);
-    }
+    bench.counters["uncomputable"] = uncomputable;
+    bench.counters["box_Mchars"] = boxCharacters;
+    bench.counters["file_MB"] = fileMegabytes;
+    bench.counters["added_MB"] = added;
+    bench.counters["peak_MB"] = peak;
+    TheLong.addedMegabytes = std::max(TheLong.addedMegabytes, added);
+    TheLong.peakMegabytes = std::max(TheLong.peakMegabytes, peak);
     bench.SetItemsProcessed(bench.iterations() * 181 * 181);
+}
+
+// The 181 × 181 run in a window whose hurmila.ini holds an archive of the given
+// millions of characters, loaded as at start: one window a size, in a folder of its
+// own. The first click indexes the archive; it is timed apart (TheFirstArchiveRun).
+struct ArchiveFigures
+{
+    double firstMs = -1;
+    double addedMegabytes = -1;
+    double indexMegabytes = -1;
+    double archiveMegabytes = 0;
+};
+std::map<int, ArchiveFigures> TheArchiveRuns;
+
+void ArchiveRun(benchmark::State &bench)
+{
+    const int millions = int(bench.range(0));
+    const QString folder = TheBench->dir.filePath(u"archive-%1"_s.arg(millions));
+    QDir().mkpath(folder);
+    {
+        const QString archive = millions == 0 ? CouplesArchive(4000) : CouplesArchive(qsizetype(millions) * 1'000'000);
+        WriteFileBytes(QDir(folder).filePath(u"hurmila.ini"_s), FormatSettingsBytes({0, archive}));
+    }
+    const QString home = QDir::currentPath();
+    QDir::setCurrent(folder);
+    ArchiveFigures &figures = TheArchiveRuns[millions];
+    {
+        MainWindow window;
+        window.load();
+        const Form1Controls &c = window.controls();
+        c.Option2->click();
+        c.laatikko1->setPlainText(Names().join(u'\n'));
+        c.laatikko2->setPlainText(Names().join(u'\n'));
+        window.show();
+        QApplication::processEvents();
+        figures.archiveMegabytes = double(window.state().archive99Loaded.size()) / 1e6;
+
+        const std::optional<qint64> before = ResetPeak();
+        QElapsedTimer clock;
+        clock.start();
+        c.Command1->click();
+        if (figures.firstMs < 0)
+            figures.firstMs = double(clock.nsecsElapsed()) / 1e6;
+        for (auto _ : bench)
+            c.Command1->click();
+        const std::optional<qint64> peak = StatusKilobytes("VmHWM");
+        if (before && peak)
+            figures.addedMegabytes = std::max(figures.addedMegabytes, double(*peak - *before) / 1024.0);
+        figures.indexMegabytes = double(window.state().archiveSearch.indexBytes()) / 1e6;
+        if (window.state().pairCount != Names().size() * Names().size() || window.state().count99 == 0)
+            FailBenchmark(bench, "ArchiveRun/" + std::to_string(millions), "the run did not rank every pair");
+        bench.counters["first_ms"] = figures.firstMs;
+        bench.counters["added_MB"] = figures.addedMegabytes;
+        bench.counters["index_MB"] = figures.indexMegabytes;
+        bench.SetItemsProcessed(bench.iterations() * Names().size() * Names().size());
+    }
+    QDir::setCurrent(home);
 }
 
 BENCHMARK(BareCalculation)->Name("BareCalculation")->Unit(benchmark::kMillisecond);
 BENCHMARK(RunWithoutWindow)->Name("RunWithoutWindow")->Unit(benchmark::kMillisecond);
+BENCHMARK(ResultsFileWrite)->Name("ResultsFileWrite")->Unit(benchmark::kMillisecond);
 BENCHMARK(EventPumps)->Name("EventPumps")->Unit(benchmark::kMillisecond);
 BENCHMARK(FullRun)->Name("FullRun")->Unit(benchmark::kMillisecond);
 BENCHMARK(MessageBox)->Name("MessageBox")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(RunToMessageBox)->Name("RunToMessageBox")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PastedBoxes)->Name("PastedBoxes")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(LongNames)->Name("LongNames")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ArchiveRun)->Name("ArchiveRun")->Arg(0)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(LongNames)->Name("LongNames")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -473,6 +587,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsEmpty(LongNamesVariable))
+        LongNamesAsChild(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -486,7 +602,10 @@ int main(int argc, char **argv)
         std::cerr << "no temporary working directory\n";
         return 1;
     }
-    QDesktopServices::setUrlHandler(u"file"_s, &bench.editor, "open");
+    SetEditorStartHook([&bench](const QString &, const QStringList &arguments) {
+        bench.opened = arguments.value(arguments.size() - 1);
+        return true;
+    });
     SetMessageBoxHook([](const QString &, QWidget *) {});
 
     bench.window = std::make_unique<MainWindow>();
@@ -505,50 +624,55 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
 
     std::cout << "\n";
-    PrintRatio(reporter, "full run / bare calculation", "FullRun", "BareCalculation", "<= 4",
-               [](double r) { return r <= 4.0; });
+    PrintRatio(reporter, "full run / bare calculation", "FullRun", "BareCalculation", "<= 3",
+               [](double r) { return r <= 3.0; });
     PrintRatio(reporter, "run without window / bare", "RunWithoutWindow", "BareCalculation", "<= 2.5",
                [](double r) { return r <= 2.5; });
+    PrintMilliseconds(reporter, "results file write and sync, ms", "ResultsFileWrite");
     PrintRatio(reporter, "event pumps alone / bare", "EventPumps", "BareCalculation");
-    if (const auto full = reporter.seconds.find("FullRun"); full != reporter.seconds.end()) {
-        // A click on "&Keskeytä" is taken at the next pair's events: at most one pair away.
-        std::cout << "full run per pair (click answered within) " << std::fixed << std::setprecision(2)
-                  << full->second / double(PairTexts().size()) * 1e6 << " us\n";
+
+    for (const int millions : {1, 10, 100}) {
+        const std::string name = "ArchiveRun/" + std::to_string(millions);
+        const std::string what = std::to_string(millions) + " MB archive run / small";
+        PrintRatio(reporter, what.c_str(), name, "ArchiveRun/0", "<= 2", [](double r) { return r <= 2.0; });
     }
-    if (const auto pasted = reporter.seconds.find("PastedBoxes"); pasted != reporter.seconds.end()) {
-        const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
-        std::cout << std::left << std::setw(30) << "pasted boxes, seconds" << std::right << std::setw(10)
-                  << std::fixed << std::setprecision(2) << pasted->second << "   (target <= 3: "
-                  << verdict(pasted->second <= 3.0) << ")\n";
-        if (ThePasted.addedMegabytes >= 0) {
-            std::cout << std::left << std::setw(30) << "pasted boxes, MB added" << std::right << std::setw(10)
-                      << std::setprecision(0) << ThePasted.addedMegabytes << "   (target <= 300: "
-                      << verdict(ThePasted.addedMegabytes <= 300.0) << ")\n";
-        } else {
-            std::cout << "pasted boxes, MB added: not measured (no /proc/self/clear_refs)\n";
-        }
+    for (const auto &[millions, figures] : TheArchiveRuns) {
+        const std::string first = std::to_string(millions) + " MB archive, first run ms";
+        PrintFigure(first.c_str(), figures.firstMs, 2);
+        if (millions == 0)
+            continue;
+        // The index in memory, against the archive's own characters (two bytes each).
+        const std::string index = std::to_string(millions) + " MB archive, index MB";
+        PrintFigure(index.c_str(), figures.indexMegabytes, 1, "<= the archive's MB",
+                    figures.indexMegabytes <= figures.archiveMegabytes);
+        const std::string added = std::to_string(millions) + " MB archive, MB the runs add";
+        PrintFigure(added.c_str(), figures.addedMegabytes, 1, "<= its index + 64",
+                    figures.addedMegabytes <= figures.indexMegabytes + 64);
     }
 
-    if (const auto run = reporter.seconds.find("RunToMessageBox"); run != reporter.seconds.end()) {
-        std::cout << std::left << std::setw(30) << "click to drawn box, ms" << std::right << std::setw(10)
-                  << std::fixed << std::setprecision(2) << run->second * 1e3 << "\n";
-    }
+    PrintMilliseconds(reporter, "click to drawn box, ms", "RunToMessageBox");
     PrintRatio(reporter, "click to box / bare", "RunToMessageBox", "BareCalculation");
     PrintMilliseconds(reporter, "message box, ms", "MessageBox");
     PrintMilliseconds(reporter, "pasted boxes, ms", "PastedBoxes", "<= 350", [](double ms) { return ms <= 350.0; });
-    PrintMilliseconds(reporter, "long names, ms", "LongNames", "<= 2500", [](double ms) { return ms <= 2500.0; });
-    if (TheLong.peakMegabytes >= 0) {
-        std::cout << std::left << std::setw(30) << "long names, peak MB" << std::right << std::setw(10)
-                  << std::setprecision(0) << TheLong.peakMegabytes << "   (target <= 1024: "
-                  << (TheLong.peakMegabytes <= 1024.0 ? "met" : "MISSED") << ")\n";
-        std::cout << std::left << std::setw(30) << "long names, MB added" << std::right << std::setw(10)
-                  << std::setprecision(0) << TheLong.addedMegabytes << "\n";
+    if (reporter.seconds.count("PastedBoxes")) {
+        if (ThePasted.addedMegabytes >= 0)
+            PrintFigure("pasted boxes, MB added", ThePasted.addedMegabytes, 0, "<= 300",
+                        ThePasted.addedMegabytes <= 300.0);
+        else
+            std::cout << "pasted boxes, MB added: not measured (no /proc/self/clear_refs)\n";
     }
+    PrintMilliseconds(reporter, "long names, ms", "LongNames", "<= 2500", [](double ms) { return ms <= 2500.0; });
+    if (reporter.seconds.count("LongNames")) {
+        PrintFigure("long names, MB the click adds", TheLong.addedMegabytes, 0, "<= 1024",
+                    TheLong.addedMegabytes <= 1024.0);
+        PrintFigure("long names, its process's peak MB", TheLong.peakMegabytes, 0, "<= 1024",
+                    TheLong.peakMegabytes <= 1024.0);
+    }
+    const int status = ReportFailures();
 
     SetMessageBoxHook(nullptr);
-    QDesktopServices::unsetUrlHandler(u"file"_s);
+    SetEditorStartHook({});
     bench.window.reset();
-    return 0;
+    return status;
 }
 
-#include "bench_run.moc"

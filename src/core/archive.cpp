@@ -152,7 +152,8 @@ QStringList ArchiveLines(QStringView archive)
 
 bool HoldsCoupleAnyCase(QStringView archive, QStringView nameA, QStringView nameB)
 {
-    return AnyCaseArchiveSearch(archive).holds(nameA, nameB);
+    return HoldsUpperCaseLine(archive, UpperCase(ArchiveLine(nameA, nameB)))
+        || HoldsUpperCaseLine(archive, UpperCase(ArchiveLine(nameB, nameA)));
 }
 
 bool HoldsLowerCaseCouple(QStringView archive, QStringView nameA, QStringView nameB)
@@ -161,25 +162,20 @@ bool HoldsLowerCaseCouple(QStringView archive, QStringView nameA, QStringView na
         || archive.contains(LowerCase(ArchiveLine(nameB, nameA)));
 }
 
-AnyCaseArchiveSearch::AnyCaseArchiveSearch(QStringView archive)
-    : m_upper(UpperCase(archive))
+bool HoldsUpperCaseLine(QStringView archive, QStringView upperLine)
 {
-}
-
-bool AnyCaseArchiveSearch::holds(QStringView nameA, QStringView nameB) const
-{
-    return m_upper.contains(UpperCase(ArchiveLine(nameA, nameB)))
-        || m_upper.contains(UpperCase(ArchiveLine(nameB, nameA)));
-}
-
-bool AnyCaseArchiveSearch::add(QString &archive, QStringView nameA, QStringView nameB)
-{
-    if (holds(nameA, nameB))
-        return false;
-    const QString line = ArchiveLine(nameA, nameB);
-    archive += line;
-    m_upper += UpperCase(line);
-    return true;
+    // Parts of a million characters, each reaching a line's length less one into the
+    // next, so that every place the line could start is looked at once.
+    constexpr qsizetype Part = 1 << 20;
+    const qsizetype overlap = std::max<qsizetype>(upperLine.size() - 1, 0);
+    for (qsizetype from = 0; from < archive.size(); from += Part) {
+        const qsizetype length = std::min(Part + overlap, archive.size() - from);
+        if (UpperCase(archive.sliced(from, length)).contains(upperLine))
+            return true;
+        if (from + length == archive.size())
+            break;
+    }
+    return upperLine.isEmpty();
 }
 
 bool AddLowerCaseCouple(QString &archive, QStringView nameA, QStringView nameB)

@@ -2,7 +2,9 @@
 
 #include "ui/platform/eventloop.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QWindow>
 
 #include <memory>
 #include <utility>
@@ -55,6 +57,19 @@ QMessageBox *ReadyBox(QWidget *parent)
     return parent ? parent->findChild<QMessageBox *>(ReadyBoxName.toString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
+// A dialog's window that has been the focus window keeps the application's
+// connection to its focus changes after it hides (Qt connects it again at every
+// activation, and lets go of one only when another window takes the focus), so a box
+// shown again and again would gain a receiver a show, each called at every focus
+// change in it: the ten-thousandth message would take milliseconds to come up. The
+// hidden box is no focus window; the application connects again when it is one.
+void ForgetFocusConnections(QMessageBox *box)
+{
+    QWindow *window = box->windowHandle();
+    if (window && !box->isVisible() && QGuiApplication::focusWindow() != window)
+        QObject::disconnect(window, &QWindow::focusObjectChanged, qApp, nullptr);
+}
+
 } // namespace
 
 void PrepareMessageBox(QWidget *parent)
@@ -93,6 +108,8 @@ void ShowMessageBox(const QString &text, QWidget *parent)
     box->setText(text);
     PrepareEventLoop();
     box->exec();
+    if (!own)
+        ForgetFocusConnections(box);
 }
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)
