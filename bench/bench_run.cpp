@@ -515,10 +515,12 @@ void LongNames(benchmark::State &bench)
 
 // The 181 × 181 run in a window whose hurmila.ini holds an archive of the given
 // millions of characters, loaded as at start: one window a size, in a folder of its
-// own. The first click indexes the archive; it is timed apart (TheFirstArchiveRun).
+// own. The first click indexes the archive and, adding the run's couples, copies the
+// archive it shared with the one loaded; it is measured apart.
 struct ArchiveFigures
 {
     double firstMs = -1;
+    double firstAddedMegabytes = -1;
     double addedMegabytes = -1;
     double indexMegabytes = -1;
     double archiveMegabytes = 0;
@@ -548,12 +550,16 @@ void ArchiveRun(benchmark::State &bench)
         QApplication::processEvents();
         figures.archiveMegabytes = double(window.state().archive99Loaded.size()) / 1e6;
 
-        const std::optional<qint64> before = ResetPeak();
+        const std::optional<qint64> beforeFirst = ResetPeak();
         QElapsedTimer clock;
         clock.start();
         c.Command1->click();
         if (figures.firstMs < 0)
             figures.firstMs = double(clock.nsecsElapsed()) / 1e6;
+        const std::optional<qint64> peakFirst = StatusKilobytes("VmHWM");
+        if (beforeFirst && peakFirst)
+            figures.firstAddedMegabytes = double(*peakFirst - *beforeFirst) / 1024.0;
+        const std::optional<qint64> before = ResetPeak();
         for (auto _ : bench)
             c.Command1->click();
         const std::optional<qint64> peak = StatusKilobytes("VmHWM");
@@ -563,6 +569,7 @@ void ArchiveRun(benchmark::State &bench)
         if (window.state().pairCount != Names().size() * Names().size() || window.state().count99 == 0)
             FailBenchmark(bench, "ArchiveRun/" + std::to_string(millions), "the run did not rank every pair");
         bench.counters["first_ms"] = figures.firstMs;
+        bench.counters["first_MB"] = figures.firstAddedMegabytes;
         bench.counters["added_MB"] = figures.addedMegabytes;
         bench.counters["index_MB"] = figures.indexMegabytes;
         bench.SetItemsProcessed(bench.iterations() * Names().size() * Names().size());
@@ -637,19 +644,18 @@ int main(int argc, char **argv)
         PrintRatio(reporter, what.c_str(), name, "ArchiveRun/0", "<= 2", [](double r) { return r <= 2.0; });
     }
     for (const auto &[millions, figures] : TheArchiveRuns) {
-        const std::string first = std::to_string(millions) + " MB archive, first run ms";
-        PrintFigure(first.c_str(), figures.firstMs, 2);
+        const std::string size = std::to_string(millions) + " MB archive, ";
+        PrintFigure((size + "first run ms").c_str(), figures.firstMs, 2);
+        PrintFigure((size + "first run adds MB").c_str(), figures.firstAddedMegabytes, 1);
         if (millions == 0)
             continue;
-        // The index in memory, against the archive's own characters (two bytes each).
-        const std::string index = std::to_string(millions) + " MB archive, index MB";
-        PrintFigure(index.c_str(), figures.indexMegabytes, 1, "<= the archive's MB",
+        // The index, against the archive's own memory (two bytes a character), and
+        // what the runs after the first add.
+        PrintFigure((size + "index MB").c_str(), figures.indexMegabytes, 1, "<= half the archive's",
                     figures.indexMegabytes <= figures.archiveMegabytes);
-        const std::string added = std::to_string(millions) + " MB archive, MB the runs add";
-        PrintFigure(added.c_str(), figures.addedMegabytes, 1, "<= its index + 64",
-                    figures.addedMegabytes <= figures.indexMegabytes + 64);
+        PrintFigure((size + "later runs add MB").c_str(), figures.addedMegabytes, 1, "<= 64",
+                    figures.addedMegabytes <= 64);
     }
-
     PrintMilliseconds(reporter, "click to drawn box, ms", "RunToMessageBox");
     PrintRatio(reporter, "click to box / bare", "RunToMessageBox", "BareCalculation");
     PrintMilliseconds(reporter, "message box, ms", "MessageBox");

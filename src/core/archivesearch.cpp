@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 namespace {
 
@@ -41,6 +42,12 @@ quint32 Tag(quint64 hash)
     hash *= 0xc4ceb9fe1a85ec53ULL;
     hash ^= hash >> 33;
     return quint32(hash);
+}
+
+// An entry holds a place in 32 bits.
+bool Indexable(const QString &archive)
+{
+    return archive.size() < qsizetype(std::numeric_limits<quint32>::max());
 }
 
 qsizetype LastJoin(QStringView text)
@@ -78,13 +85,14 @@ bool AnyCaseArchiveSearch::add(QString &archive, QStringView nameA, QStringView 
     archive += nameB;
     archive += CrLf;
     m_archive = archive;
-    indexFrom(m_resume);
+    if (Indexable(archive))
+        indexFrom(m_resume);
     return true;
 }
 
 qsizetype AnyCaseArchiveSearch::indexBytes() const
 {
-    return qsizetype(m_lineEnds.capacity() * sizeof(qsizetype) + m_entries.capacity() * sizeof(Entry)
+    return qsizetype(m_entries.capacity() * sizeof(Entry)
                      + m_bucketStart.capacity() * sizeof(quint32) + m_recent.capacity() * sizeof(Entry));
 }
 
@@ -95,12 +103,15 @@ void AnyCaseArchiveSearch::follow(const QString &archive)
     m_archive = archive;
     m_following = true;
     m_resume = 0;
-    m_lineEnds.clear();
     m_entries.clear();
     m_bucketStart.clear();
     m_bucketBits = 0;
     m_recent.clear();
+    if (!Indexable(archive))
+        return;
     indexFrom(0);
+    if (!m_recent.empty())
+        rebucket();
 }
 
 void AnyCaseArchiveSearch::indexFrom(qsizetype from)
@@ -134,14 +145,13 @@ void AnyCaseArchiveSearch::addLine(qsizetype segmentStart, qsizetype crAt)
     const qsizetype join = LastJoin(segment);
     if (join <= 0)
         return; // no couple's line ends here: a search needs something before its " + "
-    const auto line = quint32(m_lineEnds.size());
-    m_lineEnds.push_back(crAt);
+    const auto end = quint32(crAt);
     quint64 hash = HashStart;
     for (const QChar c : segment.sliced(join + PairLabel::Join.size()))
         hash = Step(hash, Upper(c));
     for (qsizetype j = 1; j <= std::min(HeadKeyLength, join); ++j) {
         hash = Step(hash, Upper(segment[join - j]));
-        m_recent.push_back({Tag(hash), line});
+        m_recent.push_back({Tag(hash), end});
     }
 }
 
@@ -169,7 +179,7 @@ void AnyCaseArchiveSearch::rebucket()
 bool AnyCaseArchiveSearch::holdsLine(QStringView upperLine) const
 {
     const qsizetype join = LastJoin(upperLine);
-    if (join <= 0 || upperLine.contains(u'\r') || upperLine.contains(u'\n')) {
+    if (join <= 0 || !Indexable(m_archive) || upperLine.contains(u'\r') || upperLine.contains(u'\n')) {
         QString line = upperLine.toString();
         line += CrLf;
         return HoldsUpperCaseLine(m_archive, line);
@@ -184,12 +194,12 @@ bool AnyCaseArchiveSearch::holdsLine(QStringView upperLine) const
     if (!m_bucketStart.empty()) {
         const quint32 bucket = tag >> (32 - m_bucketBits);
         for (quint32 e = m_bucketStart[bucket]; e < m_bucketStart[bucket + 1]; ++e) {
-            if (m_entries[e].tag == tag && matchesAt(upperLine, m_lineEnds[m_entries[e].line]))
+            if (m_entries[e].tag == tag && matchesAt(upperLine, m_entries[e].end))
                 return true;
         }
     }
     return std::any_of(m_recent.begin(), m_recent.end(), [&](const Entry &entry) {
-        return entry.tag == tag && matchesAt(upperLine, m_lineEnds[entry.line]);
+        return entry.tag == tag && matchesAt(upperLine, entry.end);
     });
 }
 

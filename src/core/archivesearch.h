@@ -19,7 +19,8 @@
 // together with the last character and the last two characters of the part before,
 // and a search looks at the few texts of its own key, comparing them whole. A
 // couple whose line holds a line break, or has nothing before its last " + ", is
-// looked for in the plain way.
+// looked for in the plain way, as is any couple in an archive of 2^32 characters or
+// more (8 GB in memory), whose places an entry cannot hold.
 //
 // The index follows the archive it was last given: it keeps a shared copy of it,
 // which costs nothing while the archive stays as it is. Lines this search appends are
@@ -40,8 +41,8 @@ public:
 private:
     struct Entry
     {
-        quint32 tag;  // the key's bits the bucket does not tell
-        quint32 line; // index into m_lineEnds
+        quint32 tag; // the key's bits the bucket does not tell
+        quint32 end; // where the text's CR is
     };
 
     void follow(const QString &archive);
@@ -54,7 +55,6 @@ private:
     QString m_archive;               // the archive indexed, shared with its owner
     bool m_following = false;
     qsizetype m_resume = 0;          // indexing goes on from here: after the last LF
-    std::vector<qsizetype> m_lineEnds; // where each indexed text's CR is
     std::vector<Entry> m_entries;    // in bucket order
     std::vector<quint32> m_bucketStart; // m_entries' start of each bucket, and the end
     int m_bucketBits = 0;

@@ -216,8 +216,16 @@ void MainWindowSurface::letEventsRun()
 {
     if (m_beforeEvents)
         m_beforeEvents();
+    // A pass of the event loop costs more than a pair: the events run when a few
+    // milliseconds have gone by since they last did, so at least that often, and
+    // before the pair after any pair that took longer. The first pair of a run always
+    // finds them due.
+    constexpr qint64 EventIntervalNs = 2'000'000;
+    if (m_sinceEvents.isValid() && m_sinceEvents.nsecsElapsed() < EventIntervalNs)
+        return;
     QCoreApplication::processEvents();
     LetPageRun();
+    m_sinceEvents.start();
 }
 
 void MainWindowSurface::message(const QString &text)

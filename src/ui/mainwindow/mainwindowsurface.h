@@ -42,8 +42,9 @@ public:
     void setProgressBarWidth(double units) override;
     void setProgressCaption(const QString &caption) override;
     void setCountersLine(const QString &text) override;
+    // Lets the window's events run every few milliseconds (see RunSurface).
     void letEventsRun() override;
-    // Runs before the events of every pair (the window keeps its new couples).
+    // Runs at every pair, events or not (the window keeps its new couples).
     void setBeforeEvents(std::function<void()> hook) { m_beforeEvents = std::move(hook); }
     bool openInEditor(const QString &fileName) override;
 
@@ -63,6 +64,7 @@ private:
 
     const Form1Controls &m_controls;
     QWidget &m_window;
+    QElapsedTimer m_sinceEvents;
     QElapsedTimer m_sinceProgressPaint;
     QTimer m_progressPaintTimer; // ends a held frame
     bool m_progressPaintHeld = false;
