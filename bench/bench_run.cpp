@@ -15,6 +15,9 @@
 //                     output phase with the list of over 64 000 characters written to
 //                     tulokset.txt in a temporary working directory (the message box
 //                     and the editor's start replaced by hooks that do nothing);
+//   EventLateness     the full run's click with a timer due every 3 ms: how late it
+//                     runs at worst while the pairs are computed, so how long a click
+//                     on "&Keskeytä" may wait (the output phase lets no events run);
 //   ArchiveRun/N      the same click in a window that loaded a hurmila.ini whose archive
 //                     holds N million characters of couples (0: a hundred lines); the
 //                     first click, which indexes the archive, is timed apart and
@@ -67,6 +70,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QProcess>
 
 #include <benchmark/benchmark.h>
@@ -150,6 +154,43 @@ void FullRun(benchmark::State &bench)
         FailBenchmark(bench, "FullRun", "the run did not rank every pair into tulokset.txt");
     }
     bench.SetItemsProcessed(bench.iterations() * pairs);
+}
+
+// How late the window's events come during a full run: a timer due every 3 ms,
+// started again each time it runs, notes how long after its time it ran. The
+// iteration's time is the latest of a run, which is how long a click on "&Keskeytä"
+// may wait.
+void EventLateness(benchmark::State &bench)
+{
+    MainWindow &window = *TheBench->window;
+    const Form1Controls &c = window.controls();
+    constexpr int DueMs = 3;
+    int timed = 0;
+    for (auto _ : bench) {
+        QElapsedTimer clock;
+        qint64 dueNs = 0;
+        qint64 latestNs = 0;
+        bool running = true;
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (!running)
+                return;
+            latestNs = std::max(latestNs, clock.nsecsElapsed() - dueNs);
+            ++timed;
+            dueNs = clock.nsecsElapsed() + DueMs * 1'000'000;
+            timer.start(DueMs);
+        });
+        clock.start();
+        dueNs = DueMs * 1'000'000;
+        timer.start(DueMs);
+        c.Command1->click();
+        running = false;
+        bench.SetIterationTime(double(latestNs) / 1e9);
+    }
+    if (timed < bench.iterations())
+        FailBenchmark(bench, "EventLateness", "no event ran during the runs");
 }
 
 // The same run with the window left out: a surface that holds the name boxes and
@@ -582,6 +623,7 @@ BENCHMARK(RunWithoutWindow)->Name("RunWithoutWindow")->Unit(benchmark::kMillisec
 BENCHMARK(ResultsFileWrite)->Name("ResultsFileWrite")->Unit(benchmark::kMillisecond);
 BENCHMARK(EventPumps)->Name("EventPumps")->Unit(benchmark::kMillisecond);
 BENCHMARK(FullRun)->Name("FullRun")->Unit(benchmark::kMillisecond);
+BENCHMARK(EventLateness)->Name("EventLateness")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MessageBox)->Name("MessageBox")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(RunToMessageBox)->Name("RunToMessageBox")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PastedBoxes)->Name("PastedBoxes")->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -636,6 +678,8 @@ int main(int argc, char **argv)
     PrintRatio(reporter, "run without window / bare", "RunWithoutWindow", "BareCalculation", "<= 2.5",
                [](double r) { return r <= 2.5; });
     PrintMilliseconds(reporter, "results file write and sync, ms", "ResultsFileWrite");
+    PrintMilliseconds(reporter, "events' lateness in a run, ms", "EventLateness", "<= 5",
+                      [](double ms) { return ms <= 5.0; });
     PrintRatio(reporter, "event pumps alone / bare", "EventPumps", "BareCalculation");
 
     for (const int millions : {1, 10, 100}) {

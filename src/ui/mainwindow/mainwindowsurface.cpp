@@ -23,6 +23,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <utility>
+
 namespace {
 
 // The uncomputable list above this many characters goes into its box in parts.
@@ -85,12 +87,19 @@ void SetBoxLines(QPlainTextEdit *box, const UncomputableLines &lines)
     box->moveCursor(QTextCursor::Start);
 }
 
+qint64 &WindowRunEventIntervalNs()
+{
+    static qint64 interval = RunEventIntervalNs;
+    return interval;
+}
+
 } // namespace
 
 MainWindowSurface::MainWindowSurface(const Form1Controls &controls, QWidget &window)
     : m_controls(controls)
     , m_window(window)
 {
+    m_clock.start();
     m_progressPaintTimer.setSingleShot(true);
     QObject::connect(&m_progressPaintTimer, &QTimer::timeout, &m_window, [this] {
         m_progressPaintHeld = false;
@@ -216,16 +225,16 @@ void MainWindowSurface::letEventsRun()
 {
     if (m_beforeEvents)
         m_beforeEvents();
-    // A pass of the event loop costs more than a pair: the events run when a few
-    // milliseconds have gone by since they last did, so at least that often, and
-    // before the pair after any pair that took longer. The first pair of a run always
-    // finds them due.
-    constexpr qint64 EventIntervalNs = 2'000'000;
-    if (m_sinceEvents.isValid() && m_sinceEvents.nsecsElapsed() < EventIntervalNs)
+    m_eventPacer.setInterval(WindowRunEventIntervalNs());
+    if (!m_eventPacer.due(m_clock.nsecsElapsed()))
         return;
     QCoreApplication::processEvents();
     LetPageRun();
-    m_sinceEvents.start();
+}
+
+qint64 SetRunEventIntervalNs(qint64 intervalNs)
+{
+    return std::exchange(WindowRunEventIntervalNs(), intervalNs);
 }
 
 void MainWindowSurface::message(const QString &text)
