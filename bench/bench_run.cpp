@@ -240,12 +240,11 @@ void RunWithoutWindow(benchmark::State &bench)
 void ResultsFileWrite(benchmark::State &bench)
 {
     const FileBytesRead file = ReadFileBytes(u"tulokset.txt"_s, std::numeric_limits<qint64>::max());
-    for (auto _ : bench) {
-        if (file.status == FileBytesRead::Status::Read && !WriteFileBytes(u"tulokset.txt"_s, file.bytes))
-            break;
-    }
-    if (file.status != FileBytesRead::Status::Read || file.bytes.size() <= 64000)
-        FailBenchmark(bench, "ResultsFileWrite", "no results file of the run without window");
+    bool written = file.status == FileBytesRead::Status::Read && file.bytes.size() > 64000;
+    for (auto _ : bench)
+        written = written && WriteFileBytes(u"tulokset.txt"_s, file.bytes);
+    if (!written)
+        FailBenchmark(bench, "ResultsFileWrite", "no results file of the run without window, or it could not be written");
     bench.SetBytesProcessed(bench.iterations() * file.bytes.size());
 }
 

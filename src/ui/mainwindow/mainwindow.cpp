@@ -3,6 +3,7 @@
 #include "core/archive.h"
 #include "core/platformfacts.h"
 #include "run/pairrun.h"
+#include "startup/deferredload.h"
 #include "startup/startupsequence.h"
 #include "storage/settingsstore.h"
 #include "storage/settings.h"
@@ -12,6 +13,7 @@
 #include "ui/mainwindow/savewait.h"
 #include "ui/mainwindow/statushelp.h"
 #include "ui/mainwindow/mainwindowsurface.h"
+#include "ui/platform/firstframe.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/webpage.h"
 #include "ui/widgets/clicklabel.h"
@@ -38,6 +40,7 @@ MainWindow::MainWindow(QWidget *parent)
 #else
     , m_settings(std::make_unique<SettingsStore>(QDir()))
 #endif
+    , m_deferredLoad(std::make_unique<DeferredSettingsLoad>())
 {
     const Form1Controls &c = m_controls;
     // A couple a run finds is on disk before the next pair is computed.
@@ -72,10 +75,42 @@ void MainWindow::load()
     // A window that has not been shown yet still has Qt's default size; it takes its
     // designed size now, so that the load centres it by that size.
     adjustSize();
-    RunStartupSequence(*m_state, *m_surface, {m_random, QDir(), InstalledListFolder()});
+    RunStartupSequence(*m_state, *m_surface, {m_random, QDir(), InstalledListFolder()},
+                       [this](CalcState &state, const QDir &directory) {
+                           if (const std::optional<qint16> greeting = m_deferredLoad->defer(state, directory))
+                               return *greeting;
+                           LoadSettings(state, directory);
+                           return state.greetingEnabled;
+                       });
+    if (m_deferredLoad->pending()) {
+        // A large file: the rest once the window is up, or as soon as anything needs
+        // the settings before that.
+        AfterFirstFrame(this, [this] { finishLoad(); });
+        return;
+    }
+    settingsLoaded();
+}
+
+void MainWindow::settingsLoaded()
+{
     m_settings->loaded(*m_state);
     keepNewCouples();     // journals left by other windows, a couple the greeting added
     saveChangeOnPage(); // the same on a page
+}
+
+void MainWindow::finishLoad()
+{
+    if (!m_deferredLoad->finish())
+        return;
+    // The file as read whole (it may have changed since its first bytes were read).
+    m_controls.v_alkuyllari->setChecked(m_state->greetingEnabled != 0);
+    settingsLoaded();
+}
+
+CalcState &MainWindow::state()
+{
+    finishLoad();
+    return *m_state;
 }
 
 void MainWindow::keepNewCouples()
@@ -124,6 +159,7 @@ bool MainWindow::runInProgress() const
 
 void MainWindow::command1Click()
 {
+    finishLoad();
     m_pairRun->click();
     keepNewCouples();
     if (!m_pairRun->isRunning())
@@ -138,6 +174,7 @@ void MainWindow::command1Click()
 
 void MainWindow::alkuyllariClick(bool checked)
 {
+    finishLoad();
     m_controls.v_alkuyllari->setChecked(ToggleGreetingMenu(*m_state, !checked));
     if (!m_pairRun->isRunning())
         saveChangeOnPage();
@@ -147,6 +184,7 @@ void MainWindow::pulusetClick()
 {
     // Form2 has no parent: it copies the archive when it loads and stays open when
     // this window closes. Its removals come back here while this window is loaded.
+    finishLoad();
     OpenCouplesWindow(m_state->archive99Text, m_unloaded ? nullptr : this);
 }
 
@@ -178,6 +216,7 @@ void MainWindow::restoreCouples(const QStringList &shown, const QList<qsizetype>
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    finishLoad();
     if (m_saving) {
         // Asked again while the unload's save waits for its turn: that save ends the
         // close.
@@ -202,6 +241,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 bool MainWindow::saveSettings()
 {
+    finishLoad();
     if (m_saving)
         return true; // a save is already waiting for its turn; it saves this too
     m_saving = true;

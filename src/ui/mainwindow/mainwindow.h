@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class DeferredSettingsLoad;
 class ClickLabel;
 class SettingsStore;
 class PairRun;
@@ -33,7 +34,8 @@ public:
     // greets the user. The first show centres the window again once its frame is known.
     void load();
 
-    CalcState &state() { return *m_state; }
+    // The state, its settings loaded (a load left for later is run now).
+    CalcState &state();
     const Form1Controls &controls() const { return m_controls; }
 
     // True while a run started by Command1 is in progress (its events are running).
@@ -77,6 +79,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // After the settings' load: what follows the loaded archive is this window's.
+    void settingsLoaded();
+    // Runs a load left for after the first frame and ends it as load() would have.
+    void finishLoad();
+
     // The window's unload handler: every way of closing the window comes through here.
     // False when the save was given up and the window stays open.
     bool unloadForm();
@@ -114,6 +121,8 @@ private:
     // When and how the settings are written; the couples found since the load, on
     // disk at once.
     std::unique_ptr<SettingsStore> m_settings;
+    // A large settings file is loaded once the window has appeared (load()).
+    std::unique_ptr<DeferredSettingsLoad> m_deferredLoad;
     // A save is in progress (perhaps waiting for its turn, with events running).
     bool m_saving = false;
 };
