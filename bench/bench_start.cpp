@@ -15,7 +15,8 @@
 //   SmallClose,   the program's end after such a start, with the small and the
 //   LargeClose    5 MB hurmila.ini: from the window's close (the unload, which saves
 //                 the settings) until the process has ended, its teardown included.
-//                 Their time is that alone (manual time); the start is not in it;
+//                 Their time is that alone (manual time); neither the start nor the
+//                 moment the window is left open before the close is in it;
 //   LargeCloseNew the same after a run that found one new couple (a run of one pair
 //                 scoring 99, its couple in the window's journal as a run keeps it):
 //                 the close merges it into the 5 MB file and replaces the file.
@@ -47,6 +48,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -175,6 +177,16 @@ double Milliseconds(QElapsedTimer &clock)
             clock.restart();
             ShowAndWaitForFirstFrame(window);
             parts.frame = Milliseconds(clock);
+            if (closes) {
+                // A moment after the window appeared, as a user could close it: what
+                // it does after its first frame (its message box made ready, a large
+                // archive read) done.
+                QTimer idle;
+                idle.setSingleShot(true);
+                idle.start(50);
+                while (idle.isActive())
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            }
             if (what == "closenew") {
                 // A run of one pair that scores 99 with the keyword "AB" (nine of
                 // each letter), the couple made new by the process's number.
