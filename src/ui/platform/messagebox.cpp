@@ -1,5 +1,6 @@
 #include "ui/platform/messagebox.h"
 
+#include "ui/platform/appicon.h"
 #include "ui/platform/eventloop.h"
 
 #include <QGuiApplication>
@@ -106,6 +107,7 @@ void ShowMessageBox(const QString &text, QWidget *parent)
         box = own.get();
     }
     box->setText(text);
+    UseHurmilaIcon(); // a box may come before the main window's first frame
     PrepareEventLoop();
     box->exec();
     if (!own)
@@ -127,6 +129,7 @@ bool AskYesNo(const QString &text, QWidget *parent)
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
+    UseHurmilaIcon();
     PrepareEventLoop();
     return box.exec() == QMessageBox::Yes;
 }
