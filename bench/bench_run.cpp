@@ -159,7 +159,8 @@ void FullRun(benchmark::State &bench)
 // How late the window's events come during a full run: a timer due every 3 ms,
 // started again each time it runs, notes how long after its time it ran. The
 // iteration's time is the latest of a run, which is how long a click on "&Keskeytä"
-// may wait.
+// may wait. A fixed number of runs: with times this short the library would ask for
+// thousands.
 void EventLateness(benchmark::State &bench)
 {
     MainWindow &window = *TheBench->window;
@@ -622,7 +623,7 @@ BENCHMARK(RunWithoutWindow)->Name("RunWithoutWindow")->Unit(benchmark::kMillisec
 BENCHMARK(ResultsFileWrite)->Name("ResultsFileWrite")->Unit(benchmark::kMillisecond);
 BENCHMARK(EventPumps)->Name("EventPumps")->Unit(benchmark::kMillisecond);
 BENCHMARK(FullRun)->Name("FullRun")->Unit(benchmark::kMillisecond);
-BENCHMARK(EventLateness)->Name("EventLateness")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(EventLateness)->Name("EventLateness")->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(MessageBox)->Name("MessageBox")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(RunToMessageBox)->Name("RunToMessageBox")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PastedBoxes)->Name("PastedBoxes")->Unit(benchmark::kMillisecond)->Iterations(1);
