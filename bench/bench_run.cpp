@@ -6,13 +6,28 @@
 //                     from the counts, which costs less than this;
 //   RunWithoutWindow  the same run through PairRun with a surface that does nothing,
 //                     so what the logic costs on its own (the results file included);
+//   ResultsFileWrite  tulokset.txt as that run writes it, its bytes alone through the
+//                     checked writer and its sync: the part of the run the disk decides;
 //   EventPumps        32 761 passes of the event loop with the window shown and idle,
-//                     the least the window adds;
+//                     what events before every pair would cost;
 //   FullRun           a click on Command1 until the run's click handler returns: the
-//                     window's events let run before every pair, the ranking, the
+//                     window's events let run every few milliseconds, the ranking, the
 //                     output phase with the list of over 64 000 characters written to
 //                     tulokset.txt in a temporary working directory (the message box
-//                     and the desktop's editor replaced by no-ops);
+//                     and the editor's start replaced by hooks that do nothing);
+//   EventLateness     the full run's click with a timer due every 3 ms: how late it
+//                     runs at worst while the pairs are computed, so how long a click
+//                     on "&Keskeytä" may wait (the output phase lets no events run);
+//   ArchiveRun/N      the same click in a window that loaded a hurmila.ini whose archive
+//                     holds N million characters of couples (0: a hundred lines); the
+//                     first click, which indexes the archive, is timed apart and
+//                     printed after the runs, with the memory the clicks added;
+//   MessageBox        the real message box the run shows at its end, from the call
+//                     until it has been drawn (it is then closed by its OK button);
+//   RunToMessageBox   the full run's click until the run's real message box has been
+//                     drawn: the window run as the user waits for it (a box costs
+//                     little on the offscreen platform; under xvfb-run with
+//                     QT_QPA_PLATFORM=xcb it costs what it does on a desktop);
 //   PastedBoxes       a long text pasted by mistake into both name boxes, 999 lines of
 //                     10 000 characters each, in pairing mode B: a click on Command1
 //                     runs 32 767 pairs of 20 003-character pair texts until the
@@ -20,22 +35,17 @@
 //                     laskutoimituksessa: 9". Besides its time it reports the memory
 //                     the click added at its peak (the resident high-water mark,
 //                     reset just before the click, less the resident size then);
-//   MessageBox        the real message box the run shows at its end, from the call
-//                     until it has been drawn (it is then closed by its OK button);
-//   RunToMessageBox   the full run's click until the run's real message box has been
-//                     drawn: the window run as the user waits for it (a box costs
-//                     little on the offscreen platform; under xvfb-run with
-//                     QT_QPA_PLATFORM=xcb it costs what it does on a desktop);
 //   LongNames         181 names of 10 000 characters in each name box (each Finnish
 //                     name written again and again), mode B: most pairs cannot be
 //                     computed, so "Ei voi laskea" gets 434 million characters and
-//                     tulokset.txt 656 MB.
-//                     A click on Command1 until its run has ended, with the memory the
-//                     click added at its peak (added_MB) and the process's peak
-//                     (peak_MB).
-// After the runs the ratios to the bare calculation are printed with their targets,
-// and the pasted case with its targets. The time per pair of the full run bounds how
-// long a click on "&Keskeytä" waits: the run takes it at the next pair's events.
+//                     tulokset.txt 656 MB. It runs in a process of its own (this
+//                     program again, told by HURMILA_BENCH_LONG_NAMES), so that its
+//                     memory is the click's and the window's alone: a click on Command1
+//                     until its run has ended, with the memory the click added at its
+//                     peak and the process's peak.
+// After the runs every figure is printed with its target. A benchmark whose run did
+// not do what it measures says FAILED in its row and in the figures that need it, and
+// the program ends with status 1.
 
 #include "finnishnames.h"
 #include "ratioreporter.h"
@@ -47,10 +57,12 @@
 #include "storage/settingsstore.h"
 #include "ui/application/application.h"
 #include "ui/mainwindow/mainwindow.h"
+#include "storage/checkedfilewriter.h"
+#include "storage/settings.h"
 #include "ui/platform/messagebox.h"
+#include "ui/platform/texteditor.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QDir>
@@ -59,7 +71,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QUrl>
+#include <QTimer>
+#include <QProcess>
 
 #include <benchmark/benchmark.h>
 
@@ -70,6 +83,8 @@
 #include <iomanip>
 #include <iostream>
 #include <memory>
+#include <limits>
+#include <map>
 #include <optional>
 
 #include <unistd.h>
@@ -100,24 +115,13 @@ const QStringList &PairTexts()
     return texts;
 }
 
-// Takes the file the run hands to the desktop, and does nothing with it.
-class NoEditor : public QObject
-{
-    Q_OBJECT
-
-public slots:
-    void open(const QUrl &url) { opened = url; }
-
-public:
-    QUrl opened;
-};
-
-// What the full run needs: a working directory of its own, the stand-in editor, and
-// the main window, shown, with both name boxes filled and pairing mode B chosen.
+// What the full run needs: a working directory of its own, the file the editor's
+// start was handed last (its start is a hook that starts nothing), and the main
+// window, shown, with both name boxes filled and pairing mode B chosen.
 struct Bench
 {
     QTemporaryDir dir;
-    NoEditor editor;
+    QString opened;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -148,11 +152,48 @@ void FullRun(benchmark::State &bench)
     const QFileInfo results(TheBench->dir.filePath(u"tulokset.txt"_s));
     if (window.state().pairCount != pairs || results.size() <= 64000
         || !c.txttulokset->toPlainText().isEmpty() || !results.exists()
-        || QFileInfo(TheBench->editor.opened.toLocalFile()).canonicalFilePath() != results.canonicalFilePath()) {
-        bench.SkipWithError("the run did not rank every pair into tulokset.txt");
-        return;
+        || QFileInfo(TheBench->opened).canonicalFilePath() != results.canonicalFilePath()) {
+        FailBenchmark(bench, "FullRun", "the run did not rank every pair into tulokset.txt");
     }
     bench.SetItemsProcessed(bench.iterations() * pairs);
+}
+
+// How late the window's events come during a full run: a timer due every 3 ms,
+// started again each time it runs, notes how long after its time it ran. The
+// iteration's time is the latest of a run, which is how long a click on "&Keskeytä"
+// may wait. A fixed number of runs: with times this short the library would ask for
+// thousands.
+void EventLateness(benchmark::State &bench)
+{
+    MainWindow &window = *TheBench->window;
+    const Form1Controls &c = window.controls();
+    constexpr int DueMs = 3;
+    int timed = 0;
+    for (auto _ : bench) {
+        QElapsedTimer clock;
+        qint64 dueNs = 0;
+        qint64 latestNs = 0;
+        bool running = true;
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (!running)
+                return;
+            latestNs = std::max(latestNs, clock.nsecsElapsed() - dueNs);
+            ++timed;
+            dueNs = clock.nsecsElapsed() + DueMs * 1'000'000;
+            timer.start(DueMs);
+        });
+        clock.start();
+        dueNs = DueMs * 1'000'000;
+        timer.start(DueMs);
+        c.Command1->click();
+        running = false;
+        bench.SetIterationTime(double(latestNs) / 1e9);
+    }
+    if (timed < bench.iterations())
+        FailBenchmark(bench, "EventLateness", "no event ran during the runs");
 }
 
 // The same run with the window left out: a surface that holds the name boxes and
@@ -254,10 +295,8 @@ void DenseRun(benchmark::State &bench)
             QFile::remove(QDir(dir.path()).filePath(name));
         bench.ResumeTiming();
     }
-    if (archived != DenseCouples) {
-        bench.SkipWithError("the dense run did not find a couple at every other pair");
-        return;
-    }
+    if (archived != DenseCouples)
+        FailBenchmark(bench, bench.range(0) != 0 ? "DenseRunJournal" : "DenseRun", "the dense run did not find a couple at every other pair");
     bench.counters["couples"] = double(archived);
     bench.SetItemsProcessed(bench.iterations() * 150 * 150);
 }
@@ -281,11 +320,23 @@ void DenseFullRun(benchmark::State &bench)
         archived = window.state().count99;
     }
     window.state().archive99Text = window.state().archive99Loaded;
-    if (archived != DenseCouples) {
-        bench.SkipWithError("the dense run did not find a couple at every other pair");
-        return;
-    }
+    if (archived != DenseCouples)
+        FailBenchmark(bench, "DenseFullRun", "the dense run did not find a couple at every other pair");
     bench.SetItemsProcessed(bench.iterations() * 150 * 150);
+}
+
+// The results file of the run without window, its bytes written again as the run
+// writes them: through the checked writer, which syncs the file before it takes the
+// old one's place.
+void ResultsFileWrite(benchmark::State &bench)
+{
+    const FileBytesRead file = ReadFileBytes(u"tulokset.txt"_s, std::numeric_limits<qint64>::max());
+    bool written = file.status == FileBytesRead::Status::Read && file.bytes.size() > 64000;
+    for (auto _ : bench)
+        written = written && WriteFileBytes(u"tulokset.txt"_s, file.bytes);
+    if (!written)
+        FailBenchmark(bench, "ResultsFileWrite", "no results file of the run without window, or it could not be written");
+    bench.SetBytesProcessed(bench.iterations() * file.bytes.size());
 }
 
 // The window's share that no run can avoid: one pass of the event loop per pair, with
@@ -414,14 +465,10 @@ void PastedBoxes(benchmark::State &bench)
     const ClickMemory memory = TimedClicks(bench, c, false, messages);
 
     if (window.state().pairCount != 32768 || messages.isEmpty()
-        || messages.last() != u"Virhe laskutoimituksessa: 9"_s) {
-        bench.SkipWithError("the pasted run did not end with failure 9 at the 32768th pair");
-        return;
-    }
-    if (memory.addedMegabytes >= 0) {
-        bench.counters["added_MB"] = memory.addedMegabytes;
-        ThePasted.addedMegabytes = std::max(ThePasted.addedMegabytes, memory.addedMegabytes);
-    }
+        || messages.last() != u"Virhe laskutoimituksessa: 9"_s)
+        FailBenchmark(bench, "PastedBoxes", "the pasted run did not end with failure 9 at the 32768th pair");
+    bench.counters["added_MB"] = memory.addedMegabytes;
+    ThePasted.addedMegabytes = std::max(ThePasted.addedMegabytes, memory.addedMegabytes);
     bench.SetItemsProcessed(bench.iterations() * 32767);
 }
 
@@ -473,7 +520,7 @@ void MessageBox(benchmark::State &bench)
     SetMessageBoxHook([](const QString &, QWidget *) {});
     qApp->removeEventFilter(&closer);
     if (closer.boxes != bench.iterations())
-        bench.SkipWithError("a message box was not drawn");
+        FailBenchmark(bench, "MessageBox", "a message box was not drawn");
 }
 
 void RunToMessageBox(benchmark::State &bench)
@@ -492,7 +539,7 @@ void RunToMessageBox(benchmark::State &bench)
     SetMessageBoxHook([](const QString &, QWidget *) {});
     qApp->removeEventFilter(&closer);
     if (closer.boxes != bench.iterations() || window.state().pairCount != PairTexts().size())
-        bench.SkipWithError("the run did not end with its message box");
+        FailBenchmark(bench, "RunToMessageBox", "the run did not end with its message box");
 }
 
 // 181 names of 10 000 characters: each of the Finnish names followed by a space,
@@ -510,6 +557,49 @@ QString LongNamesBox()
     return box;
 }
 
+// The long names' run in this process, when it was started for it: the window with
+// both boxes filled, a click, and the figures on the standard output ("ok", the
+// click's milliseconds, the megabytes it added at its peak, the process's peak, the
+// uncomputable pairs, the box's million characters and the file's megabytes), or
+// "failed" and why.
+[[noreturn]] void LongNamesAsChild(int argc, char **argv)
+{
+    const auto app = MakeApplication(argc, argv);
+    QStringList messages;
+    SetMessageBoxHook([&messages](const QString &text, QWidget *) { messages << text; });
+    SetEditorStartHook([](const QString &, const QStringList &) { return true; });
+    MainWindow window;
+    const Form1Controls &c = window.controls();
+    c.Option2->click();
+    c.laatikko1->setPlainText(LongNamesBox());
+    c.laatikko2->setPlainText(LongNamesBox());
+    window.show();
+    QApplication::processEvents();
+
+    const std::optional<qint64> before = ResetPeak();
+    QElapsedTimer clock;
+    clock.start();
+    c.Command1->click();
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    const std::optional<qint64> peak = StatusKilobytes("VmHWM");
+
+    if (window.state().pairCount != 181 * 181 || messages.isEmpty()
+        || messages.last() != u"Tulosista tallennettu nimellä 'tulokset.txt'"_s) {
+        std::printf("failed the long names' run did not rank every pair into tulokset.txt\n");
+    } else if (!before || !peak) {
+        std::printf("failed no /proc/self/clear_refs to measure the memory by\n");
+    } else {
+        std::printf("ok %f %f %f %d %f %f\n", ms, double(*peak - *before) / 1024.0, double(*peak) / 1024.0,
+                    int(window.state().uncomputableCount),
+                    double(c.txtpaattymattomat->document()->characterCount() - 1) / 1e6,
+                    double(QFileInfo(u"tulokset.txt"_s).size()) / 1e6);
+    }
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+constexpr const char *LongNamesVariable = "HURMILA_BENCH_LONG_NAMES";
+
 // What the long-names case measured, for the summary after the runs.
 struct LongFigures
 {
@@ -520,49 +610,118 @@ LongFigures TheLong;
 
 void LongNames(benchmark::State &bench)
 {
-    MainWindow &window = *TheBench->window;
-    const Form1Controls &c = window.controls();
-    c.Option2->click();
-    c.laatikko1->setPlainText(LongNamesBox());
-    c.laatikko2->setPlainText(LongNamesBox());
-    QApplication::processEvents();
-
-    QStringList messages;
-    const ClickMemory memory = TimedClicks(bench, c, true, messages);
-
-    const qint64 uncomputable = window.state().uncomputableCount;
-    const qint64 boxCharacters = c.txtpaattymattomat->document()->characterCount() - 1;
-    const QFileInfo results(TheBench->dir.filePath(u"tulokset.txt"_s));
-    for (QPlainTextEdit *box : {c.txttop10, c.txtbot10, c.txtpaattymattomat, c.txttulokset})
-        box->setPlainText(QString());
-    if (window.state().pairCount != 181 * 181 || messages.isEmpty()
-        || messages.last() != u"Tulosista tallennettu nimellä 'tulokset.txt'"_s) {
-        bench.SkipWithError("the long names' run did not rank every pair into tulokset.txt");
-        return;
+    double added = 0, peak = 0, uncomputable = 0, boxCharacters = 0, fileMegabytes = 0;
+    for (auto _ : bench) {
+        QProcess child;
+        child.setWorkingDirectory(TheBench->dir.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(LongNamesVariable), u"1"_s);
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        child.waitForFinished(-1);
+        const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
+        if (child.exitStatus() != QProcess::NormalExit || words.value(0) != "ok" || words.size() != 7) {
+            const QByteArray why = words.value(0) == "failed" ? words.mid(1).join(' ') : "the run's process failed";
+            FailBenchmark(bench, "LongNames", why.toStdString());
+            bench.SetIterationTime(0);
+            continue;
+        }
+        bench.SetIterationTime(words[1].toDouble() / 1e3);
+        added = std::max(added, words[2].toDouble());
+        peak = std::max(peak, words[3].toDouble());
+        uncomputable = words[4].toDouble();
+        boxCharacters = words[5].toDouble();
+        fileMegabytes = words[6].toDouble();
     }
-    bench.counters["uncomputable"] = double(uncomputable);
-    bench.counters["box_Mchars"] = double(boxCharacters) / 1e6;
-    bench.counters["file_MB"] = double(results.size()) / 1e6;
-    if (memory.peakMegabytes >= 0) {
-        bench.counters["added_MB"] = memory.addedMegabytes;
-        bench.counters["peak_MB"] = memory.peakMegabytes;
-        TheLong.addedMegabytes = std::max(TheLong.addedMegabytes, memory.addedMegabytes);
-        TheLong.peakMegabytes = std::max(TheLong.peakMegabytes, memory.peakMegabytes);
-    }
+    bench.counters["uncomputable"] = uncomputable;
+    bench.counters["box_Mchars"] = boxCharacters;
+    bench.counters["file_MB"] = fileMegabytes;
+    bench.counters["added_MB"] = added;
+    bench.counters["peak_MB"] = peak;
+    TheLong.addedMegabytes = std::max(TheLong.addedMegabytes, added);
+    TheLong.peakMegabytes = std::max(TheLong.peakMegabytes, peak);
     bench.SetItemsProcessed(bench.iterations() * 181 * 181);
+}
+
+// The 181 × 181 run in a window whose hurmila.ini holds an archive of the given
+// millions of characters, loaded as at start: one window a size, in a folder of its
+// own. The first click indexes the archive and, adding the run's couples, copies the
+// archive it shared with the one loaded; it is measured apart.
+struct ArchiveFigures
+{
+    double firstMs = -1;
+    double firstAddedMegabytes = -1;
+    double addedMegabytes = -1;
+    double indexMegabytes = -1;
+    double archiveMegabytes = 0;
+};
+std::map<int, ArchiveFigures> TheArchiveRuns;
+
+void ArchiveRun(benchmark::State &bench)
+{
+    const int millions = int(bench.range(0));
+    const QString folder = TheBench->dir.filePath(u"archive-%1"_s.arg(millions));
+    QDir().mkpath(folder);
+    {
+        const QString archive = millions == 0 ? CouplesArchive(4000) : CouplesArchive(qsizetype(millions) * 1'000'000);
+        WriteFileBytes(QDir(folder).filePath(u"hurmila.ini"_s), FormatSettingsBytes({0, archive}));
+    }
+    const QString home = QDir::currentPath();
+    QDir::setCurrent(folder);
+    ArchiveFigures &figures = TheArchiveRuns[millions];
+    {
+        MainWindow window;
+        window.load();
+        const Form1Controls &c = window.controls();
+        c.Option2->click();
+        c.laatikko1->setPlainText(Names().join(u'\n'));
+        c.laatikko2->setPlainText(Names().join(u'\n'));
+        window.show();
+        QApplication::processEvents();
+        figures.archiveMegabytes = double(window.state().archive99Loaded.size()) / 1e6;
+
+        const std::optional<qint64> beforeFirst = ResetPeak();
+        QElapsedTimer clock;
+        clock.start();
+        c.Command1->click();
+        if (figures.firstMs < 0)
+            figures.firstMs = double(clock.nsecsElapsed()) / 1e6;
+        const std::optional<qint64> peakFirst = StatusKilobytes("VmHWM");
+        if (beforeFirst && peakFirst)
+            figures.firstAddedMegabytes = double(*peakFirst - *beforeFirst) / 1024.0;
+        const std::optional<qint64> before = ResetPeak();
+        for (auto _ : bench)
+            c.Command1->click();
+        const std::optional<qint64> peak = StatusKilobytes("VmHWM");
+        if (before && peak)
+            figures.addedMegabytes = std::max(figures.addedMegabytes, double(*peak - *before) / 1024.0);
+        figures.indexMegabytes = double(window.state().archiveSearch.indexBytes()) / 1e6;
+        if (window.state().pairCount != Names().size() * Names().size() || window.state().count99 == 0)
+            FailBenchmark(bench, "ArchiveRun/" + std::to_string(millions), "the run did not rank every pair");
+        bench.counters["first_ms"] = figures.firstMs;
+        bench.counters["first_MB"] = figures.firstAddedMegabytes;
+        bench.counters["added_MB"] = figures.addedMegabytes;
+        bench.counters["index_MB"] = figures.indexMegabytes;
+        bench.SetItemsProcessed(bench.iterations() * Names().size() * Names().size());
+    }
+    QDir::setCurrent(home);
 }
 
 BENCHMARK(BareCalculation)->Name("BareCalculation")->Unit(benchmark::kMillisecond);
 BENCHMARK(RunWithoutWindow)->Name("RunWithoutWindow")->Unit(benchmark::kMillisecond);
+BENCHMARK(ResultsFileWrite)->Name("ResultsFileWrite")->Unit(benchmark::kMillisecond);
 BENCHMARK(EventPumps)->Name("EventPumps")->Unit(benchmark::kMillisecond);
 BENCHMARK(FullRun)->Name("FullRun")->Unit(benchmark::kMillisecond);
 BENCHMARK(DenseRun)->Name("DenseRun")->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(DenseRun)->Name("DenseRunJournal")->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(DenseFullRun)->Name("DenseFullRun")->Unit(benchmark::kMillisecond);
+BENCHMARK(EventLateness)->Name("EventLateness")->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(MessageBox)->Name("MessageBox")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(RunToMessageBox)->Name("RunToMessageBox")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PastedBoxes)->Name("PastedBoxes")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(LongNames)->Name("LongNames")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ArchiveRun)->Name("ArchiveRun")->Arg(0)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(LongNames)->Name("LongNames")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -570,6 +729,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsEmpty(LongNamesVariable))
+        LongNamesAsChild(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -583,7 +744,10 @@ int main(int argc, char **argv)
         std::cerr << "no temporary working directory\n";
         return 1;
     }
-    QDesktopServices::setUrlHandler(u"file"_s, &bench.editor, "open");
+    SetEditorStartHook([&bench](const QString &, const QStringList &arguments) {
+        bench.opened = arguments.value(arguments.size() - 1);
+        return true;
+    });
     SetMessageBoxHook([](const QString &, QWidget *) {});
 
     bench.window = std::make_unique<MainWindow>();
@@ -602,10 +766,13 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
 
     std::cout << "\n";
-    PrintRatio(reporter, "full run / bare calculation", "FullRun", "BareCalculation", "<= 4",
-               [](double r) { return r <= 4.0; });
+    PrintRatio(reporter, "full run / bare calculation", "FullRun", "BareCalculation", "<= 3",
+               [](double r) { return r <= 3.0; });
     PrintRatio(reporter, "run without window / bare", "RunWithoutWindow", "BareCalculation", "<= 2.5",
                [](double r) { return r <= 2.5; });
+    PrintMilliseconds(reporter, "results file write and sync, ms", "ResultsFileWrite");
+    PrintMilliseconds(reporter, "events' lateness in a run, ms", "EventLateness", "<= 5",
+                      [](double ms) { return ms <= 5.0; });
     PrintRatio(reporter, "event pumps alone / bare", "EventPumps", "BareCalculation");
     PrintRatio(reporter, "dense run, journal / none", "DenseRunJournal", "DenseRun", "<= 1.05",
                [](double r) { return r <= 1.05; });
@@ -616,50 +783,51 @@ int main(int argc, char **argv)
         if (with != reporter.seconds.end() && without != reporter.seconds.end() && full != reporter.seconds.end()
             && full->second > 0) {
             const double share = (with->second - without->second) / full->second * 100;
-            std::cout << std::left << std::setw(30) << "journal in the window's run, %" << std::right << std::setw(10)
-                      << std::fixed << std::setprecision(2) << share << "   (target <= 5: "
-                      << (share <= 5 ? "met" : "MISSED") << ")\n";
-        }
-    }
-    if (const auto full = reporter.seconds.find("FullRun"); full != reporter.seconds.end()) {
-        // A click on "&Keskeytä" is taken at the next pair's events: at most one pair away.
-        std::cout << "full run per pair (click answered within) " << std::fixed << std::setprecision(2)
-                  << full->second / double(PairTexts().size()) * 1e6 << " us\n";
-    }
-    if (const auto pasted = reporter.seconds.find("PastedBoxes"); pasted != reporter.seconds.end()) {
-        const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
-        std::cout << std::left << std::setw(30) << "pasted boxes, seconds" << std::right << std::setw(10)
-                  << std::fixed << std::setprecision(2) << pasted->second << "   (target <= 3: "
-                  << verdict(pasted->second <= 3.0) << ")\n";
-        if (ThePasted.addedMegabytes >= 0) {
-            std::cout << std::left << std::setw(30) << "pasted boxes, MB added" << std::right << std::setw(10)
-                      << std::setprecision(0) << ThePasted.addedMegabytes << "   (target <= 300: "
-                      << verdict(ThePasted.addedMegabytes <= 300.0) << ")\n";
-        } else {
-            std::cout << "pasted boxes, MB added: not measured (no /proc/self/clear_refs)\n";
+            PrintFigure("journal in the window's run, %", share, 2, "<= 5", share <= 5);
         }
     }
 
-    if (const auto run = reporter.seconds.find("RunToMessageBox"); run != reporter.seconds.end()) {
-        std::cout << std::left << std::setw(30) << "click to drawn box, ms" << std::right << std::setw(10)
-                  << std::fixed << std::setprecision(2) << run->second * 1e3 << "\n";
+    for (const int millions : {1, 10, 100}) {
+        const std::string name = "ArchiveRun/" + std::to_string(millions);
+        const std::string what = std::to_string(millions) + " MB archive run / small";
+        PrintRatio(reporter, what.c_str(), name, "ArchiveRun/0", "<= 2", [](double r) { return r <= 2.0; });
     }
+    for (const auto &[millions, figures] : TheArchiveRuns) {
+        const std::string size = std::to_string(millions) + " MB archive, ";
+        PrintFigure((size + "first run ms").c_str(), figures.firstMs, 2);
+        PrintFigure((size + "first run adds MB").c_str(), figures.firstAddedMegabytes, 1);
+        if (millions == 0)
+            continue;
+        // The index, against the archive's own memory (two bytes a character), and
+        // what the runs after the first add.
+        PrintFigure((size + "index MB").c_str(), figures.indexMegabytes, 1, "<= half the archive's",
+                    figures.indexMegabytes <= figures.archiveMegabytes);
+        PrintFigure((size + "later runs add MB").c_str(), figures.addedMegabytes, 1, "<= 64",
+                    figures.addedMegabytes <= 64);
+    }
+    PrintMilliseconds(reporter, "click to drawn box, ms", "RunToMessageBox");
     PrintRatio(reporter, "click to box / bare", "RunToMessageBox", "BareCalculation");
     PrintMilliseconds(reporter, "message box, ms", "MessageBox");
     PrintMilliseconds(reporter, "pasted boxes, ms", "PastedBoxes", "<= 350", [](double ms) { return ms <= 350.0; });
-    PrintMilliseconds(reporter, "long names, ms", "LongNames", "<= 2500", [](double ms) { return ms <= 2500.0; });
-    if (TheLong.peakMegabytes >= 0) {
-        std::cout << std::left << std::setw(30) << "long names, peak MB" << std::right << std::setw(10)
-                  << std::setprecision(0) << TheLong.peakMegabytes << "   (target <= 1024: "
-                  << (TheLong.peakMegabytes <= 1024.0 ? "met" : "MISSED") << ")\n";
-        std::cout << std::left << std::setw(30) << "long names, MB added" << std::right << std::setw(10)
-                  << std::setprecision(0) << TheLong.addedMegabytes << "\n";
+    if (reporter.seconds.count("PastedBoxes")) {
+        if (ThePasted.addedMegabytes >= 0)
+            PrintFigure("pasted boxes, MB added", ThePasted.addedMegabytes, 0, "<= 300",
+                        ThePasted.addedMegabytes <= 300.0);
+        else
+            std::cout << "pasted boxes, MB added: not measured (no /proc/self/clear_refs)\n";
     }
+    PrintMilliseconds(reporter, "long names, ms", "LongNames", "<= 2500", [](double ms) { return ms <= 2500.0; });
+    if (reporter.seconds.count("LongNames")) {
+        PrintFigure("long names, MB the click adds", TheLong.addedMegabytes, 0, "<= 1024",
+                    TheLong.addedMegabytes <= 1024.0);
+        PrintFigure("long names, its process's peak MB", TheLong.peakMegabytes, 0, "<= 1024",
+                    TheLong.peakMegabytes <= 1024.0);
+    }
+    const int status = ReportFailures();
 
     SetMessageBoxHook(nullptr);
-    QDesktopServices::unsetUrlHandler(u"file"_s);
+    SetEditorStartHook({});
     bench.window.reset();
-    return 0;
+    return status;
 }
 
-#include "bench_run.moc"

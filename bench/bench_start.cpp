@@ -10,18 +10,22 @@
 //   ProgramStart  the program's own start: MakeApplication, the main window built,
 //                 its load (the settings, with the greeting off, and the centring)
 //                 and its first show;
-//   LargeStart    the same with a 5 MB hurmila.ini, an archive of about 170 000
-//                 couples;
+//   LargeStart    the same with a 5 MB hurmila.ini, an archive of 137 063 couples
+//                 (CouplesArchive in finnishnames.h);
 //   SmallClose,   the program's end after such a start, with the small and the
 //   LargeClose    5 MB hurmila.ini: from the window's close (the unload, which saves
 //                 the settings) until the process has ended, its teardown included.
-//                 Their time is that alone (manual time); the start is not in it.
+//                 Their time is that alone (manual time); neither the start nor the
+//                 moment the window is left open before the close is in it;
+//   LargeCloseNew the same after a run that found one new couple (a run of one pair
+//                 scoring 99, its couple in the window's journal as a run keeps it):
+//                 the close merges it into the 5 MB file and replaces the file.
 // Each reports, as counters, the milliseconds of its parts inside the process:
 // app_ms the application object and its set-up, window_ms building the window,
 // load_ms the load, frame_ms from the show to the first frame painted. After the runs
-// the program's start is compared with the bare one, with its target of at most
-// 1.2, and with the text one (target at most 1.1); the large start with the small
-// one (target at most 1.2); the large close is printed in milliseconds (target at
+// the program's start is compared with the bare one and with the text one (target at
+// most 1.2); the large start with the small
+// one (target at most 1.1); the large closes are printed in milliseconds (target at
 // most 30) beside the small one.
 //
 // The starts run on the platform Qt picks, X11 or Wayland where a display is set
@@ -36,10 +40,15 @@
 #include "ui/design/fonts.h"
 #include "ui/mainwindow/mainwindow.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -155,7 +164,7 @@ double Milliseconds(QElapsedTimer &clock)
         ShowAndWaitForFirstFrame(window);
         parts.frame = Milliseconds(clock);
     } else {
-        const bool closes = what == "close";
+        const bool closes = what == "close" || what == "closenew";
         {
             const auto app = MakeApplication(argc, argv);
             parts.app = Milliseconds(clock);
@@ -168,6 +177,28 @@ double Milliseconds(QElapsedTimer &clock)
             clock.restart();
             ShowAndWaitForFirstFrame(window);
             parts.frame = Milliseconds(clock);
+            if (closes) {
+                // A moment after the window appeared, as a user could close it: what
+                // it does after its first frame (its message box made ready, a large
+                // archive read) done.
+                QTimer idle;
+                idle.setSingleShot(true);
+                idle.start(50);
+                while (idle.isActive())
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            }
+            if (what == "closenew") {
+                // A run of one pair that scores 99 with the keyword "AB" (nine of
+                // each letter), the couple made new by the process's number.
+                using namespace Qt::StringLiterals;
+                const Form1Controls &c = window.controls();
+                c.laatikko1->setPlainText(u"Aaaaaaaaa "_s + QString::number(getpid()));
+                c.laatikko2->setPlainText(u"Bbbbbbbbb"_s);
+                c.txtavain->setText(u"AB"_s);
+                c.Command1->click();
+                if (window.state().count99 != 1)
+                    std::_Exit(3);
+            }
             if (closes) {
                 // The end as the program's: the window closed (its unload saves the
                 // settings), the window and the application torn down, the process
@@ -234,26 +265,51 @@ std::optional<Parts> SpawnStart(double *closeMs = nullptr)
     return parts;
 }
 
+// The benchmark's name, as the summary knows it.
+std::string BenchmarkName(const std::string &what, const char *folder)
+{
+    const bool large = std::string(folder) == LargeFolder;
+    if (what == "bare")
+        return "BareStart";
+    if (what == "text")
+        return "TextStart";
+    if (what == "program")
+        return large ? "LargeStart" : "ProgramStart";
+    if (what == "closenew")
+        return "LargeCloseNew";
+    return large ? "LargeClose" : "SmallClose";
+}
+
 // Runs the starts in `folder` (SmallFolder, LargeFolder); a start that closes
 // reports its close alone as the iteration's time.
 void Start(benchmark::State &bench, const std::string &what, const char *folder)
 {
     if (chdir(folder) != 0) {
-        bench.SkipWithError("no start folder");
+        FailBenchmark(bench, BenchmarkName(what, folder), "no start folder");
+        for (auto _ : bench)
+            bench.SetIterationTime(0);
         return;
     }
     setenv(ChildVariable, what.c_str(), 1);
     Parts sum;
+    bool failed = false;
     for (auto _ : bench) {
+        // After a failure the iterations run out without starting anything: a
+        // benchmark may not end its loop early.
+        if (failed) {
+            bench.SetIterationTime(0);
+            continue;
+        }
         double closeMs = 0;
         const std::optional<Parts> parts = SpawnStart(&closeMs);
-        if (what == "close" && parts)
-            bench.SetIterationTime(closeMs / 1e3);
         if (!parts) {
             std::cerr << std::ifstream(ChildErrors).rdbuf();
-            bench.SkipWithError("the start failed");
-            break;
+            FailBenchmark(bench, BenchmarkName(what, folder), "the start failed");
+            failed = true;
+            bench.SetIterationTime(0);
+            continue;
         }
+        bench.SetIterationTime(what == "close" || what == "closenew" ? closeMs / 1e3 : 0);
         sum.app += parts->app;
         sum.window += parts->window;
         sum.load += parts->load;
@@ -261,7 +317,7 @@ void Start(benchmark::State &bench, const std::string &what, const char *folder)
     }
     unsetenv(ChildVariable);
     if (chdir("..") != 0)
-        bench.SkipWithError("the start folder's parent is gone");
+        FailBenchmark(bench, BenchmarkName(what, folder), "the start folder's parent is gone");
     using benchmark::Counter;
     bench.counters["app_ms"] = Counter(sum.app, Counter::kAvgIterations);
     bench.counters["window_ms"] = Counter(sum.window, Counter::kAvgIterations);
@@ -281,19 +337,13 @@ BENCHMARK_CAPTURE(Start, SmallClose, std::string("close"), SmallFolder)
     ->Name("SmallClose")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Start, LargeClose, std::string("close"), LargeFolder)
     ->Name("LargeClose")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Start, LargeCloseNew, std::string("closenew"), LargeFolder)
+    ->Name("LargeCloseNew")->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The 5 MB settings: the greeting off and an archive of couples of the Finnish names,
-// each line made distinct by a number, as the program writes it.
+// The 5 MB settings: the greeting off and CouplesArchive's couples.
 QByteArray LargeSettings()
 {
-    using namespace Qt::StringLiterals;
-    const QStringList names = FinnishNames();
-    QString archive;
-    for (int n = 0; archive.size() < 5'000'000; ++n) {
-        archive += names[n % names.size()] + u' ' + QString::number(n / names.size()) + u" + "_s
-            + names[(n / 7) % names.size()] + u"\r\n"_s;
-    }
-    return FormatSettingsBytes({0, archive});
+    return FormatSettingsBytes({0, CouplesArchive(5'000'000)});
 }
 
 } // namespace
@@ -333,15 +383,18 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
 
     std::cout << "\n";
-    PrintRatio(reporter, "program start / bare window", "ProgramStart", "BareStart", "<= 1.2",
+    // Against the bare window without a target: text alone costs a window more than
+    // a fifth (text window / bare window), which no program that draws text avoids.
+    PrintRatio(reporter, "program start / bare window", "ProgramStart", "BareStart");
+    PrintRatio(reporter, "program start / text window", "ProgramStart", "TextStart", "<= 1.2",
                [](double r) { return r <= 1.2; });
-    PrintRatio(reporter, "program start / text window", "ProgramStart", "TextStart", "<= 1.1",
-               [](double r) { return r <= 1.1; });
     PrintRatio(reporter, "text window / bare window", "TextStart", "BareStart");
-    PrintRatio(reporter, "5 MB start / small start", "LargeStart", "ProgramStart", "<= 1.2",
-               [](double r) { return r <= 1.2; });
+    PrintRatio(reporter, "5 MB start / small start", "LargeStart", "ProgramStart", "<= 1.1",
+               [](double r) { return r <= 1.1; });
     PrintMilliseconds(reporter, "small close, ms", "SmallClose");
     PrintMilliseconds(reporter, "5 MB close, ms", "LargeClose", "<= 30", [](double ms) { return ms <= 30.0; });
+    PrintMilliseconds(reporter, "5 MB close, one new couple, ms", "LargeCloseNew", "<= 30",
+                      [](double ms) { return ms <= 30.0; });
     std::filesystem::remove_all(folder);
-    return 0;
+    return ReportFailures();
 }

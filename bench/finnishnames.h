@@ -50,3 +50,19 @@ inline QStringList FinnishNames()
     };
     // clang-format on
 }
+
+// An archive of at least `characters` characters of couples of these names, each line
+// made distinct by a number, as the program writes it ("Aino Salminen 0 + Aino
+// Salminen" and CR LF): 5 million characters are 137 063 lines.
+inline QString CouplesArchive(qsizetype characters)
+{
+    using namespace Qt::StringLiterals;
+    const QStringList names = FinnishNames();
+    QString archive;
+    archive.reserve(characters + 64);
+    for (qsizetype n = 0; archive.size() < characters; ++n) {
+        archive += names[n % names.size()] + u' ' + QString::number(n / names.size()) + u" + "_s
+            + names[(n / 7) % names.size()] + u"\r\n"_s;
+    }
+    return archive;
+}

@@ -1,7 +1,11 @@
 // The merge of two windows' archives on arbitrary texts: it never crashes, and it
 // keeps its promises whatever the three archives hold. The input is split at its
-// first two 0 bytes into the archive on disk, the one loaded and the one held now.
+// first two 0 bytes into the archive on disk, the one loaded and the one held now;
+// two more parts, when there are, are the names of a couple the run's indexed search
+// looks for in the archive held now, as the plain search does.
 #include "core/archive.h"
+#include "core/archivesearch.h"
+#include "core/casing.h"
 
 #include <QHash>
 #include <QSet>
@@ -101,5 +105,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Check(Lines(without).size() <= Lines(current).size());
     const QString restored = ArchiveWithRows(without, shown, rows);
     Check(Lines(restored).size() == Lines(without).size() + rows.size());
+
+    // The run's search: the index answers as the whole archive upper-cased does,
+    // before and after the couple goes in.
+    if (parts.size() >= 5) {
+        const QString a = parts[3], b = parts[4];
+        const auto plain = [&](const QString &archive) {
+            const QString upper = UpperCase(archive);
+            return upper.contains(UpperCase(a + u" + "_s + b + u"\r\n"_s))
+                || upper.contains(UpperCase(b + u" + "_s + a + u"\r\n"_s));
+        };
+        QString archive = current;
+        AnyCaseArchiveSearch search;
+        const bool held = plain(archive);
+        Check(search.holds(archive, a, b) == held);
+        Check(search.add(archive, a, b) == !held);
+        Check(search.holds(archive, b, a) && plain(archive));
+    }
     return 0;
 }

@@ -163,6 +163,23 @@ void AppendLine(QString &text, const Line &line)
         text += line.withBreak;
 }
 
+bool IsBreak(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+// Whether a line of `archive` is `text` exactly (a text of no line break and not
+// empty): a place that holds it with a break or an end on either side.
+bool HoldsLine(QStringView archive, QStringView text)
+{
+    for (qsizetype at = archive.indexOf(text); at >= 0; at = archive.indexOf(text, at + 1)) {
+        const qsizetype end = at + text.size();
+        if ((at == 0 || IsBreak(archive[at - 1])) && (end == archive.size() || IsBreak(archive[end])))
+            return true;
+    }
+    return false;
+}
+
 bool EndsWithBreak(const QString &text)
 {
     return text.isEmpty() || text.back() == u'\n' || text.back() == u'\r';
@@ -203,7 +220,8 @@ QSet<QStringView> HeldLines(QStringView archive, const QStringList &lines)
 
 bool HoldsCoupleAnyCase(QStringView archive, QStringView nameA, QStringView nameB)
 {
-    return AnyCaseArchiveSearch(archive).holds(nameA, nameB);
+    return HoldsUpperCaseLine(archive, UpperCase(ArchiveLine(nameA, nameB)))
+        || HoldsUpperCaseLine(archive, UpperCase(ArchiveLine(nameB, nameA)));
 }
 
 bool HoldsLowerCaseCouple(QStringView archive, QStringView nameA, QStringView nameB)
@@ -212,25 +230,20 @@ bool HoldsLowerCaseCouple(QStringView archive, QStringView nameA, QStringView na
         || archive.contains(LowerCase(ArchiveLine(nameB, nameA)));
 }
 
-AnyCaseArchiveSearch::AnyCaseArchiveSearch(QStringView archive)
-    : m_upper(UpperCase(archive))
+bool HoldsUpperCaseLine(QStringView archive, QStringView upperLine)
 {
-}
-
-bool AnyCaseArchiveSearch::holds(QStringView nameA, QStringView nameB) const
-{
-    return m_upper.contains(UpperCase(ArchiveLine(nameA, nameB)))
-        || m_upper.contains(UpperCase(ArchiveLine(nameB, nameA)));
-}
-
-bool AnyCaseArchiveSearch::add(QString &archive, QStringView nameA, QStringView nameB)
-{
-    if (holds(nameA, nameB))
-        return false;
-    const QString line = ArchiveLine(nameA, nameB);
-    archive += line;
-    m_upper += UpperCase(line);
-    return true;
+    // Parts of a million characters, each reaching a line's length less one into the
+    // next, so that every place the line could start is looked at once.
+    constexpr qsizetype Part = 1 << 20;
+    const qsizetype overlap = std::max<qsizetype>(upperLine.size() - 1, 0);
+    for (qsizetype from = 0; from < archive.size(); from += Part) {
+        const qsizetype length = std::min(Part + overlap, archive.size() - from);
+        if (UpperCase(archive.sliced(from, length)).contains(upperLine))
+            return true;
+        if (from + length == archive.size())
+            break;
+    }
+    return upperLine.isEmpty();
 }
 
 bool AddLowerCaseCouple(QString &archive, QStringView nameA, QStringView nameB)
@@ -249,15 +262,38 @@ QString MergedArchive(const QString &onDisk, const QString &loaded, const QStrin
     if (onDisk == loaded && EndsWithBreak(loaded) && current.startsWith(loaded)) {
         if (current.size() == loaded.size())
             return current;
-        QString merged = loaded;
+        const std::vector<Line> added = LinesOf(QStringView(current).sliced(loaded.size()));
+        // A few added lines (a close after a run) are each looked for in the loaded
+        // archive; many are matched against a set of all its lines.
+        constexpr std::size_t FewLines = 16;
+        const bool few = added.size() <= FewLines
+            && std::none_of(added.begin(), added.end(), [](const Line &line) { return line.text.isEmpty(); });
         QSet<QStringView> held;
-        for (const Line &line : LinesOf(loaded))
-            held.insert(line.text);
-        for (const Line &line : LinesOf(QStringView(current).sliced(loaded.size()))) {
-            if (held.contains(line.text))
+        if (!few) {
+            for (const Line &line : LinesOf(loaded))
+                held.insert(line.text);
+        }
+        std::vector<bool> kept(added.size(), false);
+        bool allKeptAsWritten = true;
+        for (std::size_t i = 0; i < added.size(); ++i) {
+            const QStringView text = added[i].text;
+            kept[i] = !held.contains(text) && !(few && HoldsLine(loaded, text));
+            if (kept[i])
+                held.insert(text);
+            allKeptAsWritten = allKeptAsWritten && kept[i] && added[i].withBreak.endsWith(CrLf)
+                && added[i].withBreak.size() == text.size() + CrLf.size();
+        }
+        // Every added line new and ended by CR LF, as a run adds them: the archive as
+        // it stands, without a copy.
+        if (allKeptAsWritten)
+            return current;
+        QString merged;
+        merged.reserve(current.size());
+        merged += loaded;
+        for (std::size_t i = 0; i < added.size(); ++i) {
+            if (!kept[i])
                 continue;
-            held.insert(line.text);
-            merged += line.text;
+            merged += added[i].text;
             merged += CrLf;
         }
         return merged;

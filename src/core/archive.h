@@ -32,23 +32,11 @@ bool HoldsCoupleAnyCase(QStringView archive, QStringView nameA, QStringView name
 // so a couple a run archived with capitals is not found).
 bool HoldsLowerCaseCouple(QStringView archive, QStringView nameA, QStringView nameB);
 
-// The run's search over a whole run: the archive upper-cased once at the start and
-// kept in step with every line the run appends (nothing else changes the archive
-// while a run is in progress), so a pair that scores 99 costs no pass over it.
-class AnyCaseArchiveSearch
-{
-public:
-    explicit AnyCaseArchiveSearch(QStringView archive);
-
-    // HoldsCoupleAnyCase of the archive as it stands.
-    bool holds(QStringView nameA, QStringView nameB) const;
-    // Appends the couple's line to `archive`, the archive searched, unless it holds
-    // the couple; returns whether it did.
-    bool add(QString &archive, QStringView nameA, QStringView nameB);
-
-private:
-    QString m_upper;
-};
+// The plain search under both: whether the archive, upper-cased, holds `upperLine`
+// (upper-cased already, its line break included) anywhere. Upper-cases a part of the
+// archive at a time, so it never holds a copy of a large one. The run searches through
+// AnyCaseArchiveSearch (core/archivesearch.h), which answers the same from an index.
+bool HoldsUpperCaseLine(QStringView archive, QStringView upperLine);
 
 // The greeting's note: appends the line of a + b in lower case to `archive` unless
 // HoldsLowerCaseCouple; returns whether it did.

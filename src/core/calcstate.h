@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/archivesearch.h"
 #include "core/indexedtable.h"
 #include "core/ranking.h"
 #include "core/uncomputablelines.h"
@@ -59,6 +60,8 @@ struct CalcState
     // Saved state: the greeting switch and the archive of 99% couples.
     qint16 greetingEnabled = 0;
     QString archive99Text;
+    // The run's search of archive99Text, its index kept from run to run.
+    AnyCaseArchiveSearch archiveSearch;
     // What LoadSettings found, for the save at unload: the archive as it was read
     // (whatever follows it in archive99Text this window added), and whether a
     // settings file existed that could not be read (it is then never replaced).

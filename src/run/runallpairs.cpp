@@ -1,6 +1,5 @@
 #include "run/runallpairs.h"
 
-#include "core/archive.h"
 #include "core/calcstate.h"
 #include "core/calculator.h"
 #include "core/decimal.h"
@@ -48,7 +47,6 @@ std::optional<RunFailure> RunPairLoops(CalcState &state, RunSurface &surface)
     state.pairCount = 0;
     state.count99 = 0;
     state.uncomputableCount = 0;
-    AnyCaseArchiveSearch archive(state.archive99Text);
 
     const int countA = state.groupCount[1];
     const int countB = state.groupCount[2];
@@ -88,7 +86,7 @@ std::optional<RunFailure> RunPairLoops(CalcState &state, RunSurface &surface)
                 return RunFailure::LetterCountTooLarge;
             if (ResultNumber(*value) == 99) {
                 ++state.count99;
-                archive.add(state.archive99Text, nameA, nameB);
+                state.archiveSearch.add(state.archive99Text, nameA, nameB);
             }
             if (!state.rankIndex.insertPair(firstA + i - 1, firstB + j - 1, *value))
                 return RunFailure::RankingFull;

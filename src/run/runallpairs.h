@@ -13,8 +13,9 @@ void ResetResults(CalcState &state, RunSurface &surface);
 QString CountersLine(int namesDone, const CalcState &state);
 
 // The pair loops over the groups ParseNameLists left, A-major, followed by the output
-// phase. Prepares the keyword from the keyword box; lets the window's events run
-// before every pair step and honours an abort right after them; shows the progress
+// phase. Prepares the keyword from the keyword box; gives the window's events their
+// chance before every pair step (RunSurface::letEventsRun) and honours an abort right
+// after it; shows the progress
 // and the counters after each group-A name. A failure is reported in a message box
 // and ends the run at once, leaving what was done in place.
 void RunAllPairs(CalcState &state, RunSurface &surface);

@@ -46,8 +46,10 @@ public:
     virtual void setProgressCaption(const QString &caption) = 0;
     virtual void setCountersLine(const QString &text) = 0;
 
-    // Lets pending window events run (any handler of the window may run meanwhile,
-    // the run button's included).
+    // Called before every pair step: lets pending window events run (any handler of
+    // the window may run meanwhile, the run button's included). A surface whose event
+    // pass costs more than a pair may let them run less often, but at least every few
+    // milliseconds, after any pair that took longer, and at a run's first pair.
     virtual void letEventsRun() = 0;
 
     // A modal message box titled "HURMILA!" with one OK button and no icon.

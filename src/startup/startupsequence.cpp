@@ -32,12 +32,20 @@ QStringList ReadGreetingList(int n, const StartupEnvironment &environment, QStri
     return {};
 }
 
-void RunStartupSequence(CalcState &state, StartupSurface &surface, const StartupEnvironment &environment)
+void RunStartupSequence(CalcState &state, StartupSurface &surface, const StartupEnvironment &environment,
+                        const SettingsLoad &load)
 {
     environment.random.seedFromClock();
-    surface.setGreetingMenuChecked(LoadSettings(state, environment.workingDirectory));
+    qint16 greeting = 0;
+    if (load) {
+        greeting = load(state, environment.workingDirectory);
+    } else {
+        LoadSettings(state, environment.workingDirectory);
+        greeting = state.greetingEnabled;
+    }
+    surface.setGreetingMenuChecked(greeting != 0);
     surface.centerOnScreen();
-    if (state.greetingEnabled != 1)
+    if (greeting != 1)
         return;
 
     const QString answer = surface.inputBox(GreetingPrompt.toString(), GreetingTitle.toString());

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct CalcState;
 
 inline constexpr QStringView GreetingPrompt = u"Anna nimesi?";
@@ -66,4 +68,10 @@ QStringList ReadGreetingList(int n, const StartupEnvironment &environment, QStri
 // A list file that is missing or has no lines gives way to the other one; when
 // neither has a line the greeting ends quietly. A list too large to read is passed
 // over the same way, after a message box that says so.
-void RunStartupSequence(CalcState &state, StartupSurface &surface, const StartupEnvironment &environment);
+//
+// `load` reads the settings in LoadSettings' place and returns the greeting switch it
+// found; one that leaves the rest of the load for later (DeferredSettingsLoad)
+// never returns 1. Without it, LoadSettings.
+using SettingsLoad = std::function<qint16(CalcState &state, const QDir &directory)>;
+void RunStartupSequence(CalcState &state, StartupSurface &surface, const StartupEnvironment &environment,
+                        const SettingsLoad &load = {});

@@ -1,4 +1,5 @@
 #include "core/calcstate.h"
+#include "run/eventpacer.h"
 #include "runfixture.h"
 
 #include <QTest>
@@ -32,6 +33,7 @@ private slots:
     void failureInPairLoop_data();
     void failureInPairLoop();
     void rankingFullThenCorrectRun();
+    void eventPacing();
 
 private:
     std::unique_ptr<WorkingDirectory> m_workingDirectory;
@@ -499,4 +501,26 @@ void TestPairRun::rankingFullThenCorrectRun()
 }
 
 QTEST_GUILESS_MAIN(TestPairRun)
+// The window's pacing of its events: at the first pair, then whenever the interval has
+// gone by since the last time, a long pair's next pair at once; an interval of 0 at
+// every pair.
+void TestPairRun::eventPacing()
+{
+    EventPacer pacer(2'000);
+    //                          now   due
+    const std::pair<qint64, bool> steps[] = {
+        {10'000, true},  // the first pair
+        {10'100, false}, {11'999, false},
+        {12'000, true},  // the interval gone by
+        {12'001, false},
+        {20'000, true},  // after a pair that took longer
+        {21'000, false},
+    };
+    for (const auto &[now, due] : steps)
+        QCOMPARE(pacer.due(now), due);
+    pacer.setInterval(0);
+    QVERIFY(pacer.due(21'000));
+    QVERIFY(pacer.due(21'000));
+}
+
 #include "tst_pairrun.moc"

@@ -179,7 +179,8 @@ void TestMainWindow::window()
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
 
-    QVERIFY(!window.windowIcon().isNull());
+    // The icon comes once the window has drawn its first frame.
+    QTRY_VERIFY(!window.windowIcon().isNull());
 }
 
 void TestMainWindow::fonts_data()
@@ -620,6 +621,8 @@ void TestMainWindow::iconSizes()
                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QCOMPARE(expected.size(), QSize(rendering, rendering));
     MainWindow window;
+    QVERIFY(ShowAndWait(window));
+    QTRY_VERIFY(!window.windowIcon().isNull());
     const QIcon icon = window.windowIcon();
     QVERIFY(icon.availableSizes().contains(QSize(rendering, rendering)));
     // Compared premultiplied, as the icon holds its pictures, so that half-transparent

@@ -131,6 +131,10 @@ void Type(QWidget *widget, const QString &text)
 
 void TestPairRunWindow::initTestCase()
 {
+    // The runs here let the window's events run before every pair, so that a test can
+    // act at a given pair; left alone, a run this short would let them run only at its
+    // first pair.
+    SetRunEventIntervalNs(0);
     SetEditorStartHook([this](const QString &program, const QStringList &arguments) {
         // Noted as the desktop's opening too, so that every test counts the editor's
         // starts the same way on both systems.

@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -70,6 +71,8 @@ private slots:
     void greetingOff_data();
     void greetingOff();
     void archiveSurvivesRestart();
+    void largeSettings_data();
+    void largeSettings();
     void greetingMenuWritesOnlyAtClose();
     void unwritableSettings_data();
     void unwritableSettings();
@@ -241,6 +244,61 @@ void TestWindowStartup::archiveSurvivesRestart()
     QCOMPARE(window.state().archive99Text, u"Romeo + Julia\r\n"_s);
     window.controls().v_puluset->trigger();
     QCOMPARE(ArchiveShownInForm2(), QStringList{u"Romeo + Julia"_s});
+}
+
+void TestWindowStartup::largeSettings_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<bool>("greets");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("kept"); // a file of another form is written anew at the close
+    QTest::newRow("greeting off") << QByteArray("0,\"") << false << false << true;
+    QTest::newRow("greeting on") << QByteArray("1,\"") << true << true << true;
+    QTest::newRow("2, edited by hand") << QByteArray(" 2 ,\"") << false << true << true;
+    QTest::newRow("after a byte-order mark") << QByteArray("\xEF\xBB\xBF" "0,\"") << false << false << true;
+    QTest::newRow("no number") << QByteArray("x,\"") << true << true << false;
+}
+
+// A settings file of over a megabyte is read while the window first appears; the
+// greeting, the menu, the first run and the close see it as they would have at once.
+void TestWindowStartup::largeSettings()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(bool, greets);
+    QFETCH(bool, checked);
+    QFETCH(bool, kept);
+    QByteArray couples;
+    for (int n = 0; couples.size() < 1'200'000; ++n) {
+        couples += "Liisa " + QByteArray::number(n) + " + Pekka\r\n";
+        if (n == 20'000)
+            couples += "aaaaaaaaa + bbbbbbbbb\r\n";
+    }
+    const QByteArray file = head + couples + "\"\r\n";
+    QVERIFY(WriteBytes(u"hurmila.ini"_s, file));
+    QVERIFY(WriteBytes(u"hurmila1.lst"_s, "Liisa 7\r\n"));
+    QVERIFY(WriteBytes(u"hurmila2.lst"_s, "Liisa 7\r\n"));
+    m_answer = u"Pekka"_s; // "Pekka + Liisa 7" is in the archive: the greeting adds nothing
+
+    MainWindow window;
+    window.load();
+    QCOMPARE(m_inputBoxCalls.size(), greets ? 1 : 0);
+    // The first run, before the first frame: the couple it finds is in the archive.
+    const Form1Controls &c = window.controls();
+    c.laatikko1->setPlainText(u"Aaaaaaaaa"_s);
+    c.laatikko2->setPlainText(u"Bbbbbbbbb"_s);
+    c.txtavain->setText(u"AB"_s);
+    c.Command1->click();
+    QCOMPARE(window.state().count99, 1);
+    QCOMPARE(window.state().archive99Text, QString::fromLatin1(couples));
+    QCOMPARE(c.v_alkuyllari->isChecked(), checked);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(c.v_alkuyllari->isChecked(), checked);
+
+    // Nothing changed, so the close leaves a clean file as it was.
+    c.v_pois->trigger();
+    QVERIFY(!window.isVisible());
+    QCOMPARE(FileBytes(u"hurmila.ini"_s) == file, kept);
 }
 
 void TestWindowStartup::greetingMenuWritesOnlyAtClose()

@@ -2,11 +2,9 @@
 
 #include "ui/couples/couplesaccessibility.h"
 #include "ui/design/fonts.h"
-#include "ui/platform/appicon.h"
 #include "ui/platform/qttranslation.h"
 #include "ui/widgets/accessibility.h"
 
-#include <QIcon>
 #include <QStyleFactory>
 
 #include <cstdio>
@@ -71,7 +69,7 @@ std::unique_ptr<QApplication> MakeApplication(int &argc, char **argv)
     // The window is laid out to the pixel; one style keeps it the same on every desktop.
     QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
     QGuiApplication::setDesktopFileName(u"hurmila"_s);
-    QApplication::setWindowIcon(HurmilaIcon());
+    // The windows' icon (UseHurmilaIcon) comes once the main window has appeared.
     RegisterFontSubstitutes();
     InstallQtTranslation();
     InstallAccessibleInterfaces();

@@ -120,7 +120,6 @@ Form1Controls BuildForm1(QMainWindow *form)
     // 7905 x 6615 twips below the menu bar.
     form->setObjectName(u"Form1"_s);
     form->setWindowTitle(u"//muLoTech Hurmila!"_s);
-    form->setWindowIcon(HurmilaIcon());
     form->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                          | Qt::WindowCloseButtonHint);
@@ -236,9 +235,12 @@ Form1Controls BuildForm1(QMainWindow *form)
     for (QRadioButton *option : {c.Option1, c.Option2})
         option->setAccessibleDescription(c.Frame1->title() + u' ' + option->text());
 
-    // The run's message box, ready once the window is up, not before: the window
-    // appears without waiting for it, and a run's end shows it at once.
-    AfterFirstFrame(form, [form] { PrepareMessageBox(form); });
+    // The icon and the run's message box, once the window is up, not before: the
+    // window appears without waiting for them, and a run's end shows its box at once.
+    AfterFirstFrame(form, [form] {
+        UseHurmilaIcon();
+        PrepareMessageBox(form);
+    });
 
     return c;
 }

@@ -5,6 +5,7 @@
 #include "core/platformfacts.h"
 #include "run/pairrun.h"
 #include "startup/commandline.h"
+#include "startup/deferredload.h"
 #include "startup/startupsequence.h"
 #include "storage/settingsstore.h"
 #include "storage/settings.h"
@@ -16,6 +17,7 @@
 #include "ui/mainwindow/savewait.h"
 #include "ui/mainwindow/statushelp.h"
 #include "ui/mainwindow/mainwindowsurface.h"
+#include "ui/platform/firstframe.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/userwait.h"
 #include "ui/platform/webpage.h"
@@ -50,6 +52,7 @@ MainWindow::MainWindow(QWidget *parent)
 #else
     , m_settings(std::make_unique<SettingsStore>(QDir()))
 #endif
+    , m_deferredLoad(std::make_unique<DeferredSettingsLoad>())
 {
     const Form1Controls &c = m_controls;
     // A couple a run finds is on disk before the next pair is computed, and every
@@ -95,8 +98,25 @@ void MainWindow::load()
     // designed size now, so that the load centres it by that size.
     adjustSize();
     m_loading = true;
-    RunStartupSequence(*m_state, *m_surface, {m_random, QDir(), InstalledListFolder()});
+    RunStartupSequence(*m_state, *m_surface, {m_random, QDir(), InstalledListFolder()},
+                       [this](CalcState &state, const QDir &directory) {
+                           if (const std::optional<qint16> greeting = m_deferredLoad->defer(state, directory))
+                               return *greeting;
+                           LoadSettings(state, directory);
+                           return state.greetingEnabled;
+                       });
     m_loading = false;
+    if (m_deferredLoad->pending()) {
+        // A large file: the rest once the window is up, or as soon as anything needs
+        // the settings before that.
+        AfterFirstFrame(this, [this] { finishLoad(); });
+        return;
+    }
+    settingsLoaded();
+}
+
+void MainWindow::settingsLoaded()
+{
     startJournal();
     keepNewCouplesNow(); // journals left by other windows, a couple the greeting added
     saveChangeOnPage();  // the same on a page
@@ -105,8 +125,26 @@ void MainWindow::load()
 
 void MainWindow::startJournal()
 {
+    // Not before the whole file is read: the journal starts from the archive loaded.
+    if (m_deferredLoad->pending())
+        return;
     if (!std::exchange(m_journalStarted, true))
         m_settings->loaded(*m_state);
+}
+
+void MainWindow::finishLoad()
+{
+    if (!m_deferredLoad->finish())
+        return;
+    // The file as read whole (it may have changed since its first bytes were read).
+    m_controls.v_alkuyllari->setChecked(m_state->greetingEnabled != 0);
+    settingsLoaded();
+}
+
+CalcState &MainWindow::state()
+{
+    finishLoad();
+    return *m_state;
 }
 
 void MainWindow::keepNewCouples()
@@ -184,6 +222,7 @@ bool MainWindow::runInProgress() const
 
 void MainWindow::command1Click()
 {
+    finishLoad();
     m_pairRun->click();
     keepNewCouplesNow();
     if (!m_pairRun->isRunning()) {
@@ -200,6 +239,7 @@ void MainWindow::command1Click()
 
 void MainWindow::alkuyllariClick(bool checked)
 {
+    finishLoad();
     m_controls.v_alkuyllari->setChecked(ToggleGreetingMenu(*m_state, !checked));
     if (!m_pairRun->isRunning())
         saveChangeOnPage();
@@ -209,6 +249,7 @@ void MainWindow::pulusetClick()
 {
     // Form2 has no parent: it copies the archive when it loads and stays open when
     // this window closes. Its removals come back here while this window is loaded.
+    finishLoad();
     OpenCouplesWindow(m_state->archive99Text, m_unloaded ? nullptr : this);
 }
 
@@ -231,11 +272,13 @@ void MainWindow::tietojaClick()
 
 void MainWindow::vieClick()
 {
+    finishLoad();
     ExportArchive(m_state->archive99Text, this);
 }
 
 void MainWindow::tuoClick()
 {
+    finishLoad();
     if (!archiveChangeable())
         return;
     if (CouplesWindow *couples = OpenCouplesWindow(m_state->archive99Text, this))
@@ -250,11 +293,13 @@ void MainWindow::tallennaClick()
 
 void MainWindow::exportArchive(QWidget *asker)
 {
+    finishLoad();
     ExportArchive(m_state->archive99Text, asker);
 }
 
 QStringList MainWindow::importArchive(QWidget *asker)
 {
+    finishLoad();
     QString fileName;
     const QStringList couples = AskCouplesToImport(asker, &fileName);
     // The dialog let events run: the archive may no longer take changes.
@@ -318,6 +363,7 @@ void MainWindow::restoreCouples(const QStringList &shown, const QList<qsizetype>
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    finishLoad();
     if (m_saving) {
         // Asked again while the unload's save waits for its turn: that save ends the
         // close.
@@ -357,6 +403,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 bool MainWindow::saveSettings()
 {
+    finishLoad();
     if (!m_saving)
         return save(false);
     // A save already waits for its turn, further down this call's stack: this one

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class DeferredSettingsLoad;
 class ClickLabel;
 class SettingsStore;
 class PairRun;
@@ -36,7 +37,8 @@ public:
     // greets the user. The first show centres the window again once its frame is known.
     void load();
 
-    CalcState &state() { return *m_state; }
+    // The state, its settings loaded (a load left for later is run now).
+    CalcState &state();
     const Form1Controls &controls() const { return m_controls; }
     const Form1Menus &menus() const { return m_menus; }
 
@@ -101,6 +103,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // After the settings' load: what follows the loaded archive is this window's.
+    void settingsLoaded();
+    // Runs a load left for after the first frame and ends it as load() would have.
+    void finishLoad();
+
     // The window's unload handler: every way of closing the window comes through here.
     // False when the save was given up and the window stays open.
     bool unloadForm();
@@ -153,6 +160,8 @@ private:
     // When and how the settings are written; the couples found since the load, on
     // disk at once.
     std::unique_ptr<SettingsStore> m_settings;
+    // A large settings file is loaded once the window has appeared (load()).
+    std::unique_ptr<DeferredSettingsLoad> m_deferredLoad;
     // A save is in progress (perhaps waiting for its turn, with events running).
     bool m_saving = false;
     // The startup sequence runs (settings loaded first, then the greeting).

@@ -23,6 +23,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <utility>
+
 namespace {
 
 // The uncomputable list above this many characters goes into its box in parts.
@@ -85,12 +87,19 @@ void SetBoxLines(QPlainTextEdit *box, const UncomputableLines &lines)
     box->moveCursor(QTextCursor::Start);
 }
 
+qint64 &WindowRunEventIntervalNs()
+{
+    static qint64 interval = RunEventIntervalNs;
+    return interval;
+}
+
 } // namespace
 
 MainWindowSurface::MainWindowSurface(const Form1Controls &controls, QWidget &window)
     : m_controls(controls)
     , m_window(window)
 {
+    m_clock.start();
     m_progressPaintTimer.setSingleShot(true);
     QObject::connect(&m_progressPaintTimer, &QTimer::timeout, &m_window, [this] {
         m_progressPaintHeld = false;
@@ -216,8 +225,16 @@ void MainWindowSurface::letEventsRun()
 {
     if (m_beforeEvents)
         m_beforeEvents();
+    m_eventPacer.setInterval(WindowRunEventIntervalNs());
+    if (!m_eventPacer.due(m_clock.nsecsElapsed()))
+        return;
     QCoreApplication::processEvents();
     LetPageRun();
+}
+
+qint64 SetRunEventIntervalNs(qint64 intervalNs)
+{
+    return std::exchange(WindowRunEventIntervalNs(), intervalNs);
 }
 
 void MainWindowSurface::message(const QString &text)

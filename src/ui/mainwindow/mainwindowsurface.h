@@ -1,5 +1,6 @@
 #pragma once
 
+#include "run/eventpacer.h"
 #include "run/runsurface.h"
 #include "startup/startupsequence.h"
 #include "ui/mainwindow/form1layout.h"
@@ -42,8 +43,9 @@ public:
     void setProgressBarWidth(double units) override;
     void setProgressCaption(const QString &caption) override;
     void setCountersLine(const QString &text) override;
+    // Lets the window's events run every few milliseconds (see EventPacer).
     void letEventsRun() override;
-    // Runs before the events of every pair (the window keeps its new couples).
+    // Runs at every pair, events or not (the window keeps its new couples).
     void setBeforeEvents(std::function<void()> hook) { m_beforeEvents = std::move(hook); }
     bool openInEditor(const QString &fileName) override;
 
@@ -63,8 +65,14 @@ private:
 
     const Form1Controls &m_controls;
     QWidget &m_window;
+    EventPacer m_eventPacer;
+    QElapsedTimer m_clock;
     QElapsedTimer m_sinceProgressPaint;
     QTimer m_progressPaintTimer; // ends a held frame
     bool m_progressPaintHeld = false;
     std::function<void()> m_beforeEvents;
 };
+
+// For tests that act at a given pair of a window's run: the interval the windows' runs
+// let their events run at (0: before every pair). Returns the one in place.
+qint64 SetRunEventIntervalNs(qint64 intervalNs);

@@ -1,6 +1,7 @@
 #include "ui/platform/appicon.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QSize>
@@ -95,4 +96,10 @@ QIcon HurmilaIcon()
         });
     }
     return *g_shared;
+}
+
+void UseHurmilaIcon()
+{
+    if (QGuiApplication::windowIcon().cacheKey() != HurmilaIcon().cacheKey())
+        QGuiApplication::setWindowIcon(HurmilaIcon());
 }

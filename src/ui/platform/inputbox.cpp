@@ -1,5 +1,6 @@
 #include "ui/platform/inputbox.h"
 
+#include "ui/platform/appicon.h"
 #include "ui/platform/eventloop.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ QString ShowInputBox(const QString &prompt, const QString &title, QWidget *paren
 {
     if (Hook())
         return Hook()(prompt, title, parent);
+    UseHurmilaIcon(); // shown before the main window's first frame
     QInputDialog box(parent);
     box.setWindowTitle(title);
     box.setLabelText(prompt);

@@ -1,10 +1,13 @@
 #include "ui/platform/messagebox.h"
 
+#include "ui/platform/appicon.h"
 #include "ui/platform/eventloop.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
+#include <QWindow>
 
 #include <memory>
 #include <utility>
@@ -57,6 +60,19 @@ QMessageBox *ReadyBox(QWidget *parent)
     return parent ? parent->findChild<QMessageBox *>(ReadyBoxName.toString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
+// A dialog's window that has been the focus window keeps the application's
+// connection to its focus changes after it hides (Qt connects it again at every
+// activation, and lets go of one only when another window takes the focus), so a box
+// shown again and again would gain a receiver a show, each called at every focus
+// change in it: the ten-thousandth message would take milliseconds to come up. The
+// hidden box is no focus window; the application connects again when it is one.
+void ForgetFocusConnections(QMessageBox *box)
+{
+    QWindow *window = box->windowHandle();
+    if (window && !box->isVisible() && QGuiApplication::focusWindow() != window)
+        QObject::disconnect(window, &QWindow::focusObjectChanged, qApp, nullptr);
+}
+
 } // namespace
 
 void PrepareMessageBox(QWidget *parent)
@@ -94,8 +110,11 @@ void ShowMessageBox(const QString &text, QWidget *parent)
     }
     box->setText(text);
     const QPointer<QWidget> asker(parent);
+    UseHurmilaIcon(); // a box may come before the main window's first frame
     PrepareEventLoop();
     box->exec();
+    if (!own)
+        ForgetFocusConnections(box);
     ActivateAsker(asker);
 }
 
@@ -115,6 +134,7 @@ bool AskYesNo(const QString &text, QWidget *parent)
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     const QPointer<QWidget> asker(parent);
+    UseHurmilaIcon();
     PrepareEventLoop();
     const bool yes = box.exec() == QMessageBox::Yes;
     ActivateAsker(asker);
