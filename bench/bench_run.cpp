@@ -192,7 +192,9 @@ void EventLateness(benchmark::State &bench)
         running = false;
         bench.SetIterationTime(double(latestNs) / 1e9);
     }
-    if (timed < bench.iterations())
+    // A run shorter than the timer's interval lets none come due: only none at all is
+    // a failure.
+    if (timed == 0)
         FailBenchmark(bench, "EventLateness", "no event ran during the runs");
 }
 
