@@ -254,7 +254,9 @@ void TestCoupleJournal::foreignFilesAreLeftAlone_data()
     const QString journal = LeftName.toString();
     const QByteArray couple("x + y\r\n");
 #ifdef Q_OS_UNIX
+#ifndef Q_OS_WASM // the page's file system has no hard links
     QTest::newRow("hard link to hurmila.ini") << journal << u"hard"_s << QByteArray();
+#endif
     QTest::newRow("symbolic link to another file") << journal << u"symbolic"_s << QByteArray();
 #endif
     QTest::newRow("a user's name") << u"hurmila.ini.vanha.journal"_s << QString() << couple;
