@@ -146,6 +146,15 @@ hurmila_configure "$root/build" default >/dev/null
 cmake --build "$root/build" --parallel "$jobs" --target hurmila_web_reference
 
 stage "The page in headless Chromium"
+# axe-core, the accessibility checker the browser tests run in the page, from npm at
+# a fixed version, once into build-web/node.
+axe_version=4.10.2
+axe="$build/node/node_modules/axe-core"
+if ! grep -qs "\"version\": \"$axe_version\"" "$axe/package.json"; then
+    npm install --prefix "$build/node" --no-audit --no-fund --no-save --no-package-lock \
+        "axe-core@$axe_version" >/dev/null
+fi
+export HURMILA_AXE="$axe/axe.min.js"
 # The system's Python, which has Debian's python3-websockets.
 /usr/bin/python3 "$root/tests/web/test_page.py" "$build/site" \
     "$root/build/tests/web/hurmila_web_reference" "$build/browser-test"

@@ -174,8 +174,6 @@
         // The program draws on the canvas, which must be visible to have a size.
         notice.hidden = true;
         canvas.style.display = 'block';
-        // Editable, so that the browser sends the canvas its clipboard events.
-        canvas.contentEditable = 'true';
         page.times.programStart = performance.now();
         var config = {
             qtContainerElements: [canvas],
