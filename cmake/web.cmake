@@ -95,7 +95,8 @@ function(hurmila_web_program target)
         "${hurmila_web_dir}/hurmila.webmanifest"
         "${PROJECT_SOURCE_DIR}/src/ui/resources/hurmila.svg"
         "${PROJECT_SOURCE_DIR}/src/ui/resources/icons/hurmila-192.png"
-        "${PROJECT_SOURCE_DIR}/src/ui/resources/icons/hurmila-512.png")
+        "${PROJECT_SOURCE_DIR}/src/ui/resources/icons/hurmila-512.png"
+        "${PROJECT_SOURCE_DIR}/src/ui/resources/icons/hurmila-maskable-512.png")
     # The link has run binaryen's optimiser once; one more pass over the whole module
     # takes a little more off.
     find_program(HURMILA_WASM_OPT wasm-opt REQUIRED)
