@@ -129,7 +129,23 @@ case "$mode" in
         ;;
 esac
 
+# Tools from npm, at fixed versions, into build-web/node: axe-core, the accessibility
+# checker the browser tests run in the page, and for the report Lighthouse.
+axe_version=4.10.2
+lighthouse_version=12.2.3
+npm_tools() { # npm_tools PACKAGE@VERSION...: installs them unless all are there
+    local spec missing=0
+    for spec in "$@"; do
+        grep -qs "\"version\": \"${spec##*@}\"" "$build/node/node_modules/${spec%@*}/package.json" || missing=1
+    done
+    [ "$missing" = 0 ] || npm install --prefix "$build/node" --no-audit --no-fund --no-save --no-package-lock \
+        "$@" >/dev/null
+}
+export HURMILA_AXE="$build/node/node_modules/axe-core/axe.min.js"
+
 if [ "$mode" = report ]; then
+    npm_tools "axe-core@$axe_version" "lighthouse@$lighthouse_version"
+    export HURMILA_LIGHTHOUSE="$build/node/node_modules/.bin/lighthouse"
     stage "The Linux build's window, to compare the page's run with"
     hurmila_configure "$root/build" default >/dev/null
     cmake --build "$root/build" --parallel "$jobs" --target hurmila_web_reference
@@ -146,15 +162,7 @@ hurmila_configure "$root/build" default >/dev/null
 cmake --build "$root/build" --parallel "$jobs" --target hurmila_web_reference
 
 stage "The page in headless Chromium"
-# axe-core, the accessibility checker the browser tests run in the page, from npm at
-# a fixed version, once into build-web/node.
-axe_version=4.10.2
-axe="$build/node/node_modules/axe-core"
-if ! grep -qs "\"version\": \"$axe_version\"" "$axe/package.json"; then
-    npm install --prefix "$build/node" --no-audit --no-fund --no-save --no-package-lock \
-        "axe-core@$axe_version" >/dev/null
-fi
-export HURMILA_AXE="$axe/axe.min.js"
+npm_tools "axe-core@$axe_version"
 # The system's Python, which has Debian's python3-websockets.
 /usr/bin/python3 "$root/tests/web/test_page.py" "$build/site" \
     "$root/build/tests/web/hurmila_web_reference" "$build/browser-test"
