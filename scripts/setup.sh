@@ -34,7 +34,7 @@ if [ "${1:-}" = windows ]; then
 fi
 if [ "${1:-}" = web ]; then
     packages+=(
-        emscripten binaryen nodejs npm node-acorn
+        emscripten binaryen nodejs node-acorn
         chromium python3 python3-websockets
         dpkg-dev fonts-liberation gzip brotli
     )
