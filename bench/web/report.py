@@ -54,10 +54,12 @@ def sizes(site):
     return rows
 
 
-# What a first visit downloads: the page, its scripts and the program (the icons only
-# when the page is installed).
-FIRST_VISIT = ("index.html", "overlay.js", "hurmila-loader.js", "hurmila.js", "hurmila.wasm", "hurmila.svg",
-               "hurmila.webmanifest")
+# What a first visit downloads before the first window: the page, its scripts and the
+# program (the icons only when the page is installed); and after it, the faces for the
+# scripts the built-in ones lack.
+FIRST_WINDOW = ("index.html", "overlay.js", "hurmila-loader.js", "hurmila.js", "hurmila.wasm", "hurmila.svg",
+                "hurmila.webmanifest")
+AFTER_FIRST_WINDOW = ("DejaVuSans.ttf", "DejaVuSansMono.ttf")
 
 
 def lighthouse(site, output):
@@ -159,9 +161,10 @@ def main():
         print(f"  {name:22} {raw:>10,} bytes  {gz:>10,} gzip  {br:>10,} brotli")
     print(f"  {'together':22} {sum(r[1] for r in rows):>10,} bytes  {sum(r[2] for r in rows):>10,} gzip"
           f"  {sum(r[3] for r in rows):>10,} brotli")
-    first = [r for r in rows if r[0] in FIRST_VISIT]
-    print(f"  {'a first visit':22} {sum(r[1] for r in first):>10,} bytes  {sum(r[2] for r in first):>10,} gzip"
-          f"  {sum(r[3] for r in first):>10,} brotli")
+    for what, names in (("to the first window", FIRST_WINDOW), ("after it", AFTER_FIRST_WINDOW)):
+        part = [r for r in rows if r[0] in names]
+        print(f"  {what:22} {sum(r[1] for r in part):>10,} bytes  {sum(r[2] for r in part):>10,} gzip"
+              f"  {sum(r[3] for r in part):>10,} brotli")
 
     found = lighthouse(site, output)
     if found:

@@ -28,6 +28,7 @@ window.hurmilaOverlay = (function () {
     var touchMode = false;
     var composing = false;
     var selected = '';      // the program's answer to a copy
+    var placed = null;      // the text area's selection as the page last placed it
 
     // Each edit and key sent to the program is numbered; the program's word of the
     // box's text names the last one it had done then. An older word is passed over:
@@ -68,6 +69,13 @@ window.hurmilaOverlay = (function () {
         try {
             input.setSelectionRange(start, end, box.end < box.start ? 'backward' : 'forward');
         } catch (e) { /* a text area not shown has no selection */ }
+        placed = inputSelection();
+    }
+
+    // The text area's selection as [anchor, caret].
+    function inputSelection() {
+        var backward = input.selectionDirection === 'backward';
+        return backward ? [input.selectionEnd, input.selectionStart] : [input.selectionStart, input.selectionEnd];
     }
 
     function useInput(on) {
@@ -103,14 +111,15 @@ window.hurmilaOverlay = (function () {
     function sendSelection() {
         if (!input || !touchMode || document.activeElement !== input || composing || box.kind === 0)
             return;
-        var backward = input.selectionDirection === 'backward';
-        var anchor = backward ? input.selectionEnd : input.selectionStart;
-        var caret = backward ? input.selectionStart : input.selectionEnd;
-        if (anchor === box.start && caret === box.end)
+        // Only where the user moved it: the page's own placing is the program's, or
+        // follows an edit sent.
+        var now = inputSelection();
+        if (placed && now[0] === placed[0] && now[1] === placed[1])
             return;
-        box.start = anchor;
-        box.end = caret;
-        send('hurmilaInputSelect', anchor, caret);
+        placed = now;
+        box.start = now[0];
+        box.end = now[1];
+        send('hurmilaInputSelect', now[0], now[1]);
     }
 
     // Replaces [start, end) of the focused box with the text, through the program.
@@ -188,6 +197,7 @@ window.hurmilaOverlay = (function () {
         // as this one leaves it (the program sends the text as it took it anyway).
         if (source === input) {
             input.setRangeText(text, range[0], range[1], 'end');
+            placed = inputSelection();
         } else {
             box.text = box.text.slice(0, range[0]) + text + box.text.slice(range[1]);
             box.start = box.end = range[0] + text.length;
@@ -765,6 +775,9 @@ window.hurmilaOverlay = (function () {
                 followProgramFocus();
         },
         syncBox: function (text, start, end, done) {
+            // A selection the user made that the page has not told yet goes first: the
+            // program's word, older than it, is then passed over.
+            sendSelection();
             if (done < sent)
                 return;
             box.text = text;

@@ -65,7 +65,7 @@ async def installable(tab):
     await tab.page.wait_for("navigator.serviceWorker.ready.then(r => r.active && r.active.state === 'activated')", 30)
     cached = set(await tab.page.evaluate(CACHED))
     page = {"", "index.html", "overlay.js", "hurmila-loader.js", "hurmila.js", "hurmila.wasm", "hurmila.svg",
-            "hurmila.webmanifest"}
+            "hurmila.webmanifest", "DejaVuSans.ttf", "DejaVuSansMono.ttf"}
     check(cached == page, f"the service worker keeps {sorted(cached)}, the page loads {sorted(page)}")
 
 
@@ -83,6 +83,8 @@ async def session(site, output):
             await tab.page.send("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_CSP})
             await tab.start(None, reload=False)
             await compressed(work, url, tab.page)
+            # The faces for the scripts the built-in ones lack reach the program.
+            await tab.page.wait_for("hurmilaPage.fonts === 2", 30)
             await installable(tab)
             await tab.names(*COUPLE)
             await tab.keys("Alt+l")
