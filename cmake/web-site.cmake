@@ -2,7 +2,8 @@
 #   -DSITE=<folder> -DSTAMPS=<folder> -DWORKER=<dist/web/hurmila-sw.js>
 #   -DGZIP=<gzip> -DBROTLI=<brotli>
 # 1. The service worker hurmila-sw.js, its version the hash of every file of the site
-#    and its list those files: a change to any file is a new version for the browser.
+#    and its list those the page loads (the install icons are the browser's): a change
+#    to any file is a new version for the browser.
 # 2. Each file larger than 1 kB (PNG pictures aside) beside its compressed forms, NAME.gz (gzip -9) and
 #    NAME.br (brotli -q 11), for servers that send a file's ready compressed form;
 #    made again only when the file changed.
@@ -27,6 +28,10 @@ foreach(name IN LISTS names)
     endif()
     file(SHA256 "${SITE}/${name}" hash)
     string(APPEND hashes "${name} ${hash}\n")
+    # The worker keeps what the page loads; the install icons are the browser's.
+    if(name MATCHES "\\.png$")
+        continue()
+    endif()
     if(listed)
         string(APPEND listed ", ")
     endif()

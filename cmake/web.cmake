@@ -77,6 +77,26 @@ function(hurmila_web_program target)
         set_source_files_properties(${HURMILA_FONT_${font}} PROPERTIES QT_RESOURCE_ALIAS fonts/${font}.ttf)
         list(APPEND builtin_files ${HURMILA_FONT_${font}})
     endforeach()
+    # Qt's platform builds in three faces of its own (Bitstream Vera Sans, its default,
+    # and DejaVu Sans and Sans Mono, which draw the scripts the other faces lack):
+    # 0.4 MB of the download with brotli. They are left out of the program; Vera, the
+    # title bars' and the message boxes' face, is built in as one of the program's
+    # own, and the two DejaVu faces are files of the site, which the page gives the
+    # program once it runs (hurmilaAddFont), so that the first window does not wait
+    # for them.
+    foreach(config IN ITEMS "" _RELEASE _MINSIZEREL _RELWITHDEBINFO _DEBUG)
+        set_property(TARGET Qt6::QWasmIntegrationPlugin_resources_1 PROPERTY IMPORTED_OBJECTS${config} "")
+    endforeach()
+    find_file(HURMILA_FONT_Vera Vera.ttf
+        PATHS /usr/share/fonts/truetype/ttf-bitstream-vera NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    set_source_files_properties(${HURMILA_FONT_Vera} PROPERTIES QT_RESOURCE_ALIAS fonts/Vera.ttf)
+    list(APPEND builtin_files ${HURMILA_FONT_Vera})
+    set(page_fonts)
+    foreach(font DejaVuSans DejaVuSansMono)
+        find_file(HURMILA_FONT_${font} ${font}.ttf
+            PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+        list(APPEND page_fonts ${HURMILA_FONT_${font}})
+    endforeach()
     foreach(list hurmila1.lst hurmila2.lst)
         set_source_files_properties(${PROJECT_SOURCE_DIR}/data/${list} PROPERTIES QT_RESOURCE_ALIAS lists/${list})
         list(APPEND builtin_files ${PROJECT_SOURCE_DIR}/data/${list})
@@ -95,7 +115,9 @@ function(hurmila_web_program target)
         "${hurmila_web_dir}/hurmila.webmanifest"
         "${PROJECT_SOURCE_DIR}/src/ui/resources/hurmila.svg"
         "${PROJECT_SOURCE_DIR}/src/ui/resources/icons/hurmila-192.png"
-        "${PROJECT_SOURCE_DIR}/src/ui/resources/icons/hurmila-512.png")
+        "${PROJECT_SOURCE_DIR}/src/ui/resources/icons/hurmila-512.png"
+        "${PROJECT_SOURCE_DIR}/src/ui/resources/icons/hurmila-maskable-512.png"
+        ${page_fonts})
     # The link has run binaryen's optimiser once; one more pass over the whole module
     # takes a little more off.
     find_program(HURMILA_WASM_OPT wasm-opt REQUIRED)

@@ -45,6 +45,10 @@ for size in 192 512; do
         --output "$out/icons/hurmila-$size.png" "$resources/hurmila.svg"
     renderings+=("icons/hurmila-$size.png")
 done
+# And the one for systems that cut an icon to their own shape.
+rsvg-convert --width 512 --height 512 \
+    --output "$out/icons/hurmila-maskable-512.png" "$resources/hurmila-maskable.svg"
+renderings+=("icons/hurmila-maskable-512.png")
 
 if [ "$out" != "$resources" ]; then
     stale=0

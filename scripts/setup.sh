@@ -39,7 +39,7 @@ if [ "${1:-}" = web ]; then
     packages+=(
         emscripten binaryen nodejs node-acorn
         chromium python3 python3-websockets
-        dpkg-dev fonts-liberation gzip brotli
+        dpkg-dev fonts-liberation fonts-dejavu-core ttf-bitstream-vera gzip brotli
     )
 fi
 

@@ -130,7 +130,25 @@ case "$mode" in
         ;;
 esac
 
+# Tools from npm, at fixed versions, into build-web/node: axe-core, the accessibility
+# checker the browser tests run in the page, and for the report Lighthouse.
+axe_version=4.10.2
+lighthouse_version=12.2.3
+npm_tools() { # npm_tools PACKAGE@VERSION...: installs them unless all are there
+    local spec missing=0
+    # npm comes with node where node is not Debian's; Debian's own is a package.
+    command -v npm >/dev/null || apt-get install -y --no-install-recommends npm >/dev/null
+    for spec in "$@"; do
+        grep -qs "\"version\": \"${spec##*@}\"" "$build/node/node_modules/${spec%@*}/package.json" || missing=1
+    done
+    [ "$missing" = 0 ] || npm install --prefix "$build/node" --no-audit --no-fund --no-save --no-package-lock \
+        "$@" >/dev/null
+}
+export HURMILA_AXE="$build/node/node_modules/axe-core/axe.min.js"
+
 if [ "$mode" = report ]; then
+    npm_tools "axe-core@$axe_version" "lighthouse@$lighthouse_version"
+    export HURMILA_LIGHTHOUSE="$build/node/node_modules/.bin/lighthouse"
     stage "The Linux build's window, to compare the page's run with"
     hurmila_configure "$root/build" default >/dev/null
     cmake --build "$root/build" --parallel "$jobs" --target hurmila_web_reference
@@ -147,6 +165,7 @@ hurmila_configure "$root/build" default >/dev/null
 cmake --build "$root/build" --parallel "$jobs" --target hurmila_web_reference
 
 stage "The page in headless Chromium"
+npm_tools "axe-core@$axe_version"
 # The system's Python, which has Debian's python3-websockets.
 /usr/bin/python3 "$root/tests/web/test_page.py" "$build/site" \
     "$root/build/tests/web/hurmila_web_reference" "$build/browser-test"

@@ -17,12 +17,17 @@ fails on a figure).
   the first run after a first visit (the browser still compiles the busy parts of
   the module for speed while it runs), a second run in the same page, and the first
   run of a second visit; ROUNDS each, and the Linux build's first and later runs.
+- Lighthouse (npm, where HURMILA_LIGHTHOUSE names its command; scripts/web.sh
+  --report installs it): its scores and times for a phone (its slow 4G and a
+  processor slowed 4 times) and for a desktop, one run each.
 """
 
 import asyncio
+import json
 import os
 import shutil
 import statistics
+import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -47,6 +52,39 @@ def sizes(site):
         packed = [os.path.getsize(path + s) if os.path.exists(path + s) else raw for s in (".gz", ".br")]
         rows.append((name, raw, *packed))
     return rows
+
+
+# What a first visit downloads before the first window: the page, its scripts and the
+# program (the icons only when the page is installed); and after it, the faces for the
+# scripts the built-in ones lack.
+FIRST_WINDOW = ("index.html", "overlay.js", "hurmila-loader.js", "hurmila.js", "hurmila.wasm", "hurmila.svg",
+                "hurmila.webmanifest")
+AFTER_FIRST_WINDOW = ("DejaVuSans.ttf", "DejaVuSansMono.ttf")
+
+
+def lighthouse(site, output):
+    """Lighthouse's figures for a phone and a desktop, or None without Lighthouse."""
+    command = os.environ.get("HURMILA_LIGHTHOUSE")
+    if not command or not os.path.exists(command):
+        return None
+    figures = {}
+    with cdp.serve(site) as url:
+        for device, options in (("phone", []), ("desktop", ["--preset=desktop"])):
+            path = os.path.join(output, f"lighthouse-{device}.json")
+            flags = "--headless=new --disable-gpu" + (" --no-sandbox" if os.geteuid() == 0 else "")
+            subprocess.run([command, url, "--quiet", "--output=json", f"--output-path={path}",
+                            f"--chrome-flags={flags}", *options],
+                           env=dict(os.environ, CHROME_PATH=cdp.chromium_path()), check=True, timeout=600)
+            with open(path, encoding="utf-8") as file:
+                report = json.load(file)
+            audits = report["audits"]
+            figures[device] = {
+                "scores": {name: category["score"] for name, category in report["categories"].items()},
+                "times": {name: audits[name]["numericValue"] / 1000 for name in
+                          ("first-contentful-paint", "largest-contentful-paint", "total-blocking-time",
+                           "interactive", "speed-index") if name in audits},
+            }
+    return figures
 
 
 def summary(values, unit, digits):
@@ -123,6 +161,19 @@ def main():
         print(f"  {name:22} {raw:>10,} bytes  {gz:>10,} gzip  {br:>10,} brotli")
     print(f"  {'together':22} {sum(r[1] for r in rows):>10,} bytes  {sum(r[2] for r in rows):>10,} gzip"
           f"  {sum(r[3] for r in rows):>10,} brotli")
+    for what, names in (("to the first window", FIRST_WINDOW), ("after it", AFTER_FIRST_WINDOW)):
+        part = [r for r in rows if r[0] in names]
+        print(f"  {what:22} {sum(r[1] for r in part):>10,} bytes  {sum(r[2] for r in part):>10,} gzip"
+              f"  {sum(r[3] for r in part):>10,} brotli")
+
+    found = lighthouse(site, output)
+    if found:
+        print("Lighthouse (one run each):")
+        for device, figures in found.items():
+            scores = ", ".join(f"{name} {score:.2f}" for name, score in figures["scores"].items()
+                               if score is not None)
+            times = ", ".join(f"{name} {value:.1f} s" for name, value in figures["times"].items())
+            print(f"  {device}: {scores}; {times}")
 
     steps = [{"start": {"greeting": None}}, {"names": [LONG_A, LONG_B]}]
     steps += [{"run": {}}] * rounds

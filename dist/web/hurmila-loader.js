@@ -174,8 +174,6 @@
         // The program draws on the canvas, which must be visible to have a size.
         notice.hidden = true;
         canvas.style.display = 'block';
-        // Editable, so that the browser sends the canvas its clipboard events.
-        canvas.contentEditable = 'true';
         page.times.programStart = performance.now();
         var config = {
             qtContainerElements: [canvas],
@@ -220,10 +218,30 @@
             // Once the program runs, so that the worker's copy of the files does not
             // slow the first download.
             keepOffline();
+            addFonts(module);
         });
     }).catch(function (error) {
         fail('Hurmilaa ei voitu ladata. Tarkista yhteys ja lataa sivu uudelleen.', error);
     });
+
+    // The faces for the scripts the built-in faces lack (Cyrillic beyond the basics,
+    // Armenian, Georgian, Arabic, Hebrew and more), given to the program once it
+    // runs: its first window does not wait for them.
+    function addFonts(module) {
+        page.fonts = 0;
+        ['DejaVuSans.ttf', 'DejaVuSansMono.ttf'].forEach(function (name) {
+            fetch(name).then(function (response) {
+                if (!response.ok)
+                    throw new Error(name + ': ' + response.status);
+                return response.arrayBuffer();
+            }).then(function (bytes) {
+                module.hurmilaAddFont(new Uint8Array(bytes));
+                page.fonts += 1;
+            }).catch(function (error) {
+                console.warn('Hurmila: a face could not be loaded', error);
+            });
+        });
+    }
 
     // The site kept for use without a connection, and a new version, once deployed,
     // offered to the user: the page says it is ready, and the button takes it into

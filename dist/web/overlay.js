@@ -6,8 +6,10 @@
 // - the page's viewport fitted to the program's windows: scaled down on a phone
 //   (never up), scrollable where a window is larger than the browser's window;
 // - the program's accessible controls as ARIA elements
-//   (src/ui/platform/webaccessibility.cpp), focus and message boxes included: the
-//   canvas's fallback content, which browsers give screen readers.
+//   (src/ui/platform/webaccessibility.cpp), focus and message boxes included: a
+//   layer over the canvas, each at its control's place, owned by the canvas (so
+//   that the focused control can be its active descendant) and apart from anything
+//   editable. While a modal box is shown the windows behind it are inert.
 // Names and texts reach the page only as text (textContent, attributes).
 'use strict';
 
@@ -25,6 +27,8 @@ window.hurmilaOverlay = (function () {
     var box = { kind: 0, label: '', text: '', start: 0, end: 0, rect: null };
     var touchMode = false;
     var composing = false;
+    var selected = '';      // the program's answer to a copy
+    var placed = null;      // the text area's selection as the page last placed it
 
     // Each edit and key sent to the program is numbered; the program's word of the
     // box's text names the last one it had done then. An older word is passed over:
@@ -65,6 +69,13 @@ window.hurmilaOverlay = (function () {
         try {
             input.setSelectionRange(start, end, box.end < box.start ? 'backward' : 'forward');
         } catch (e) { /* a text area not shown has no selection */ }
+        placed = inputSelection();
+    }
+
+    // The text area's selection as [anchor, caret].
+    function inputSelection() {
+        var backward = input.selectionDirection === 'backward';
+        return backward ? [input.selectionEnd, input.selectionStart] : [input.selectionStart, input.selectionEnd];
     }
 
     function useInput(on) {
@@ -75,7 +86,8 @@ window.hurmilaOverlay = (function () {
             fillInput();
             if (document.activeElement !== input) {
                 input.removeAttribute('aria-hidden');
-                input.focus({ preventScroll: false });
+                // A phone scrolls the box into view above its keyboard.
+                input.focus({ preventScroll: !touchMode });
             }
         } else if (document.activeElement === input) {
             canvas.focus({ preventScroll: true });
@@ -83,8 +95,39 @@ window.hurmilaOverlay = (function () {
         }
     }
 
+    // Where the page's keyboard focus is the program's (the canvas or the text area),
+    // a text box takes its text through the text area, also with a hardware keyboard:
+    // only an editable element gets the text of a composition (a dead key, an input
+    // method, an emoji panel, dictation). The update bar and the notice keep theirs.
+    function followProgramFocus() {
+        var active = document.activeElement;
+        if (!active || active === document.body || active === canvas || active === input)
+            useInput(box.kind > 0);
+    }
+
+    // The selection and caret the text area has, told to the program when they moved
+    // there (a phone's selection handles, "select all", the keyboard's cursor keys),
+    // so that the next edit or key applies where the text area shows it.
+    function sendSelection() {
+        if (!input || !touchMode || document.activeElement !== input || composing || box.kind === 0)
+            return;
+        // Only where the user moved it: the page's own placing is the program's, or
+        // follows an edit sent.
+        var now = inputSelection();
+        if (placed && now[0] === placed[0] && now[1] === placed[1])
+            return;
+        placed = now;
+        box.start = now[0];
+        box.end = now[1];
+        send('hurmilaInputSelect', now[0], now[1]);
+    }
+
     // Replaces [start, end) of the focused box with the text, through the program.
+    // Without a keyboard on the screen the program's own selection is the place (the
+    // keys sent before may have moved it): start and end -1.
     function replace(start, end, text) {
+        if (!touchMode)
+            start = end = -1;
         send('hurmilaInputReplace', Math.min(start, end), Math.max(start, end), text);
     }
 
@@ -154,6 +197,7 @@ window.hurmilaOverlay = (function () {
         // as this one leaves it (the program sends the text as it took it anyway).
         if (source === input) {
             input.setRangeText(text, range[0], range[1], 'end');
+            placed = inputSelection();
         } else {
             box.text = box.text.slice(0, range[0]) + text + box.text.slice(range[1]);
             box.start = box.end = range[0] + text.length;
@@ -166,7 +210,7 @@ window.hurmilaOverlay = (function () {
         var start = source === input ? input.selectionStart : Math.min(box.start, box.end);
         var end = source === input ? input.selectionEnd : Math.max(box.start, box.end);
         // The composition takes the selection's place.
-        if (start !== end)
+        if (start !== end || !touchMode)
             replace(start, end, '');
     }
 
@@ -180,8 +224,10 @@ window.hurmilaOverlay = (function () {
     }
 
     // Keys the text area gets from a keyboard that sends them (a hardware keyboard, a
-    // phone's Enter or Backspace) go to the program as keys; plain characters arrive
-    // as input.
+    // phone's Enter or Backspace) go to the program as keys; on a phone plain
+    // characters arrive as input, and with a hardware keyboard they go as keys too, in
+    // turn with the others. A dead key or an input method's key is the browser's: it
+    // begins a composition.
     var forwardedKeys = /^(Enter|Tab|Escape|Backspace|Delete|Arrow(Up|Down|Left|Right)|Home|End|PageUp|PageDown|F\d+)$/;
     function onInputKey(event) {
         event.stopPropagation();
@@ -189,13 +235,23 @@ window.hurmilaOverlay = (function () {
             return;
         var modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0)
             | (event.metaKey ? 8 : 0);
+        // AltGr (Ctrl and Alt to some systems) types a character.
+        if (event.getModifierState && event.getModifierState('AltGraph'))
+            modifiers &= ~6;
         var special = forwardedKeys.test(event.key);
-        if (special || (modifiers & 14 && event.key.length === 1)) {
-            // Copy is the text area's own: it holds the box's text and selection.
-            if ((modifiers & 2) && /^[cC]$/.test(event.key))
+        var character = event.key.length === 1;
+        if (special || (character && (modifiers & 14 || !touchMode))) {
+            // Copy, cut and paste are the text area's own: it holds the box's text and
+            // selection, and a paste or cut reaches the box as an edit.
+            if (modifiers === 2 && /^[cvxCVX]$/.test(event.key))
                 return;
             event.preventDefault();
+            sendSelection();
             send('hurmilaInputKey', event.key, modifiers);
+            // The box selects all of it; on a phone the text area does at once, so that
+            // its copy right after takes the whole text.
+            if (touchMode && modifiers === 2 && /^[aA]$/.test(event.key))
+                input.select();
         }
     }
 
@@ -240,6 +296,13 @@ window.hurmilaOverlay = (function () {
             touchMode = false;
             useInput(false);
         }
+    }
+
+    // A click gives the canvas the page's focus; a text box it leaves focused takes
+    // its text through the text area again.
+    function onMouseUp(event) {
+        if (event.pointerType === 'mouse' && !touchMode)
+            setTimeout(followProgramFocus, 0);
     }
 
     // --- touch scrolling --------------------------------------------------------
@@ -306,16 +369,48 @@ window.hurmilaOverlay = (function () {
         var deviceW = portrait ? sw : sh, deviceH = portrait ? sh : sw;
         var width = Math.ceil(Math.max(needW, needH * deviceW / deviceH));
         var content = width > deviceW ? 'width=' + width : 'width=device-width, initial-scale=1';
-        if (meta && meta.getAttribute('content') !== content)
+        var changed = false;
+        if (meta && meta.getAttribute('content') !== content) {
             meta.setAttribute('content', content);
+            changed = true;
+        }
         // Where the browser's window is smaller than the windows (a desktop zoomed in),
         // the canvas keeps their size and the page scrolls.
         var minW = needW + 'px', minH = needH + 'px';
         if (canvas.style.minWidth !== minW || canvas.style.minHeight !== minH) {
-            canvas.style.minWidth = minW;
-            canvas.style.minHeight = minH;
-            resizeScreen();
+            canvas.style.minWidth = access.style.minWidth = minW;
+            canvas.style.minHeight = access.style.minHeight = minH;
+            changed = true;
         }
+        if (changed)
+            screenChangedSoon();
+    }
+
+    // The page's new layout reaches the canvas's size only after the browser laid it
+    // out, which may take some frames on a slow phone: the program is told of the
+    // canvas's size then, and its windows kept on the screen (webviewport.cpp), at
+    // each of the next frames until the size holds still.
+    var watch = null; // the canvas's size last seen, and for how many frames
+    function screenChangedSoon() {
+        resizeScreen();
+        if (watch) {
+            watch.still = 0;
+            return;
+        }
+        watch = { size: '', still: 0 };
+        (function step() {
+            var size = canvas.clientWidth + 'x' + canvas.clientHeight;
+            if (size !== watch.size) {
+                watch.size = size;
+                watch.still = 0;
+                resizeScreen();
+                call('hurmilaScreenChanged');
+            } else if (++watch.still >= 3) {
+                watch = null;
+                return;
+            }
+            requestAnimationFrame(step);
+        })();
     }
 
     // A zoom step or a move to another display changes the pixel ratio: the canvas
@@ -359,6 +454,7 @@ window.hurmilaOverlay = (function () {
 
     var elements = new Map(); // id -> element
     var announced = new Set();
+    var announcedBy = null;   // the message box the live region holds the text of
 
     // The program's roles (QAccessible::Role) as ARIA roles. Static text is a label
     // element, named by its text.
@@ -381,7 +477,7 @@ window.hurmilaOverlay = (function () {
 
     function nodeElement(node) {
         var element = elements.get(node.id);
-        var role = roles[node.role] || 'generic';
+        var role = roles[node.role] || null;
         var tag = role === 'label' ? 'label' : 'div';
         if (!element || element.tagName.toLowerCase() !== tag) {
             if (element)
@@ -403,7 +499,9 @@ window.hurmilaOverlay = (function () {
     function mirrorNode(node, parent, origin, seen, focus) {
         seen.add(node.id);
         var element = nodeElement(node);
-        var role = roles[node.role] || 'generic';
+        // A role the page has no ARIA role for is left out (a plain element), and so
+        // is its name, which ARIA does not let a plain element have.
+        var role = roles[node.role] || null;
         var s = node.state || {};
         setAttr(element, 'role', role === 'label' ? null : role);
         var r = node.rect || [origin[0], origin[1], 0, 0];
@@ -417,8 +515,8 @@ window.hurmilaOverlay = (function () {
             if (element.textContent !== name)
                 element.textContent = name;
         }
-        setAttr(element, 'aria-label', name);
-        setAttr(element, 'aria-description', node.description || null);
+        setAttr(element, 'aria-label', role ? name : null);
+        setAttr(element, 'aria-description', role ? node.description || null : null);
         setAttr(element, 'aria-disabled', s.disabled ? 'true' : null);
         setAttr(element, 'aria-checked', (role === 'checkbox' || role === 'radio') ? (s.checked ? 'true' : 'false') : null);
         setAttr(element, 'aria-pressed', (role === 'button' && s.checkable) ? (s.checked ? 'true' : 'false') : null);
@@ -434,10 +532,12 @@ window.hurmilaOverlay = (function () {
         setAttr(element, 'aria-orientation', role === 'scrollbar' ? (s.vertical ? 'vertical' : 'horizontal') : null);
         setAttr(element, 'aria-valuetext', role === 'progressbar' ? (node.value || null) : null);
         setAttr(element, 'tabindex', s.focusable || role === 'menuitem' ? '-1' : null);
-        // The outermost focused one: a box's viewport says it is focused too.
-        if (s.focused && !focus.id) {
+        // The innermost focused one (a button box says it is focused when its button
+        // is), but a text box rather than its viewport, which says so too.
+        if (s.focused && !focus.inBox) {
             focus.id = element.id;
             focus.rect = r;
+            focus.inBox = isText;
         }
         // A text box's value is its content, as text.
         if (isText) {
@@ -472,6 +572,7 @@ window.hurmilaOverlay = (function () {
         if (announced.has(windowNode.id))
             return;
         announced.add(windowNode.id);
+        announcedBy = windowNode.id;
         var texts = [];
         (function collect(node) {
             if (node.role === 0x29 && node.name)
@@ -510,6 +611,24 @@ window.hurmilaOverlay = (function () {
                 announced.delete(id);
             }
         });
+        // The box closed: the live region is emptied, so that the same message shown
+        // again is announced again.
+        if (announcedBy !== null && !seen.has(announcedBy)) {
+            announcedBy = null;
+            announce.textContent = '';
+        }
+        // Behind the modal box the program takes nothing: those windows are inert,
+        // out of the screen reader's way.
+        var blocking = tree.windows.some(function (w) { return w.blocking; });
+        tree.windows.forEach(function (w, i) {
+            var element = windowElements[i];
+            if (blocking && !w.blocking) {
+                if (!element.inert)
+                    element.inert = true;
+            } else if (element.inert) {
+                element.inert = false;
+            }
+        });
         setAttr(canvas, 'aria-activedescendant', focus.id);
         // The program has the focus, so the page gives it to the canvas (a window that
         // closed may have left it nowhere): a screen reader then follows the canvas's
@@ -523,6 +642,15 @@ window.hurmilaOverlay = (function () {
         setAttr(input, 'aria-activedescendant', focus.id);
         windowsExtent = extent;
         fitViewport();
+    }
+
+    function hidePlatformField(field) {
+        if (field === input || field.closest('#notice, #update'))
+            return;
+        field.setAttribute('aria-label', 'Hurmila');
+        field.setAttribute('aria-hidden', 'true');
+        field.tabIndex = -1;
+        field.inert = true;
     }
 
     // --- set-up -----------------------------------------------------------------
@@ -540,12 +668,34 @@ window.hurmilaOverlay = (function () {
         // a phone the canvas brings up no keyboard of its own.
         canvas.setAttribute('role', 'application');
         canvas.setAttribute('aria-label', 'Hurmila');
+        canvas.setAttribute('aria-owns', 'access');
         canvas.setAttribute('inputmode', 'none');
-        canvas.addEventListener('beforeinput', onBeforeInput);
-        canvas.addEventListener('compositionstart', onCompositionStart);
-        canvas.addEventListener('compositionupdate', onCompositionUpdate);
-        canvas.addEventListener('compositionend', onCompositionEnd);
+        // Focusable as the program's own (it takes the keys), though not editable.
+        if (!canvas.hasAttribute('tabindex'))
+            canvas.tabIndex = 0;
         canvas.addEventListener('pointerdown', onMouseDown);
+        canvas.addEventListener('pointerup', onMouseUp);
+        // The platform adds a text field of its own for touch devices, off the screen
+        // and unnamed; the page's text area does its work, so it is kept out of the
+        // screen reader's way and the focus.
+        var hidePlatformFields = function (root) {
+            (root.querySelectorAll ? root.querySelectorAll('input') : []).forEach(hidePlatformField);
+            if (root.tagName === 'INPUT')
+                hidePlatformField(root);
+        };
+        new MutationObserver(function (changes) {
+            changes.forEach(function (change) { change.addedNodes.forEach(hidePlatformFields); });
+        }).observe(document.body, { childList: true, subtree: true });
+        hidePlatformFields(document.body);
+        // The platform makes the canvas editable (for its clipboard, which works as
+        // well without): a screen reader would take every control for editable text,
+        // so the canvas is kept as it is, an application; text boxes take their text
+        // through the text area.
+        var notEditable = function () {
+            if (canvas.hasAttribute('contenteditable'))
+                canvas.removeAttribute('contenteditable');
+        };
+        new MutationObserver(notEditable).observe(canvas, { attributes: true, attributeFilter: ['contenteditable'] });
         // Before the program's own touch handlers (on the canvas): a drag scrolls.
         document.addEventListener('touchstart', onTouchStart, { capture: true, passive: true });
         document.addEventListener('touchmove', onTouchMove, { capture: true, passive: false });
@@ -561,13 +711,39 @@ window.hurmilaOverlay = (function () {
         // The program's clipboard handlers (on the window, seeing every paste) are for
         // the canvas; the text area's paste arrives as input, and its copy is the
         // browser's own. This script runs first, so its handlers are called first.
+        // With a hardware keyboard the program's text is the truth: a copy or cut takes
+        // the box's selection from the program once it has done the keys sent before,
+        // and a paste goes to the box in turn with them.
         ['paste', 'copy', 'cut'].forEach(function (type) {
             window.addEventListener(type, function (event) {
-                if (event.target === input)
-                    event.stopImmediatePropagation();
+                if (event.target !== input)
+                    return;
+                event.stopImmediatePropagation();
+                if (touchMode || box.kind === 0 || !event.clipboardData)
+                    return;
+                event.preventDefault();
+                if (type === 'paste') {
+                    var text = event.clipboardData.getData('text/plain');
+                    if (text)
+                        replace(-1, -1, text.replace(/\r\n?/g, '\n'));
+                    return;
+                }
+                selected = '';
+                call('hurmilaInputCopy', type === 'cut');
+                if (selected)
+                    event.clipboardData.setData('text/plain', selected);
             }, true);
         });
         input.addEventListener('blur', function () { composing = false; });
+        input.addEventListener('select', sendSelection);
+        window.addEventListener('unhandledrejection', function (event) {
+            // The program's runtime ends its start-up call by throwing 'unwind' (its
+            // loop goes on from the browser's events): no error.
+            if (event.reason === 'unwind')
+                event.preventDefault();
+        });
+        input.addEventListener('selectionchange', sendSelection);
+        document.addEventListener('selectionchange', sendSelection);
 
         window.addEventListener('resize', fitViewport);
         window.addEventListener('resize', ratioChanged);
@@ -596,9 +772,12 @@ window.hurmilaOverlay = (function () {
             if (touchMode)
                 useInput(kind > 0);
             else
-                fillInput();
+                followProgramFocus();
         },
         syncBox: function (text, start, end, done) {
+            // A selection the user made that the page has not told yet goes first: the
+            // program's word, older than it, is then passed over.
+            sendSelection();
             if (done < sent)
                 return;
             box.text = text;
@@ -606,13 +785,17 @@ window.hurmilaOverlay = (function () {
             box.end = end;
             fillInput();
         },
+        // The box's selection, for a copy or cut (hurmilaInputCopy).
+        copied: function (text) {
+            selected = text;
+        },
         mirror: mirror,
         // The mirrored controls, each with its role, name and place on the canvas.
         controls: function () {
             var list = [];
             (function walk(nodes, depth) {
                 nodes.forEach(function (node) {
-                    list.push({ role: roles[node.role] || 'generic', name: node.name || '', rect: node.rect,
+                    list.push({ role: roles[node.role] || '', name: node.name || '', rect: node.rect,
                                 window: depth === 0, state: node.state || {}, current: node.current });
                     walk(node.children || [], depth + 1);
                 });

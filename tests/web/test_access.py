@@ -57,6 +57,9 @@ AX_ROLES = {
 }
 
 PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True}
+# axe-core (npm, installed by scripts/web.sh).
+AXE = os.environ.get("HURMILA_AXE") or os.path.join(ROOT, "build-web", "node", "node_modules", "axe-core",
+                                                    "axe.min.js")
 DESKTOP = {"width": 1280, "height": 900, "deviceScaleFactor": 1, "mobile": False}
 
 
@@ -107,21 +110,37 @@ async def ax_nodes(page):
     nodes = {n["nodeId"]: n for n in tree["nodes"]}
     out = []
 
-    def walk(node_id, depth):
+    def walk(node_id, depth, in_text):
         n = nodes[node_id]
         if not n.get("ignored"):
             props = {p["name"]: p["value"] for p in n.get("properties", [])}
             out.append({"role": n["role"]["value"], "name": n.get("name", {}).get("value", ""),
                         "description": n.get("description", {}).get("value", ""),
                         "value": (n.get("value") or {}).get("value"), "props": props, "depth": depth,
-                        "backend": n.get("backendDOMNodeId")})
+                        "backend": n.get("backendDOMNodeId"), "inText": in_text})
             depth += 1
+            in_text = in_text or n["role"]["value"] == "textbox"
         for child in n.get("childIds", []):
             if child in nodes:
-                walk(child, depth)
+                walk(child, depth, in_text)
 
-    walk(tree["nodes"][0]["nodeId"], 0)
+    walk(tree["nodes"][0]["nodeId"], 0, False)
     return out
+
+
+async def accessible(page, what):
+    """axe-core, run in the page, finds no violation, and nothing but a text box (and
+    its own text) is exposed as editable."""
+    if not await page.evaluate("typeof axe === 'object'"):
+        with open(AXE, encoding="utf-8") as file:
+            await page.evaluate(file.read() + "; 1")
+    violations = await page.evaluate("""axe.run(document, {resultTypes: ['violations']}).then(r =>
+        r.violations.map(v => ({rule: v.id, impact: v.impact,
+                                nodes: v.nodes.slice(0, 4).map(n => n.target.join(' ') + ' ' + n.html.slice(0, 120))})))""")
+    check(not violations, f"{what}: axe-core finds {json.dumps(violations, ensure_ascii=False)}")
+    editable = [(n["role"], n["name"]) for n in await ax_nodes(page)
+                if "editable" in n["props"] and n["role"] != "textbox" and not n["inText"]]
+    check(not editable, f"{what}: exposed as editable: {editable}")
 
 
 def window_subtree(nodes, title, role="dialog"):
@@ -206,10 +225,27 @@ async def phone(browser, url, output, reference):
     await tab.wait_window(GREETING_TITLE)
     await asyncio.sleep(0.5)
 
-    # The greeting: a tap on its box, the name from the keyboard, a tap on OK.
-    await tap(page, await control(page, "Anna nimesi?", "textbox"))
+    # The greeting: a tap on its box, the name from the keyboard, a tap on OK. A word
+    # typed, the keyboard's "select all" and Backspace leave the box empty; a tap at
+    # the place of the last one long after it is no double tap (which would select
+    # the word, for the next letters to replace).
+    greeting_box = await control(page, "Anna nimesi?", "textbox")
+    await tap(page, greeting_box)
     check(await active_element(page) == "keyboard-input", "a tap on the greeting's box brought no keyboard up")
-    await page.send("Input.insertText", {"text": GREETING_ANSWER})
+    await page.send("Input.insertText", {"text": "Väärä nimi"})
+    await page.send("Input.dispatchKeyEvent", {"type": "rawKeyDown", "key": "Unidentified", "commands": ["selectAll"]})
+    await page.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Unidentified"})
+    await backspace(page)
+    await asyncio.sleep(0.5)
+    check(await box_value(page, "Anna nimesi?") == "",
+          f"select all and Backspace left {await box_value(page, 'Anna nimesi?')!r} in the greeting's box")
+    await page.send("Input.insertText", {"text": GREETING_ANSWER[:3]})
+    await asyncio.sleep(1.5)
+    await tap(page, greeting_box)
+    await page.send("Input.insertText", {"text": GREETING_ANSWER[3:]})
+    await asyncio.sleep(0.5)
+    check(await box_value(page, "Anna nimesi?") == GREETING_ANSWER,
+          f"a second tap 1.5 s later counted as a double tap: the box holds {await box_value(page, 'Anna nimesi?')!r}")
     await tap(page, await control(page, "OK", "button"))
     await tab.wait_window(MESSAGE_TITLE)
     await asyncio.sleep(0.5)
@@ -219,6 +255,7 @@ async def phone(browser, url, output, reference):
 
     # Every control of the window inside the visual viewport, upright and turned.
     await all_inside(page, "upright")
+    await accessible(page, "the phone's main window")
     await page.screenshot(os.path.join(output, "phone.png"))
     await page.send("Emulation.setDeviceMetricsOverride", dict(PHONE, width=PHONE["height"], height=PHONE["width"],
                     screenOrientation={"type": "landscapePrimary", "angle": 90}))
@@ -249,10 +286,16 @@ async def phone(browser, url, output, reference):
     await page.evaluate("navigator.clipboard.writeText('Vanjaa')")
     await page.send("Input.dispatchKeyEvent", {"type": "rawKeyDown", "key": "Unidentified", "commands": ["paste"]})
     await page.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Unidentified"})
-    await page.send("Input.dispatchKeyEvent", {"type": "keyDown", "key": "Backspace", "code": "Backspace",
-                                               "windowsVirtualKeyCode": 8})
-    await page.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Backspace", "code": "Backspace",
-                                               "windowsVirtualKeyCode": 8})
+    await backspace(page)
+    # The caret put after the first letter in the keyboard's text (a long press, its
+    # cursor keys): Backspace deletes there, and the letter typed again goes there.
+    await page.evaluate("document.getElementById('keyboard-input').setSelectionRange(1, 1), 1")
+    await asyncio.sleep(0.2)
+    await backspace(page)
+    await asyncio.sleep(0.5)
+    check(crlf_free(await box_value(page, "Syötä nimet: joukko B")) == GROUP_B[1:],
+          f"Backspace after the caret moved left group B's box {await box_value(page, 'Syötä nimet: joukko B')!r}")
+    await page.send("Input.insertText", {"text": GROUP_B[0]})
     await asyncio.sleep(0.5)
     check(crlf_free(await box_value(page, "Syötä nimet: joukko A")) == GROUP_A,
           f"group A's box holds {await box_value(page, 'Syötä nimet: joukko A')!r}")
@@ -285,6 +328,28 @@ async def phone(browser, url, output, reference):
     await asyncio.sleep(0.5)
     after = await scroll_value(page, box)
     check(before == 0 and after > before, f"a drag over group B's box left its scroll bar at {after} (from {before})")
+    await page.send("Page.close")
+
+
+async def backspace(page):
+    await page.send("Input.dispatchKeyEvent", {"type": "keyDown", "key": "Backspace", "code": "Backspace",
+                                               "windowsVirtualKeyCode": 8})
+    await page.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Backspace", "code": "Backspace",
+                                               "windowsVirtualKeyCode": 8})
+
+
+async def phone_starts(browser, url, output, starts=10):
+    """The main window lies wholly on a phone's screen after the greeting, however the
+    start's steps fall in time: a mid-range phone's processor (4 times slower)."""
+    tab = await HurmilaPage(browser, url, output, output).open()
+    page = tab.page
+    await page.send("Emulation.setDeviceMetricsOverride", PHONE)
+    await page.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+    await page.send("Emulation.setCPUThrottlingRate", {"rate": 4})
+    for start in range(starts):
+        await tab.start(GREETING_ANSWER, reload=start > 0)
+        await asyncio.sleep(1.5)
+        await all_inside(page, f"start {start + 1} of {starts} with the processor slowed 4 times")
     await page.send("Page.close")
 
 
@@ -324,21 +389,21 @@ async def screen_reader(browser, url, output, reference):
     check(any(n["role"] == "textbox" and n["name"] == "Anna nimesi?" for n in greeting),
           f"the greeting's box is not in the tree: {[(n['role'], n['name']) for n in greeting]}")
     check(await focused_control(page) == "Anna nimesi?", "the greeting's box does not have the focus")
+    await accessible(page, "the greeting")
     await page.type(GREETING_ANSWER)
     await tab.keys("Enter")
     await tab.wait_window(MESSAGE_TITLE)
     await asyncio.sleep(0.5)
 
-    # The message box: an alert dialog, its text announced.
-    message = window_subtree(await ax_nodes(page), MESSAGE_TITLE, "alertdialog")
-    texts = [n["name"] for n in message if n["role"] == "LabelText" and n["name"]]
-    check(texts and any(n["role"] == "button" and n["name"] == "OK" for n in message),
-          f"the message box in the tree: {[(n['role'], n['name']) for n in message]}")
-    said = await page.evaluate("document.getElementById('announce').textContent")
-    check(texts[0] in said and MESSAGE_TITLE in said, f"the message box was announced as {said!r}")
+    # The verdict: a message box, announced, its OK focused, the greeting behind it
+    # out of the tree.
+    await message_box(page, "the verdict", [GREETING_TITLE])
     await tab.keys("Enter")
     await tab.wait_window(MAIN_TITLE)
     await asyncio.sleep(1)
+    said = await page.evaluate("document.getElementById('announce').textContent")
+    check(said == "", f"the live region still holds {said!r} after the verdict closed")
+    await accessible(page, "the main window")
 
     # The main window as the Linux build's tree has it; the focus in group A's box and
     # following Tab.
@@ -352,9 +417,22 @@ async def screen_reader(browser, url, output, reference):
     await tab.keys("Shift+Tab")
     await asyncio.sleep(0.3)
 
-    # A run: the names typed, "Laske!" pressed as a screen reader does (the element's
-    # default action), the results read from the tree.
-    await tab.names(GROUP_A, GROUP_B)
+    # A run: the names typed ("Mäkelä" with a dead key's composition, as a keyboard
+    # layout without "ä" types it, and text that comes as input alone, as an emoji
+    # panel or dictation sends it), "Laske!" pressed as a screen reader does (the
+    # element's default action), the results read from the tree.
+    await tab.keys("Control+a", "Delete")
+    await page.send("Input.insertText", {"text": "Matti\nM"})
+    for rest in ("", "kel"):
+        await page.type(rest)
+        await page.send("Input.imeSetComposition", {"text": "\u00a8", "selectionStart": 1, "selectionEnd": 1})
+        await page.send("Input.insertText", {"text": "ä"})
+    await asyncio.sleep(0.5)
+    check(crlf_free(await box_value(page, "Syötä nimet: joukko A")) == GROUP_A,
+          f"group A's box holds {await box_value(page, 'Syötä nimet: joukko A')!r} after input and composition")
+    await tab.keys("Tab")
+    await tab.paste(GROUP_B)
+    await tab.keys("Shift+Tab")
     await activate(page, "button", "Laske!")
     await wait_results(page, reference[3], "the screen reader's run")
 
@@ -365,8 +443,20 @@ async def screen_reader(browser, url, output, reference):
     await asyncio.sleep(1)
     couples = next(w for w in reference[5]["windows"] if w["title"] == COUPLES_TITLE)
     same_tree(await ax_nodes(page), couples, "the 99% window")
+    await accessible(page, "the 99% window")
     await activate(page, "button", "Sulje")
     await page.wait_for(f"!hurmilaOverlay.controls().some(c => c.window && c.name == {json.dumps(COUPLES_TITLE)})", 10)
+
+    # A list too long: the run's message box, twice the same, announced each time.
+    await tab.paste("\n".join(f"Nimi{i}" for i in range(1000)))
+    for time in ("first", "second"):
+        shown = len(await tab.windows())
+        await tab.keys("Alt+l")
+        await tab.wait_window(MESSAGE_TITLE, shown)
+        await asyncio.sleep(0.5)
+        await message_box(page, f"the run's message, the {time} time", [MAIN_TITLE])
+        await tab.keys("Enter")
+        await page.wait_for("document.getElementById('announce').textContent == ''", 10)
 
     # The program closed from its menu, through the tree: the menu opens, "Pois" ends it.
     await activate(page, "menuitem", "Hurmila!")
@@ -374,6 +464,25 @@ async def screen_reader(browser, url, output, reference):
     await activate(page, "menuitem", "Pois")
     await page.wait_for("hurmilaPage.state == 'closed'", 30)
     await page.send("Page.close")
+
+
+async def message_box(page, what, behind):
+    """A message box shown: an alert dialog with its text and "OK", which has the
+    focus; its text announced; the windows behind it out of the tree; axe-core finds
+    nothing."""
+    nodes = await ax_nodes(page)
+    message = window_subtree(nodes, MESSAGE_TITLE, "alertdialog")
+    texts = [n["name"] for n in message if n["role"] == "LabelText" and n["name"]]
+    check(texts and any(n["role"] == "button" and n["name"] == "OK" for n in message),
+          f"{what}: the message box in the tree: {[(n['role'], n['name']) for n in message]}")
+    said = await page.evaluate("document.getElementById('announce').textContent")
+    check(texts[0] in said and MESSAGE_TITLE in said, f"{what}: the message box was announced as {said!r}")
+    focused = await focused_control(page)
+    check(focused == "OK", f"{what}: the focus is on {focused!r}, not on OK")
+    for title in behind:
+        check(not any(n["role"] == "dialog" and n["name"] == title for n in nodes),
+              f"{what}: the window '{title}' behind the message box is in the tree")
+    await accessible(page, what)
 
 
 async def activate(page, role, name):
@@ -493,6 +602,8 @@ async def session(site, reference, output):
         with cdp.serve(site) as url:
             await phone(browser, url, output, reference)
             print("phone: typed through the keyboard's text area, the window fits, the run as on Linux")
+            await phone_starts(browser, url, output)
+            print("phone: the main window on the screen after each of 10 slowed starts")
             await screen_reader(browser, url, output, reference)
             print("screen reader: the tree names the controls as the Linux build's, follows the focus")
             await zoom(browser, url, output)

@@ -24,7 +24,17 @@ COUPLE = ("Kalle", "Ville")   # scores 99
 WATCH_CSP = """
     window.hurmilaCspViolations = [];
     document.addEventListener('securitypolicyviolation',
-        (e) => window.hurmilaCspViolations.push(e.violatedDirective + ' ' + e.blockedURI));"""
+        (e) => window.hurmilaCspViolations.push(e.violatedDirective + ' ' + e.blockedURI));
+    // Promise rejections the page leaves unhandled.
+    window.hurmilaRejections = [];
+    window.addEventListener('unhandledrejection', (e) => setTimeout(() => {
+        if (!e.defaultPrevented)
+            window.hurmilaRejections.push(String(e.reason));
+    }));"""
+# What the service worker keeps: the files the page loads, no install icon, no
+# compressed twin.
+CACHED = """caches.keys().then(names => Promise.all(names.map(name => caches.open(name)
+    .then(cache => cache.keys())))).then(lists => lists.flat().map(r => new URL(r.url).pathname.replace(/^.*\\//, '')))"""
 
 
 async def compressed(site, url, page):
@@ -49,9 +59,14 @@ async def installable(tab):
     check("rakkausprosentit" in fields.get("description", ""), "the manifest has no Finnish description")
     sizes = {icon["sizes"] for icon in fields["icons"]}
     check({"192x192", "512x512"} <= sizes, f"the manifest's icons: {sizes}")
+    check(any(icon.get("purpose") == "maskable" for icon in fields["icons"]), "the manifest has no maskable icon")
     errors = await tab.page.send("Page.getInstallabilityErrors")
     check(not errors.get("installabilityErrors"), f"not installable: {errors}")
     await tab.page.wait_for("navigator.serviceWorker.ready.then(r => r.active && r.active.state === 'activated')", 30)
+    cached = set(await tab.page.evaluate(CACHED))
+    page = {"", "index.html", "overlay.js", "hurmila-loader.js", "hurmila.js", "hurmila.wasm", "hurmila.svg",
+            "hurmila.webmanifest", "DejaVuSans.ttf", "DejaVuSansMono.ttf"}
+    check(cached == page, f"the service worker keeps {sorted(cached)}, the page loads {sorted(page)}")
 
 
 async def session(site, output):
@@ -68,12 +83,16 @@ async def session(site, output):
             await tab.page.send("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_CSP})
             await tab.start(None, reload=False)
             await compressed(work, url, tab.page)
+            # The faces for the scripts the built-in ones lack reach the program.
+            await tab.page.wait_for("hurmilaPage.fonts === 2", 30)
             await installable(tab)
             await tab.names(*COUPLE)
             await tab.keys("Alt+l")
             await tab.wait_stored(b'1,"Kalle + Ville\r\n"\r\n')
             violations = await tab.page.evaluate("window.hurmilaCspViolations")
             check(violations == [], f"Content-Security-Policy violations: {violations}")
+            rejections = await tab.page.evaluate("window.hurmilaRejections")
+            check(rejections == [], f"promise rejections left unhandled: {rejections}")
             print("site: brotli files sent; manifest and service worker in place, installable, "
                   "no policy violation")
 

@@ -176,6 +176,9 @@ private:
                 state.insert(u"modal"_s, true);
                 node.insert(u"state"_s, state);
             }
+            // The modal box that takes the input now: the windows behind it do not.
+            if (top == QApplication::activeModalWidget())
+                node.insert(u"blocking"_s, true);
             node.insert(u"frame"_s, RectOf(handle ? handle->frameGeometry() : top->frameGeometry(), origin));
             windows.append(node);
         }

@@ -5,11 +5,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTextCharFormat>
 #include <QTimer>
 #include <QWindow>
@@ -19,6 +21,8 @@
 #include <emscripten/bind.h>
 
 #include <algorithm>
+#include <deque>
+#include <functional>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -32,6 +36,10 @@ EM_JS(void, hurmila_input_focus,
     if (window.hurmilaOverlay)
         window.hurmilaOverlay.focusBox(kind, UTF8ToString(label), UTF8ToString(text), anchor, caret,
                                        kind ? [x, y, w, h] : null);
+});
+EM_JS(void, hurmila_input_copied, (const char *text), {
+    if (window.hurmilaOverlay)
+        window.hurmilaOverlay.copied(UTF8ToString(text));
 });
 EM_JS(void, hurmila_input_sync, (const char *text, int anchor, int caret, int done), {
     if (window.hurmilaOverlay)
@@ -82,8 +90,18 @@ BoxState StateOf(const QWidget *widget)
 
 // Replaces [start, end) of the box's text, as typing over a selection does: through
 // the box's own editing, so that its limits and its change handling apply.
+// A start below 0 stands for the box's own selection (or its caret).
 void ReplaceText(QWidget *widget, int start, int end, const QString &text)
 {
+    if (start < 0) {
+        if (auto *line = qobject_cast<QLineEdit *>(widget)) {
+            line->insert(text);
+        } else if (auto *edit = qobject_cast<QPlainTextEdit *>(widget)) {
+            edit->insertPlainText(text);
+            edit->ensureCursorVisible();
+        }
+        return;
+    }
     if (auto *line = qobject_cast<QLineEdit *>(widget)) {
         const int size = int(line->text().size());
         start = std::clamp(start, 0, size);
@@ -105,6 +123,85 @@ void ReplaceText(QWidget *widget, int start, int end, const QString &text)
         edit->ensureCursorVisible();
     }
 }
+
+// Sets the box's selection from anchor to caret (the same place: the caret alone).
+void SelectText(QWidget *widget, int anchor, int caret)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(widget)) {
+        const int size = int(line->text().size());
+        anchor = std::clamp(anchor, 0, size);
+        caret = std::clamp(caret, 0, size);
+        if (anchor == caret)
+            line->setCursorPosition(caret);
+        else
+            line->setSelection(anchor, caret - anchor);
+    } else if (auto *edit = qobject_cast<QPlainTextEdit *>(widget)) {
+        const int size = edit->document()->characterCount() - 1;
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(std::clamp(anchor, 0, size));
+        cursor.setPosition(std::clamp(caret, 0, size), QTextCursor::KeepAnchor);
+        edit->setTextCursor(cursor);
+        edit->ensureCursorVisible();
+    }
+}
+
+// Sends a key press and release to the window that has the keyboard, as the
+// platform sends a key.
+void PressKey(int key, Qt::KeyboardModifiers mods, const QString &text)
+{
+    QWindow *window = QGuiApplication::focusWindow();
+    if (!window)
+        return;
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window, QEvent::KeyPress, key, mods, text);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window, QEvent::KeyRelease, key, mods, text);
+}
+
+// Text typed where no box takes it (a menu open, the focus moved on to a button
+// before the page heard of it), as the keys that type it: a menu's access key, a
+// button's space.
+void TypeAsKeys(const QString &text)
+{
+    for (const QChar c : text) {
+        const int key = c == u' ' ? int(Qt::Key_Space) : c == u'\n' ? int(Qt::Key_Return) : int(c.toUpper().unicode());
+        PressKey(key, Qt::NoModifier, c == u'\n' ? u"\r"_s : QString(c));
+    }
+}
+
+// A double click is two presses close in time: the page's touch events may carry
+// no usable times, so that a tap at the previous tap's place counts as one however
+// long after. Double clicks are let through only when the presses came within the
+// interval by the clock.
+class DoubleClicks : public QObject
+{
+public:
+    explicit DoubleClicks(QObject *parent)
+        : QObject(parent)
+    {
+        m_clock.start();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->isWindowType())
+            return false;
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_previousPress = m_lastPress;
+            m_lastPress = m_clock.elapsed();
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+            return m_previousPress < 0 || m_lastPress - m_previousPress > interval;
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    qint64 m_previousPress = -1;
+    qint64 m_lastPress = -1;
+};
 
 // The page's keys by their DOM names.
 int KeyOf(const QString &name)
@@ -145,7 +242,12 @@ public:
     // is sent with which of its edits the box holds.
     void replace(int start, int end, const QString &text, int seq)
     {
-        later(seq, [=](QWidget *box) { ReplaceText(box, start, end, text); });
+        later(seq, [=](QWidget *box) { ReplaceText(box, start, end, text); }, true, text);
+    }
+
+    void select(int anchor, int caret, int seq)
+    {
+        later(seq, [=](QWidget *box) { SelectText(box, anchor, caret); }, false);
     }
 
     void preedit(const QString &text, int seq)
@@ -172,7 +274,7 @@ public:
     {
         const int key = KeyOf(name);
         if (!key) {
-            later(seq, [](QWidget *) {});
+            later(seq, [](QWidget *) {}, false);
             return false;
         }
         Qt::KeyboardModifiers mods;
@@ -186,19 +288,32 @@ public:
             mods |= Qt::MetaModifier;
         const QString text = key == Qt::Key_Return ? u"\r"_s : key == Qt::Key_Tab ? u"\t"_s
                            : name.size() == 1 && !(modifiers & 14) ? name : QString();
-        QTimer::singleShot(0, this, [=] {
+        enqueue([=] {
             m_done = std::max(m_done, seq);
             m_sync.start();
-            QWindow *window = QGuiApplication::focusWindow();
-            if (!window)
-                return;
-            const int qtKey = key == Qt::Key_Tab && (mods & Qt::ShiftModifier) ? int(Qt::Key_Backtab) : key;
-            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
-                window, QEvent::KeyPress, qtKey, mods, text);
-            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
-                window, QEvent::KeyRelease, qtKey, mods, text);
+            PressKey(key == Qt::Key_Tab && (mods & Qt::ShiftModifier) ? int(Qt::Key_Backtab) : key, mods, text);
         });
         return true;
+    }
+
+    // A copy or cut of the text area, answered at once: what was sent before is done
+    // first, then the focused box's selection is given (and, for a cut, removed).
+    QString copy(bool cut)
+    {
+        drain();
+        QString text;
+        if (auto *line = qobject_cast<QLineEdit *>(m_box.data())) {
+            text = line->selectedText();
+            if (cut && !text.isEmpty() && !line->isReadOnly())
+                line->del();
+        } else if (auto *edit = qobject_cast<QPlainTextEdit *>(m_box.data())) {
+            QTextCursor cursor = edit->textCursor();
+            text = cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n');
+            if (cut && !text.isEmpty() && !edit->isReadOnly())
+                edit->cut();
+        }
+        m_sync.start();
+        return text;
     }
 
 private:
@@ -208,22 +323,52 @@ private:
         m_sync.setSingleShot(true);
         m_sync.setInterval(0);
         connect(&m_sync, &QTimer::timeout, this, &TextInput::sync);
+        m_drain.setSingleShot(true);
+        m_drain.setInterval(0);
+        connect(&m_drain, &QTimer::timeout, this, &TextInput::drain);
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { follow(now); });
+        qApp->installEventFilter(new DoubleClicks(this));
         hurmila_input_attach();
     }
 
+    // An edit of the box, done in turn; `typed`: text that, where no box takes it
+    // now, is typed as keys instead.
     template <typename Edit>
-    void later(int seq, Edit edit)
+    void later(int seq, Edit edit, bool typed = false, const QString &text = QString())
     {
-        QTimer::singleShot(0, this, [this, seq, edit] {
+        enqueue([this, seq, edit, typed, text] {
             m_done = std::max(m_done, seq);
-            if (QWidget *box = m_box.data(); box && KindOf(box) != BoxKind::None) {
+            QWidget *box = m_box.data();
+            if (box && KindOf(box) != BoxKind::None && !QApplication::activePopupWidget()) {
                 edit(box);
-                // The page's text area is told the box's text even when the box
-                // refused the edit (a full box): it took the edit at once.
-                m_sync.start();
+            } else if (typed) {
+                TypeAsKeys(text);
             }
+            // The page's text area is told the box's text even when the box refused
+            // the edit (a full box): it took the edit at once.
+            m_sync.start();
         });
+    }
+
+    // The page's edits and keys, done in the order sent, all at once from the event
+    // loop (or before a copy).
+    void enqueue(std::function<void()> step)
+    {
+        m_queue.push_back(std::move(step));
+        m_drain.start();
+    }
+
+    void drain()
+    {
+        while (!m_queue.empty()) {
+            const std::function<void()> step = std::move(m_queue.front());
+            m_queue.pop_front();
+            // A step that waits for the browser (a run's pauses) lets the rest be done
+            // meanwhile, as the platform's own keys are ("&Keskeytä").
+            if (!m_queue.empty())
+                m_drain.start();
+            step();
+        }
     }
 
     void follow(QWidget *focus)
@@ -260,6 +405,8 @@ private:
     }
 
     QPointer<QWidget> m_box;
+    std::deque<std::function<void()>> m_queue;
+    QTimer m_drain;
     QTimer m_sync;
     int m_done = 0; // the page's last edit or key done
 };
@@ -267,6 +414,18 @@ private:
 void InputReplace(int start, int end, const std::string &text, int seq)
 {
     TextInput::instance()->replace(start, end, QString::fromStdString(text), seq);
+}
+
+void InputSelect(int anchor, int caret, int seq)
+{
+    TextInput::instance()->select(anchor, caret, seq);
+}
+
+// Told through the page (a value returned while a modal box waits for the browser
+// would reach it as a promise).
+void InputCopy(bool cut)
+{
+    hurmila_input_copied(TextInput::instance()->copy(cut).toUtf8().constData());
 }
 
 void InputPreedit(const std::string &text, int seq)
@@ -289,6 +448,8 @@ bool InputKey(const std::string &name, int modifiers, int seq)
 EMSCRIPTEN_BINDINGS(hurmila_input)
 {
     emscripten::function("hurmilaInputReplace", &InputReplace);
+    emscripten::function("hurmilaInputSelect", &InputSelect);
+    emscripten::function("hurmilaInputCopy", &InputCopy);
     emscripten::function("hurmilaInputPreedit", &InputPreedit);
     emscripten::function("hurmilaInputCommit", &InputCommit);
     emscripten::function("hurmilaInputKey", &InputKey);

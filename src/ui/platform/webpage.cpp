@@ -1,8 +1,10 @@
 // The program on a web page (the WebAssembly build only).
 #include "ui/platform/webpage.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QWidget>
 
 #include "core/calcstate.h"
@@ -19,6 +21,10 @@
 #include <QWindow>
 
 #include <emscripten.h>
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -268,6 +274,39 @@ bool KeepSettingsOnPage(CalcState &state, SettingsStore &settings,
         }
     } while (askedAgain);
     return allSaved;
+}
+
+namespace {
+
+// A face the page fetched after the start (the scripts the built-in faces lack): the
+// windows are drawn again, their text laid out with it.
+void AddFont(const emscripten::val &bytes)
+{
+    const std::vector<unsigned char> data = emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
+    if (QFontDatabase::addApplicationFontFromData(
+            QByteArray(reinterpret_cast<const char *>(data.data()), qsizetype(data.size()))) < 0)
+        return;
+    QTimer::singleShot(0, qApp, [] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible())
+                continue;
+            // Each box and label lays its text out again, as after a change of its font.
+            QEvent change(QEvent::FontChange);
+            QCoreApplication::sendEvent(top, &change);
+            for (QWidget *child : top->findChildren<QWidget *>()) {
+                QCoreApplication::sendEvent(child, &change);
+                child->update();
+            }
+            top->update();
+        }
+    });
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(hurmila_fonts)
+{
+    emscripten::function("hurmilaAddFont", &AddFont);
 }
 
 bool OfferDownload(const QString &fileName)

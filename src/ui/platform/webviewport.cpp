@@ -1,6 +1,7 @@
 #include "ui/platform/webviewport.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPixmapCache>
 #include <QScreen>
 #include <QTimer>
@@ -75,10 +76,31 @@ EMSCRIPTEN_BINDINGS(hurmila_viewport)
     emscripten::function("hurmilaScreenChanged", &FollowScreenChange);
 }
 
+namespace {
+
+// A window shown is looked at once it has its place: on a page whose screen had not
+// yet grown to the windows' size, it may have been centred on a smaller one.
+class ShownWindows : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+            QTimer::singleShot(0, this, &CentreOutlyingWindows);
+        return false;
+    }
+};
+
+} // namespace
+
 void KeepWindowsOnPageScreen()
 {
     QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     QObject::connect(screen, &QScreen::geometryChanged, screen, &FollowScreenChange);
+    qApp->installEventFilter(new ShownWindows(qApp));
 }
