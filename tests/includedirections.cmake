@@ -23,18 +23,17 @@ set(allowed_ui/couples core ui/design ui/platform ui/widgets ui/resources)
 set(allowed_ui/help core ui/design ui/platform)
 set(allowed_ui/mainwindow core run startup storage ui/couples ui/design ui/help ui/platform ui/widgets)
 set(allowed_ui/application core startup storage ui/couples ui/design ui/mainwindow ui/platform ui/widgets)
+# The page's own room, built for the page only: it implements what the windows ask
+# of a page (ui/platform) and reaches the settings and the text boxes.
+set(allowed_ui/web core storage ui/platform ui/widgets)
 set(allowed_ui/resources "")
 set(allowed_app core run startup storage ui/application ui/couples ui/design ui/mainwindow ui/platform ui/widgets)
+# Nothing includes the page's room: the windows reach it through ui/platform.
 
 # Single files allowed beyond their room's directions, each with why.
 set(exceptions
     # A name list dropped onto a name box is read as the list files are.
     "ui/widgets/namebox.cpp -> storage"
-    # The page's code, until it is split into what runs everywhere and the page's own
-    # part: its save and load reach the settings and the calculation state, and its
-    # keyboard input the text boxes.
-    "ui/platform/webpage.cpp -> storage"
-    "ui/platform/webinput.cpp -> ui/widgets"
 )
 
 function(room_of path out)

@@ -2,12 +2,8 @@
 #include "ui/application/application.h"
 #include "ui/application/sessionend.h"
 #include "ui/mainwindow/mainwindow.h"
-#include "ui/platform/webpage.h"
-#ifdef Q_OS_WASM
-#include "ui/platform/webaccessibility.h"
-#include "ui/platform/webinput.h"
-#include "ui/platform/webviewport.h"
-#endif
+#include "ui/platform/eventloop.h"
+#include "ui/platform/pageservices.h"
 
 int main(int argc, char *argv[])
 {
@@ -17,16 +13,8 @@ int main(int argc, char *argv[])
     if (const auto status = ApplyCommandLine())
         return *status;
 
-#ifdef Q_OS_WASM
-    // The page shows its own screen until the first window is up, and another once
-    // the last one has closed; in between it is told of each window.
-    WatchWindowsOnPage();
-    QObject::connect(app.get(), &QGuiApplication::lastWindowClosed, &TellPageClosed);
-    // Phones, screen readers and small or zoomed browser windows.
-    FollowTextInputOnPage();
-    MirrorAccessibilityOnPage();
-    KeepWindowsOnPageScreen();
-#endif
+    // On a web page: its screens, phones, screen readers, small or zoomed windows.
+    StartPageServices(*app);
     // The window lives until the event loop ends: a 99%-couples window still open
     // after it has closed keeps the program running.
     MainWindow window;

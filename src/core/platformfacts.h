@@ -14,6 +14,15 @@ inline constexpr QStringView ApplicationName = u"Hurmila";
 inline constexpr QStringView ApplicationName = u"hurmila";
 #endif
 
+// Whether the settings are saved after every change instead of when the main window
+// closes: on a web page, which is never closed the way a window is (and keeps no
+// journal, since every change is saved at once).
+#ifdef Q_OS_WASM
+inline constexpr bool SettingsSavedAtEveryChange = true;
+#else
+inline constexpr bool SettingsSavedAtEveryChange = false;
+#endif
+
 // The folder the install puts the list files in, found from the running program's
 // own folder (on a web page, the program's own resources). Needs the application
 // object.

@@ -6,9 +6,7 @@
 #include "storage/checkedfilewriter.h"
 #include "ui/platform/filedialog.h"
 #include "ui/platform/messagebox.h"
-#ifdef Q_OS_WASM
-#include "ui/platform/webpage.h"
-#endif
+#include "ui/platform/pageservices.h"
 
 #include <QFileInfo>
 

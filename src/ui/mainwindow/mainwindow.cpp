@@ -20,7 +20,7 @@
 #include "ui/platform/firstframe.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/userwait.h"
-#include "ui/platform/webpage.h"
+#include "ui/platform/pageservices.h"
 #include "ui/widgets/clicklabel.h"
 #include "ui/widgets/statusstrip.h"
 
@@ -47,11 +47,8 @@ MainWindow::MainWindow(QWidget *parent)
     , m_menus(BuildForm1Menus(this, m_controls, [this] { updateTransfers(); }))
     , m_surface(std::make_unique<MainWindowSurface>(m_controls, *this))
     , m_pairRun(std::make_unique<PairRun>(*m_state, *m_surface))
-#ifdef Q_OS_WASM
-    , m_settings(std::make_unique<SettingsStore>(QDir(), false)) // the page saves at every change
-#else
-    , m_settings(std::make_unique<SettingsStore>(QDir()))
-#endif
+    // A page saves at every change and keeps no journal.
+    , m_settings(std::make_unique<SettingsStore>(QDir(), !SettingsSavedAtEveryChange))
     , m_deferredLoad(std::make_unique<DeferredSettingsLoad>())
 {
     const Form1Controls &c = m_controls;
@@ -323,10 +320,8 @@ QStringList MainWindow::importArchive(QWidget *asker)
 
 bool MainWindow::archiveChangeable() const
 {
-#ifdef Q_OS_WASM
     if (PageIsPaused())
         return false;
-#endif
     // Not while a save waits for its turn either: it saves the archive as it then is.
     return !m_unloaded && !m_saving && !m_pairRun->isRunning();
 }
@@ -469,12 +464,11 @@ bool MainWindow::save(bool closing)
 
 bool MainWindow::unloadForm()
 {
-#ifdef Q_OS_WASM
-    saveChangeOnPage();
-#else
-    if (!save(true))
+    // A page has saved every change by now (and saves the last one here).
+    if (SettingsSavedAtEveryChange)
+        saveChangeOnPage();
+    else if (!save(true))
         return false;
-#endif
     // Saved: what the 99% window removed from now on could not be saved any more.
     m_unloaded = true;
     if (CouplesWindow *couples = LoadedCouplesWindow())
@@ -485,7 +479,5 @@ bool MainWindow::unloadForm()
 
 void MainWindow::saveChangeOnPage()
 {
-#ifdef Q_OS_WASM
     KeepSettingsOnPage(*m_state, *m_settings, [this](const QString &text) { ShowMessageBox(text, this); });
-#endif
 }

@@ -1,4 +1,4 @@
-#include "ui/platform/webviewport.h"
+#include "ui/web/webviewport.h"
 
 #include <QApplication>
 #include <QEvent>

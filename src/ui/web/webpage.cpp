@@ -1,5 +1,8 @@
 // The program on a web page (the WebAssembly build only).
-#include "ui/platform/webpage.h"
+#include "ui/web/webpage.h"
+#include "ui/web/webaccessibility.h"
+#include "ui/web/webinput.h"
+#include "ui/web/webviewport.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -330,4 +333,16 @@ void WatchWindowsOnPage()
 void TellPageClosed()
 {
     hurmila_tell_closed();
+}
+
+void StartPageServices(QGuiApplication &app)
+{
+    // The page shows its own screen until the first window is up, and another once
+    // the last one has closed; in between it is told of each window.
+    WatchWindowsOnPage();
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &TellPageClosed);
+    // Phones, screen readers and small or zoomed browser windows.
+    FollowTextInputOnPage();
+    MirrorAccessibilityOnPage();
+    KeepWindowsOnPageScreen();
 }

@@ -1,5 +1,5 @@
 #include "ui/platform/texteditor.h"
-#include "ui/platform/webpage.h"
+#include "ui/platform/pageservices.h"
 
 bool OpenInTextEditor(const QString &fileName, const std::function<void()> &failed)
 {

@@ -1,4 +1,4 @@
-#include "ui/platform/webinput.h"
+#include "ui/web/webinput.h"
 
 #include "ui/widgets/textbox.h"
 

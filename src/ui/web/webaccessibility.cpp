@@ -1,4 +1,4 @@
-#include "ui/platform/webaccessibility.h"
+#include "ui/web/webaccessibility.h"
 
 #include <QAccessible>
 #include <QApplication>
