@@ -4,6 +4,7 @@
 #include "core/linebreaks.h"
 #include "storage/checkedfilewriter.h"
 #include "storage/settings.h"
+#include "storage/settingsrecord.h"
 #include "storage/textfile.h"
 
 #include <QFileInfo>
