@@ -44,24 +44,6 @@ SettingsFile ReadSettingsFile(const QString &path)
     return {SettingsFile::Unreadable, {}};
 }
 
-// The lines of `extra` that `archive` does not hold yet, appended to it; returns them.
-QStringList AppendMissingLines(QString &archive, const QStringList &extra)
-{
-    if (extra.isEmpty())
-        return {};
-    QSet<QStringView> held = HeldLines(archive, extra);
-    QStringList appended;
-    for (const QString &line : extra) {
-        if (held.contains(line))
-            continue;
-        held.insert(line);
-        archive += line;
-        archive += u"\r\n"_s;
-        appended.append(line);
-    }
-    return appended;
-}
-
 // The merged archive with the journals' changes: the couples this window showed from
 // journals left by ended windows and then removed go (also when another window's save
 // has put them into the file meanwhile), and so do those of such journals that another
@@ -110,18 +92,6 @@ QString JournalKeptMessage(const QString &path)
 {
     return u"Tiedoston '%1' pareja ei lisätty tiedostoon 'hurmila.ini', koska se kasvaisi liian suureksi "
            u"luettavaksi. Parit säilyvät tiedostossa '%1'."_s.arg(QFileInfo(path).fileName());
-}
-
-// Whether `merged` lacks a line of `onDisk`: the save removes couples.
-bool RemovesLines(const QString &onDisk, const QString &merged)
-{
-    if (merged.startsWith(onDisk))
-        return false;
-    QSet<QStringView> held;
-    ForEachLine(merged, [&](QStringView line) { held.insert(line); });
-    bool lacks = false;
-    ForEachLine(onDisk, [&](QStringView line) { lacks = lacks || !held.contains(line); });
-    return lacks;
 }
 
 struct WriteOutcome
