@@ -269,9 +269,3 @@ bool IsSettingsFile(const QString &path, const QDir &directory)
         return IdentityOfFile(directory.filePath(name)) == file;
     });
 }
-
-bool ToggleGreetingMenu(CalcState &state, bool wasChecked)
-{
-    state.greetingEnabled = wasChecked ? 0 : 1;
-    return !wasChecked;
-}

@@ -93,8 +93,3 @@ inline constexpr int LockNoticeMs = 3000;
 // backups, its lock file or a journal in `directory`: a file the program must not
 // write anything else into.
 bool IsSettingsFile(const QString &path, const QDir &directory = QDir());
-
-// The Click handler of v_alkuylläri: a checked item is cleared and switches the
-// greeting off (0); an unchecked one is checked and switches it on (1). Nothing is
-// written. Takes the mark as it was before the click; returns the new mark.
-bool ToggleGreetingMenu(CalcState &state, bool wasChecked);

@@ -1,4 +1,5 @@
 #include "core/calcstate.h"
+#include "startup/greetingswitch.h"
 #include "storage/fileidentity.h"
 #include "storage/filelock.h"
 #include "storage/settings.h"
@@ -80,7 +81,6 @@ private slots:
     void missingFileGreets();
     void checkMarkFollowsSwitch_data();
     void checkMarkFollowsSwitch();
-    void menuItemToggles();
     void switchedOffSurvivesRestart();
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
@@ -197,19 +197,6 @@ void TestSettings::checkMarkFollowsSwitch()
     QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini"_s), bytes));
     CalcState state;
     QCOMPARE(LoadSettings(state, QDir(dir.path())), checked);
-}
-
-void TestSettings::menuItemToggles()
-{
-    CalcState state;
-    state.greetingEnabled = 2;
-    bool checked = true;
-    checked = ToggleGreetingMenu(state, checked);
-    QVERIFY(!checked);
-    QCOMPARE(state.greetingEnabled, qint16(0));
-    checked = ToggleGreetingMenu(state, checked);
-    QVERIFY(checked);
-    QCOMPARE(state.greetingEnabled, qint16(1));
 }
 
 void TestSettings::switchedOffSurvivesRestart()

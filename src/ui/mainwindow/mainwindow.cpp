@@ -5,6 +5,7 @@
 #include "core/platformfacts.h"
 #include "run/pairrun.h"
 #include "startup/commandline.h"
+#include "startup/greetingswitch.h"
 #include "startup/startupsequence.h"
 #include "storage/settingsstore.h"
 #include "storage/settings.h"
