@@ -3,7 +3,7 @@
 #include "core/archive.h"
 #include "core/calcstate.h"
 #include "core/platformfacts.h"
-#include "storage/checkedfilewriter.h"
+#include "storage/fileio.h"
 #include "storage/fileidentity.h"
 #include "storage/settings.h"
 #include "storage/settingsstore.h"

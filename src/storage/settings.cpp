@@ -2,7 +2,7 @@
 
 #include "core/archive.h"
 #include "core/calcstate.h"
-#include "storage/checkedfilewriter.h"
+#include "storage/fileio.h"
 #include "storage/couplejournal.h"
 #include "storage/fileidentity.h"
 #include "storage/settingsbackups.h"
