@@ -13,15 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <memory>
-
-#if defined(Q_OS_UNIX) && !defined(Q_OS_WASM)
-#include <sys/stat.h>
-#include <unistd.h>
-#define HURMILA_NATIVE_PATHS
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -30,44 +23,6 @@ namespace {
 QString Native(const QString &path)
 {
     return QDir::toNativeSeparators(path);
-}
-
-#ifdef HURMILA_NATIVE_PATHS
-bool IsFolder(const QByteArray &path)
-{
-    struct stat info;
-    return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// mkdir -p on the path's own bytes.
-bool MakeFolders(const QByteArray &path)
-{
-    for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
-        const QByteArray part = slash < 0 ? path : path.first(slash);
-        if (!part.isEmpty() && !part.endsWith('/') && ::mkdir(part.constData(), 0777) != 0 && !IsFolder(part))
-            return false;
-        if (slash < 0)
-            return IsFolder(path);
-    }
-}
-#endif
-
-bool MakeFolder(const FolderPath &folder)
-{
-#ifdef HURMILA_NATIVE_PATHS
-    return MakeFolders(folder.native);
-#else
-    return QDir().mkpath(folder.text);
-#endif
-}
-
-bool EnterFolder(const FolderPath &folder)
-{
-#ifdef HURMILA_NATIVE_PATHS
-    return ::chdir(folder.native.constData()) == 0;
-#else
-    return QDir::setCurrent(folder.text);
-#endif
 }
 
 bool Present(const QString &path)
@@ -162,40 +117,10 @@ HomeSettings BringInHomeSettings(const QString &dataFolder, const QString &homeF
 
 } // namespace
 
-FolderPath FolderPath::fromText(const QString &text)
-{
-#ifdef HURMILA_NATIVE_PATHS
-    return {text, QFile::encodeName(text)};
-#else
-    return {text, {}};
-#endif
-}
-
 void NameProgramForQt()
 {
     QCoreApplication::setApplicationName(ApplicationName.toString());
     QCoreApplication::setOrganizationName(QString());
-}
-
-FolderPath UserDataFolderPath()
-{
-#if defined(HURMILA_NATIVE_PATHS) && !defined(Q_OS_DARWIN)
-    // The variables' own bytes: decoded to text, a byte that is not UTF-8 would no
-    // longer name the folder the variable names.
-    QByteArray base = qgetenv("XDG_DATA_HOME");
-    if (!base.startsWith('/')) {
-        QByteArray home = qgetenv("HOME");
-        if (home.isEmpty())
-            home = QFile::encodeName(QDir::homePath());
-        base = home + "/.local/share";
-    }
-    while (base.size() > 1 && base.endsWith('/'))
-        base.chop(1);
-    const QByteArray native = base + '/' + QFile::encodeName(QCoreApplication::applicationName());
-    return {QFile::decodeName(native), native};
-#else
-    return FolderPath::fromText(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-#endif
 }
 
 QString UserDataFolder()
@@ -208,9 +133,9 @@ QStringList EnterDataFolder(const FolderPath &folder, const QString &homeFolder)
     const QString stay = u" Tiedostot pidetään kansiossa '%1'."_s.arg(Native(QDir::currentPath()));
     if (folder.text.isEmpty())
         return {u"Käyttäjän omaa kansiota ei löytynyt."_s + stay};
-    if (!MakeFolder(folder))
+    if (!folder.makePath())
         return {u"Kansiota '%1' ei voitu luoda."_s.arg(Native(folder.text)) + stay};
-    if (!EnterFolder(folder))
+    if (!folder.enter())
         return {u"Kansiota '%1' ei voitu ottaa käyttöön."_s.arg(Native(folder.text)) + stay};
     // From here on the folder is the working folder: its files are named relative to
     // it, which names them exactly whatever the bytes of its path.
