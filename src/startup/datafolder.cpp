@@ -1,20 +1,15 @@
 #include "startup/datafolder.h"
 
-#include "core/archive.h"
-#include "core/calcstate.h"
 #include "core/platformfacts.h"
-#include "storage/fileio.h"
 #include "storage/fileidentity.h"
-#include "storage/settings.h"
-#include "storage/settingsstore.h"
-#include "storage/textfile.h"
+#include "storage/fileio.h"
+#include "storage/homesettings.h"
+#include "storage/settingsrecord.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -31,23 +26,6 @@ bool Present(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
-// Adds the home archive's couples that the data folder's archive lacks, after its
-// own, through the settings' save: under its lock, merged with whatever a window
-// saved meanwhile. The data folder's greeting switch stays.
-bool MergeHomeArchive(const QDir &dataFolder, const QByteArray &homeBytes)
-{
-    const auto state = std::make_unique<CalcState>();
-    LoadSettings(*state, dataFolder);
-    if (state->settingsUnreadable)
-        return false;
-    const QString home = ParseSettingsBytes(homeBytes).record.archive99Text;
-    // After what the load holds (journals left by ended windows included, so that
-    // none of theirs is taken for a removal).
-    const QString before = state->archive99Text;
-    state->archive99Text = MergedArchive(before, QString(), home);
-    return state->archive99Text == before || SettingsStore(dataFolder, false).save(*state, {});
-}
-
 // The note, in the data folder, that the home folder's hurmila.ini is still to be
 // brought in: it was there but could not be read when the data folder got a
 // hurmila.ini of its own.
@@ -60,8 +38,9 @@ enum class HomeSettings {
 };
 
 // Brings `homeFolder`'s hurmila.ini into `dataFolder`, once: the home folder is where
-// menu starts without the option kept the settings and couples. The home folder's
-// file is only read.
+// menu starts without the option kept the settings and couples. This decides when;
+// the reading and writing are BringInHomeSettingsFile's. The home folder's file is
+// only read.
 // - When `dataFolder` has no hurmila.ini, the home one is copied in byte for byte,
 //   under the lock a save takes; a file that a window saves there meanwhile is kept.
 // - When the home file is there but cannot be read (or is far too large to be one),
@@ -75,7 +54,6 @@ HomeSettings BringInHomeSettings(const QString &dataFolder, const QString &homeF
     const QDir data(dataFolder);
     const QString target = data.filePath(SettingsFileName.toString());
     const QString pending = data.filePath(HomeSettingsPendingName.toString());
-    const QString source = QDir(homeFolder).filePath(SettingsFileName.toString());
     const bool due = Present(pending);
     if (Present(target) && !due)
         return HomeSettings::Done;
@@ -83,33 +61,23 @@ HomeSettings BringInHomeSettings(const QString &dataFolder, const QString &homeF
     if (dataIdentity && dataIdentity == IdentityOfFile(homeFolder))
         return HomeSettings::Done;
 
-    const QFileInfo sourceInfo(source);
-    const FileBytesRead home = sourceInfo.exists() && !sourceInfo.isFile()
-                                   ? FileBytesRead{} // a folder of that name: nothing to bring in
-                                   : ReadFileBytes(source, SettingsFileMaxBytes);
-    switch (home.status) {
-    case FileBytesRead::Status::Missing:
+    switch (BringInHomeSettingsFile(data, homeFolder,
+                                    due ? HomeSettingsWay::MergeIntoPresent : HomeSettingsWay::CopyIfMissing)) {
+    case HomeSettingsBrought::Missing:
         if (due)
             QFile::remove(pending);
         return HomeSettings::Done;
-    case FileBytesRead::Status::Unreadable:
-    case FileBytesRead::Status::TooLarge:
+    case HomeSettingsBrought::Unreadable:
         // The session's own saves will give the data folder a hurmila.ini; the note
         // keeps the home file from being forgotten then.
         if (!due)
             WriteFileBytes(pending, {});
         return HomeSettings::Unreadable;
-    case FileBytesRead::Status::Read:
+    case HomeSettingsBrought::NotWritten:
+        return HomeSettings::NotWritten;
+    case HomeSettingsBrought::Brought:
         break;
     }
-
-    // A copy under the lock a save takes, and looked at again inside it: a window
-    // that saved meanwhile keeps its file. Once the data folder has a file of its
-    // own, the home file's couples are merged into it instead.
-    const bool brought = due && Present(target) ? MergeHomeArchive(data, home.bytes)
-                                                : WriteSettingsIfMissing(data, home.bytes);
-    if (!brought)
-        return HomeSettings::NotWritten;
     if (due)
         QFile::remove(pending);
     return HomeSettings::Done;

@@ -199,19 +199,6 @@ SettingsRecord ReadSettingsRecord(const QDir &directory)
     return file.found == SettingsFile::Read ? ParseSettingsBytes(file.bytes).record : SettingsRecord{};
 }
 
-bool WriteSettingsIfMissing(const QDir &directory, const QByteArray &bytes)
-{
-    SettingsLock lock(directory, {});
-    const QString path = directory.filePath(SettingsFileName.toString());
-    const QFileInfo info(path);
-    if ((info.exists() || info.isSymLink()) && !lock.madeSettingsFile())
-        return true;
-    if (WriteFileBytes(path, bytes))
-        return true;
-    lock.dropMadeFile();
-    return false;
-}
-
 QString SettingsSaveFailedMessage(QStringView fileName)
 {
     return u"Asetuksia ei voitu tallentaa tiedostoon '%1'."_s.arg(fileName);

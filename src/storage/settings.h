@@ -79,11 +79,6 @@ bool SaveSettings(const CalcState &state, const QDir &directory,
 // record when there is none or it cannot be read.
 SettingsRecord ReadSettingsRecord(const QDir &directory);
 
-// Writes `bytes` as directory/hurmila.ini under the lock a save takes, unless a file
-// of that name is there by then (a window saved meanwhile): that one is kept. True
-// when the file is there afterwards.
-bool WriteSettingsIfMissing(const QDir &directory, const QByteArray &bytes);
-
 // How long a save waits for another window's save before the window shows the busy
 // cursor, and before it says that another window is saving and lets the user give up.
 inline constexpr int LockMomentMs = 200;
