@@ -55,8 +55,8 @@ HomeSettingsBrought BringInHomeSettingsFile(const QDir &dataFolder, const QStrin
     const QString source = QDir(homeFolder).filePath(SettingsFileName.toString());
     const QFileInfo sourceInfo(source);
     const FileBytesRead home = sourceInfo.exists() && !sourceInfo.isFile()
-                                   ? FileBytesRead{} // a folder of that name: nothing to bring in
-                                   : ReadFileBytes(source, SettingsFileMaxBytes);
+        ? FileBytesRead{} // a folder of that name: nothing to bring in
+        : ReadFileBytes(source, SettingsFileMaxBytes);
     switch (home.status) {
     case FileBytesRead::Status::Missing:
         return HomeSettingsBrought::Missing;
@@ -72,7 +72,8 @@ HomeSettingsBrought BringInHomeSettingsFile(const QDir &dataFolder, const QStrin
     // the home file's couples are merged instead, where that is asked for.
     const QFileInfo target(dataFolder.filePath(SettingsFileName.toString()));
     const bool present = target.exists() || target.isSymLink();
-    const bool brought = way == HomeSettingsWay::MergeIntoPresent && present ? MergeHomeArchive(dataFolder, home.bytes)
-                                                                             : WriteSettingsIfMissing(dataFolder, home.bytes);
+    const bool brought = way == HomeSettingsWay::MergeIntoPresent && present
+        ? MergeHomeArchive(dataFolder, home.bytes)
+        : WriteSettingsIfMissing(dataFolder, home.bytes);
     return brought ? HomeSettingsBrought::Brought : HomeSettingsBrought::NotWritten;
 }
