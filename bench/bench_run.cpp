@@ -57,7 +57,7 @@
 #include "storage/settingsstore.h"
 #include "ui/application/application.h"
 #include "ui/mainwindow/mainwindow.h"
-#include "storage/checkedfilewriter.h"
+#include "storage/fileio.h"
 #include "storage/settings.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/texteditor.h"

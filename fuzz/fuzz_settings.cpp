@@ -1,6 +1,6 @@
 // The settings reader on arbitrary bytes: it never crashes, and what it reads is
 // written back as a clean record that reads the same values again.
-#include "storage/settings.h"
+#include "storage/settingsrecord.h"
 
 #include <QByteArrayView>
 

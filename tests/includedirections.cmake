@@ -14,9 +14,10 @@ set(allowed_core "")
 set(allowed_storage core)
 set(allowed_run core storage)
 set(allowed_startup core storage)
-# The windows: the design's measures at the bottom, then the system's services, the
-# controls, the windows, and the application over them; the program's main() on top.
-set(allowed_ui/design "")
+# The windows: the design's measures at the bottom (reaching core only for its
+# platform facts), then the system's services, the controls, the windows, and the
+# application over them; the program's main() on top.
+set(allowed_ui/design core)
 set(allowed_ui/platform core)
 set(allowed_ui/widgets core ui/design ui/platform)
 set(allowed_ui/couples core ui/design ui/platform ui/widgets ui/resources)

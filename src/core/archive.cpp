@@ -453,3 +453,31 @@ QStringList CouplesMissingFrom(QStringView archive, const QStringList &couples)
     }
     return missing;
 }
+
+QStringList AppendMissingLines(QString &archive, const QStringList &extra)
+{
+    if (extra.isEmpty())
+        return {};
+    QSet<QStringView> held = HeldLines(archive, extra);
+    QStringList appended;
+    for (const QString &line : extra) {
+        if (held.contains(line))
+            continue;
+        held.insert(line);
+        archive += line;
+        archive += u"\r\n"_s;
+        appended.append(line);
+    }
+    return appended;
+}
+
+bool RemovesLines(const QString &onDisk, const QString &merged)
+{
+    if (merged.startsWith(onDisk))
+        return false;
+    QSet<QStringView> held;
+    ForEachLine(merged, [&](QStringView line) { held.insert(line); });
+    bool lacks = false;
+    ForEachLine(onDisk, [&](QStringView line) { lacks = lacks || !held.contains(line); });
+    return lacks;
+}

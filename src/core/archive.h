@@ -80,3 +80,10 @@ QString ArchiveWithRows(const QString &archive, const QStringList &shown, const 
 // The couples of `couples` that the archive holds no line of exactly, each once, in
 // their order: what bringing them in adds, each as a line ended by CR LF.
 QStringList CouplesMissingFrom(QStringView archive, const QStringList &couples);
+
+// The lines of `extra` that `archive` does not hold yet, appended to it, each once and
+// ended by CR LF; returns them.
+QStringList AppendMissingLines(QString &archive, const QStringList &extra);
+
+// Whether `merged` lacks a line of `onDisk`: writing it over `onDisk` removes couples.
+bool RemovesLines(const QString &onDisk, const QString &merged);

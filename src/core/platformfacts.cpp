@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QLibraryInfo>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 QString InstalledListFolder()
@@ -25,5 +29,25 @@ QString QtTranslationFolder()
     return u":/hurmila/translations"_s;
 #else
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
+}
+
+QString BuiltInFontFolder()
+{
+#ifdef Q_OS_WASM
+    return u":/hurmila/fonts"_s;
+#else
+    return QString();
+#endif
+}
+
+bool RunningUnderWine()
+{
+#ifdef Q_OS_WIN
+    // Wine's ntdll tells its version; Windows' has no such function.
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+#else
+    return false;
 #endif
 }

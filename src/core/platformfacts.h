@@ -31,3 +31,11 @@ QString InstalledListFolder();
 // The folder of Qt's own translations: beside the program on Windows (the zip's
 // translations/), built into the program on a page, Qt's own folder elsewhere.
 QString QtTranslationFolder();
+
+// The folder of the fonts built into the program: on a page, which has no fonts of
+// the system, the stand-ins for the design's faces; empty elsewhere.
+QString BuiltInFontFolder();
+
+// Whether the program runs under Wine rather than on Windows itself (false on other
+// systems).
+bool RunningUnderWine();

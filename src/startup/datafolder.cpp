@@ -1,27 +1,15 @@
 #include "startup/datafolder.h"
 
-#include "core/archive.h"
-#include "core/calcstate.h"
 #include "core/platformfacts.h"
-#include "storage/checkedfilewriter.h"
 #include "storage/fileidentity.h"
-#include "storage/settings.h"
-#include "storage/settingsstore.h"
-#include "storage/textfile.h"
+#include "storage/fileio.h"
+#include "storage/homesettings.h"
+#include "storage/settingsrecord.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
-
-#include <memory>
-
-#if defined(Q_OS_UNIX) && !defined(Q_OS_WASM)
-#include <sys/stat.h>
-#include <unistd.h>
-#define HURMILA_NATIVE_PATHS
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -32,65 +20,10 @@ QString Native(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-#ifdef HURMILA_NATIVE_PATHS
-bool IsFolder(const QByteArray &path)
-{
-    struct stat info;
-    return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// mkdir -p on the path's own bytes.
-bool MakeFolders(const QByteArray &path)
-{
-    for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
-        const QByteArray part = slash < 0 ? path : path.first(slash);
-        if (!part.isEmpty() && !part.endsWith('/') && ::mkdir(part.constData(), 0777) != 0 && !IsFolder(part))
-            return false;
-        if (slash < 0)
-            return IsFolder(path);
-    }
-}
-#endif
-
-bool MakeFolder(const FolderPath &folder)
-{
-#ifdef HURMILA_NATIVE_PATHS
-    return MakeFolders(folder.native);
-#else
-    return QDir().mkpath(folder.text);
-#endif
-}
-
-bool EnterFolder(const FolderPath &folder)
-{
-#ifdef HURMILA_NATIVE_PATHS
-    return ::chdir(folder.native.constData()) == 0;
-#else
-    return QDir::setCurrent(folder.text);
-#endif
-}
-
 bool Present(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
-}
-
-// Adds the home archive's couples that the data folder's archive lacks, after its
-// own, through the settings' save: under its lock, merged with whatever a window
-// saved meanwhile. The data folder's greeting switch stays.
-bool MergeHomeArchive(const QDir &dataFolder, const QByteArray &homeBytes)
-{
-    const auto state = std::make_unique<CalcState>();
-    LoadSettings(*state, dataFolder);
-    if (state->settingsUnreadable)
-        return false;
-    const QString home = ParseSettingsBytes(homeBytes).record.archive99Text;
-    // After what the load holds (journals left by ended windows included, so that
-    // none of theirs is taken for a removal).
-    const QString before = state->archive99Text;
-    state->archive99Text = MergedArchive(before, QString(), home);
-    return state->archive99Text == before || SettingsStore(dataFolder, false).save(*state, {});
 }
 
 // The note, in the data folder, that the home folder's hurmila.ini is still to be
@@ -105,8 +38,9 @@ enum class HomeSettings {
 };
 
 // Brings `homeFolder`'s hurmila.ini into `dataFolder`, once: the home folder is where
-// menu starts without the option kept the settings and couples. The home folder's
-// file is only read.
+// menu starts without the option kept the settings and couples. This decides when;
+// the reading and writing are BringInHomeSettingsFile's. The home folder's file is
+// only read.
 // - When `dataFolder` has no hurmila.ini, the home one is copied in byte for byte,
 //   under the lock a save takes; a file that a window saves there meanwhile is kept.
 // - When the home file is there but cannot be read (or is far too large to be one),
@@ -120,7 +54,6 @@ HomeSettings BringInHomeSettings(const QString &dataFolder, const QString &homeF
     const QDir data(dataFolder);
     const QString target = data.filePath(SettingsFileName.toString());
     const QString pending = data.filePath(HomeSettingsPendingName.toString());
-    const QString source = QDir(homeFolder).filePath(SettingsFileName.toString());
     const bool due = Present(pending);
     if (Present(target) && !due)
         return HomeSettings::Done;
@@ -128,33 +61,23 @@ HomeSettings BringInHomeSettings(const QString &dataFolder, const QString &homeF
     if (dataIdentity && dataIdentity == IdentityOfFile(homeFolder))
         return HomeSettings::Done;
 
-    const QFileInfo sourceInfo(source);
-    const FileBytesRead home = sourceInfo.exists() && !sourceInfo.isFile()
-                                   ? FileBytesRead{} // a folder of that name: nothing to bring in
-                                   : ReadFileBytes(source, SettingsFileMaxBytes);
-    switch (home.status) {
-    case FileBytesRead::Status::Missing:
+    switch (BringInHomeSettingsFile(data, homeFolder,
+                                    due ? HomeSettingsWay::MergeIntoPresent : HomeSettingsWay::CopyIfMissing)) {
+    case HomeSettingsBrought::Missing:
         if (due)
             QFile::remove(pending);
         return HomeSettings::Done;
-    case FileBytesRead::Status::Unreadable:
-    case FileBytesRead::Status::TooLarge:
+    case HomeSettingsBrought::Unreadable:
         // The session's own saves will give the data folder a hurmila.ini; the note
         // keeps the home file from being forgotten then.
         if (!due)
             WriteFileBytes(pending, {});
         return HomeSettings::Unreadable;
-    case FileBytesRead::Status::Read:
+    case HomeSettingsBrought::NotWritten:
+        return HomeSettings::NotWritten;
+    case HomeSettingsBrought::Brought:
         break;
     }
-
-    // A copy under the lock a save takes, and looked at again inside it: a window
-    // that saved meanwhile keeps its file. Once the data folder has a file of its
-    // own, the home file's couples are merged into it instead.
-    const bool brought = due && Present(target) ? MergeHomeArchive(data, home.bytes)
-                                                : WriteSettingsIfMissing(data, home.bytes);
-    if (!brought)
-        return HomeSettings::NotWritten;
     if (due)
         QFile::remove(pending);
     return HomeSettings::Done;
@@ -162,40 +85,10 @@ HomeSettings BringInHomeSettings(const QString &dataFolder, const QString &homeF
 
 } // namespace
 
-FolderPath FolderPath::fromText(const QString &text)
-{
-#ifdef HURMILA_NATIVE_PATHS
-    return {text, QFile::encodeName(text)};
-#else
-    return {text, {}};
-#endif
-}
-
 void NameProgramForQt()
 {
     QCoreApplication::setApplicationName(ApplicationName.toString());
     QCoreApplication::setOrganizationName(QString());
-}
-
-FolderPath UserDataFolderPath()
-{
-#if defined(HURMILA_NATIVE_PATHS) && !defined(Q_OS_DARWIN)
-    // The variables' own bytes: decoded to text, a byte that is not UTF-8 would no
-    // longer name the folder the variable names.
-    QByteArray base = qgetenv("XDG_DATA_HOME");
-    if (!base.startsWith('/')) {
-        QByteArray home = qgetenv("HOME");
-        if (home.isEmpty())
-            home = QFile::encodeName(QDir::homePath());
-        base = home + "/.local/share";
-    }
-    while (base.size() > 1 && base.endsWith('/'))
-        base.chop(1);
-    const QByteArray native = base + '/' + QFile::encodeName(QCoreApplication::applicationName());
-    return {QFile::decodeName(native), native};
-#else
-    return FolderPath::fromText(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-#endif
 }
 
 QString UserDataFolder()
@@ -208,9 +101,9 @@ QStringList EnterDataFolder(const FolderPath &folder, const QString &homeFolder)
     const QString stay = u" Tiedostot pidetään kansiossa '%1'."_s.arg(Native(QDir::currentPath()));
     if (folder.text.isEmpty())
         return {u"Käyttäjän omaa kansiota ei löytynyt."_s + stay};
-    if (!MakeFolder(folder))
+    if (!folder.makePath())
         return {u"Kansiota '%1' ei voitu luoda."_s.arg(Native(folder.text)) + stay};
-    if (!EnterFolder(folder))
+    if (!folder.enter())
         return {u"Kansiota '%1' ei voitu ottaa käyttöön."_s.arg(Native(folder.text)) + stay};
     // From here on the folder is the working folder: its files are named relative to
     // it, which names them exactly whatever the bytes of its path.

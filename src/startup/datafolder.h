@@ -14,6 +14,12 @@ struct FolderPath
     QByteArray native; // on Unix the path's own bytes; empty elsewhere
 
     static FolderPath fromText(const QString &text);
+
+    // Makes the folder, and the folders above it that are missing (mkdir -p). True
+    // when it is a folder afterwards.
+    bool makePath() const;
+    // Makes the folder the working folder. False when it cannot be entered.
+    bool enter() const;
 };
 
 // Names the program for Qt: application name ApplicationName ("hurmila", "Hurmila" on

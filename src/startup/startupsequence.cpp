@@ -4,7 +4,7 @@
 #include "core/linebreaks.h"
 #include "core/nameparser.h"
 #include "startup/greetingverdict.h"
-#include "storage/checkedfilewriter.h"
+#include "storage/fileio.h"
 #include "storage/settings.h"
 #include "storage/textfile.h"
 

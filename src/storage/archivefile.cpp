@@ -2,8 +2,9 @@
 
 #include "core/archive.h"
 #include "core/linebreaks.h"
-#include "storage/checkedfilewriter.h"
+#include "storage/fileio.h"
 #include "storage/settings.h"
+#include "storage/settingsrecord.h"
 #include "storage/textfile.h"
 
 #include <QFileInfo>

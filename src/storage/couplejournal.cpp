@@ -1,7 +1,7 @@
 #include "storage/couplejournal.h"
 
 #include "core/linebreaks.h"
-#include "storage/checkedfilewriter.h"
+#include "storage/fileio.h"
 #include "storage/filesync.h"
 #include "storage/textfile.h"
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "storage/settingslock.h"
+#include "storage/settingsrecord.h"
 #include "storage/textfile.h" // SettingsFileMaxBytes
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QDir>
 #include <QString>
 #include <QStringView>
@@ -17,65 +18,12 @@ class CoupleJournal;
 // The settings file: one record holding the greeting switch and the archive of 99%
 // couples, read once at start and written when the main window unloads (on a web
 // page, after each change). The couples a window finds are kept meanwhile in its
-// journal (couplejournal.h).
-//
-// On disk: the switch as a signed decimal integer, a comma, the archive between
-// double quotes (its CR LF line breaks included), CR LF. A double quote inside the
-// archive is written doubled; an archive without double quotes is stored character
-// for character.
-
-inline constexpr QStringView SettingsFileName = u"hurmila.ini";
-inline constexpr QStringView SettingsLockName = u"hurmila.ini.lock";
-
+// journal (couplejournal.h). The record's format is settingsrecord.h's, the lock a
+// save takes settingslock.h's.
 
 // The message of a save that failed, naming the file that could not be written
 // (hurmila.ini, or hurmila.ini.bak when the old file could not be kept).
 QString SettingsSaveFailedMessage(QStringView fileName);
-
-struct SettingsRecord
-{
-    qint16 greetingEnabled = 1; // a missing file greets
-    QString archive99Text;
-
-    friend bool operator==(const SettingsRecord &, const SettingsRecord &) = default;
-};
-
-struct ParsedSettings
-{
-    SettingsRecord record;
-    // True when the text is a record and nothing else (blanks aside): a 16-bit
-    // switch, a comma, a closed archive field. Any other file (no comma, no double
-    // quote after it, a switch that is no number, an archive never closed, text
-    // around the fields, UTF-8 that does not decode) holds something a rewrite
-    // would not keep, so it is kept as hurmila.ini.bak before it is replaced.
-    bool wellFormed = false;
-    // True when the bytes were UTF-8 without a byte-order mark (a file saved by an
-    // editor on Linux): the program writes the record back in its own encoding, so
-    // that file too is kept as hurmila.ini.bak before it is replaced.
-    bool bareUtf8 = false;
-};
-
-// Reads a record from a file's text. Never fails: whatever can be salvaged is kept.
-// - The switch is the text up to the first comma (all of it when there is none),
-//   spaces around it ignored; anything but a decimal integer that fits 16 bits
-//   reads as 1.
-// - The archive runs from the first double quote after the first comma to the next
-//   single double quote ("" stands for one quote), or to the end of the text when
-//   it is never closed. Whatever follows it is ignored.
-// - An archive whose last line lacks its line break gets CR LF, so a line added
-//   later never runs into it.
-ParsedSettings ParseSettingsText(QStringView text);
-
-// The same from a file's bytes (Windows-1252, or UTF-8 after a byte-order mark or
-// when the bytes beyond ASCII are UTF-8 throughout: see DecodeFileText).
-ParsedSettings ParseSettingsBytes(QByteArrayView bytes);
-
-// The record as a file's text, and as its bytes: Windows-1252, or UTF-8 with a
-// byte-order mark when a character does not fit or when the Windows-1252 bytes would
-// read back as UTF-8. The save writes the bytes; a file written so reads back as the
-// record it was made from (the tests and the fuzz target check it).
-QString FormatSettingsText(const SettingsRecord &record);
-QByteArray FormatSettingsBytes(const SettingsRecord &record);
 
 // Reads directory/hurmila.ini into state.greetingEnabled and state.archive99Text,
 // and notes what it found in state.archive99Loaded and state.settingsUnreadable.
@@ -86,11 +34,6 @@ QByteArray FormatSettingsBytes(const SettingsRecord &record);
 // that would make the file larger than SettingsFileMaxBytes are left out. Returns whether the menu item v_alkuylläri shows its check mark
 // (greetingEnabled != 0).
 bool LoadSettings(CalcState &state, const QDir &directory = QDir());
-
-// Called while a save waits for another window's save to let go of the lock, every
-// few milliseconds, with the time waited so far. It keeps the window responsive
-// (lets events run, shows that it waits); returning false gives the save up.
-using LockWait = std::function<bool(int waitedMs)>;
 
 // What the saves of one window share beyond its CalcState.
 struct SaveSession
@@ -136,11 +79,6 @@ bool SaveSettings(const CalcState &state, const QDir &directory,
 // record when there is none or it cannot be read.
 SettingsRecord ReadSettingsRecord(const QDir &directory);
 
-// Writes `bytes` as directory/hurmila.ini under the lock a save takes, unless a file
-// of that name is there by then (a window saved meanwhile): that one is kept. True
-// when the file is there afterwards.
-bool WriteSettingsIfMissing(const QDir &directory, const QByteArray &bytes);
-
 // How long a save waits for another window's save before the window shows the busy
 // cursor, and before it says that another window is saving and lets the user give up.
 inline constexpr int LockMomentMs = 200;
@@ -150,8 +88,3 @@ inline constexpr int LockNoticeMs = 3000;
 // backups, its lock file or a journal in `directory`: a file the program must not
 // write anything else into.
 bool IsSettingsFile(const QString &path, const QDir &directory = QDir());
-
-// The Click handler of v_alkuylläri: a checked item is cleared and switches the
-// greeting off (0); an unchecked one is checked and switches it on (1). Nothing is
-// written. Takes the mark as it was before the click; returns the new mark.
-bool ToggleGreetingMenu(CalcState &state, bool wasChecked);

@@ -1,7 +1,7 @@
 #include "storage/settingsbackups.h"
 
 #include "core/decimal.h"
-#include "storage/checkedfilewriter.h"
+#include "storage/fileio.h"
 #include "storage/fileidentity.h"
 #include "storage/filesync.h"
 

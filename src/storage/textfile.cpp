@@ -1,6 +1,6 @@
 #include "storage/textfile.h"
 
-#include "storage/checkedfilewriter.h"
+#include "storage/fileio.h"
 
 #include <QStringDecoder>
 

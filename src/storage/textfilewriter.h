@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/checkedfilewriter.h"
+#include "storage/fileio.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,7 +1,7 @@
 // The archive as a file of its own: the export's bytes, and what a file brought in
 // gives (couples or a refusal).
 #include "storage/archivefile.h"
-#include "storage/settings.h"
+#include "storage/settingsrecord.h"
 #include "storage/textfile.h"
 
 #include <QFile>

@@ -1,5 +1,6 @@
 // Stand-ins for the design's faces: only where a face is missing, so that Windows
 // draws with its own faces and Linux (or Wine) with the free ones.
+#include "core/platformfacts.h"
 #include "ui/design/fonts.h"
 
 #include <QApplication>

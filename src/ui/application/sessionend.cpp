@@ -8,43 +8,11 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QSessionManager>
-#include <QSocketNotifier>
 #include <QThread>
-
-#include <utility>
-
-#if defined(Q_OS_UNIX) && !defined(Q_OS_WASM)
-#define HURMILA_SESSION_SIGNALS 1
-#include <array>
-#include <cerrno>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-#endif
 
 using namespace std::chrono_literals;
 
 namespace {
-
-#ifdef HURMILA_SESSION_SIGNALS
-constexpr std::array<int, 3> SessionSignals = {SIGTERM, SIGHUP, SIGINT};
-
-// The pipe from the signal handler to the event loop, and the handling the signals
-// had before.
-int g_signalPipe[2] = {-1, -1};
-struct sigaction g_previous[SessionSignals.size()];
-bool g_handled[SessionSignals.size()] = {};
-
-extern "C" void OnSessionSignal(int number)
-{
-    // Nothing but a write: the event loop does the rest.
-    const int savedErrno = errno;
-    const auto byte = static_cast<unsigned char>(number);
-    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
-    errno = savedErrno;
-}
-#endif
 
 // How often the boxes that open are looked for while the session ends.
 constexpr auto StepInterval = 20ms;
@@ -59,50 +27,12 @@ SessionEnd::SessionEnd(MainWindow &window)
     connect(qApp, &QGuiApplication::commitDataRequest, this, &SessionEnd::commitData, Qt::DirectConnection);
     m_steps.setInterval(StepInterval);
     connect(&m_steps, &QTimer::timeout, this, &SessionEnd::step);
-
-#ifdef HURMILA_SESSION_SIGNALS
-    if (g_signalPipe[0] >= 0 || ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    m_signals = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
-    connect(m_signals, &QSocketNotifier::activated, this, &SessionEnd::readSignals);
-    for (std::size_t i = 0; i < SessionSignals.size(); ++i) {
-        struct sigaction action = {};
-        action.sa_handler = OnSessionSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        if (::sigaction(SessionSignals[i], nullptr, &g_previous[i]) != 0 || g_previous[i].sa_handler == SIG_IGN)
-            continue;
-        g_handled[i] = ::sigaction(SessionSignals[i], &action, nullptr) == 0;
-    }
-#endif
+    watchSignals();
 }
 
 SessionEnd::~SessionEnd()
 {
-#ifdef HURMILA_SESSION_SIGNALS
-    if (!m_signals)
-        return;
-    for (std::size_t i = 0; i < SessionSignals.size(); ++i) {
-        if (std::exchange(g_handled[i], false))
-            ::sigaction(SessionSignals[i], &g_previous[i], nullptr);
-    }
-    delete m_signals;
-    ::close(g_signalPipe[0]);
-    ::close(g_signalPipe[1]);
-    g_signalPipe[0] = g_signalPipe[1] = -1;
-#endif
-}
-
-void SessionEnd::readSignals()
-{
-#ifdef HURMILA_SESSION_SIGNALS
-    unsigned char bytes[16];
-    bool any = false;
-    while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0)
-        any = true;
-    if (any)
-        begin();
-#endif
+    restoreSignals();
 }
 
 void SessionEnd::commitData(QSessionManager &)

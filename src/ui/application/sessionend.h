@@ -45,10 +45,14 @@ private:
     void begin();
     void step();
     void commitData(QSessionManager &manager);
-    void readSignals();
+    // The platform's signals that end the session, handled from the construction on
+    // (each read from the event loop, which then begins the end) and given back
+    // their handling in the destructor: Unix's (sessionend_unix.cpp), none elsewhere.
+    void watchSignals();
+    void restoreSignals();
 
     MainWindow &m_window;
-    QSocketNotifier *m_signals = nullptr;
+    QSocketNotifier *m_signals = nullptr; // Unix: reads the signals' pipe
     QTimer m_steps; // closes boxes as they open, until the window has closed
     bool m_ending = false;
     bool m_closeAsked = false;

@@ -1,12 +1,10 @@
 #include "ui/design/fonts.h"
 
+#include "core/platformfacts.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -35,17 +33,6 @@ QString WineDialogFaceStandIn(const QString &family)
         || family.compare(u"MS Shell Dlg"_s, Qt::CaseInsensitive) == 0)
         return u"Liberation Sans"_s;
     return QString();
-}
-
-bool RunningUnderWine()
-{
-#ifdef Q_OS_WIN
-    // Wine's ntdll tells its version; Windows' has no such function.
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version");
-#else
-    return false;
-#endif
 }
 
 namespace {
@@ -88,12 +75,12 @@ void UseWineDialogFaceStandIn()
 
 void RegisterFontSubstitutes()
 {
-#ifdef Q_OS_WASM
     // A page has no fonts of the system: the stand-ins are built into the program.
-    const QDir builtIn(u":/hurmila/fonts"_s);
-    for (const QString &name : builtIn.entryList(QDir::Files))
-        QFontDatabase::addApplicationFont(builtIn.filePath(name));
-#endif
+    if (const QString folder = BuiltInFontFolder(); !folder.isEmpty()) {
+        const QDir builtIn(folder);
+        for (const QString &name : builtIn.entryList(QDir::Files))
+            QFontDatabase::addApplicationFont(builtIn.filePath(name));
+    }
     const auto installed = [](const QString &family) { return QFontDatabase::hasFamily(family); };
     for (const FontStandIn &standIn : MissingFontStandIns(installed)) {
         if (!QFont::substitutes(standIn.family).contains(standIn.standIn))

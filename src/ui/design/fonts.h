@@ -24,10 +24,6 @@ QList<FontStandIn> MissingFontStandIns(const std::function<bool(const QString &f
 // such a face under Wine, or an empty text for any other face.
 QString WineDialogFaceStandIn(const QString &family);
 
-// Whether the program runs under Wine rather than on Windows itself (false on other
-// systems).
-bool RunningUnderWine();
-
 // Registers the stand-ins for the design's faces that the font database lacks, so
 // that a face of the system always wins over a stand-in. On a web page the stand-ins
 // are the program's own (built in), added to the font database first. Under Wine, Qt's

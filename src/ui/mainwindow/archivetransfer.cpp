@@ -3,7 +3,7 @@
 #include "core/ranking.h"
 #include "run/resulttexts.h"
 #include "storage/archivefile.h"
-#include "storage/checkedfilewriter.h"
+#include "storage/fileio.h"
 #include "ui/platform/filedialog.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/pageservices.h"

@@ -6,6 +6,7 @@
 #include "run/pairrun.h"
 #include "startup/commandline.h"
 #include "startup/deferredload.h"
+#include "startup/greetingswitch.h"
 #include "startup/startupsequence.h"
 #include "storage/settingsstore.h"
 #include "storage/settings.h"

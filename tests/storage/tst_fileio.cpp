@@ -3,7 +3,7 @@
 // written in place while another writer changes it, and a write given up half way.
 // The faults are made for real in a child process. Then the checked reader: what
 // it tells apart, and its size limit.
-#include "storage/checkedfilewriter.h"
+#include "storage/fileio.h"
 #include "support/childprocess.h"
 #include "support/filebytes.h"
 
@@ -27,7 +27,7 @@ QByteArray Content(char fill, qsizetype size)
 
 } // namespace
 
-class TestCheckedFileWriter : public QObject
+class TestFileIo : public QObject
 {
     Q_OBJECT
 
@@ -45,14 +45,14 @@ private slots:
     void readFileBytesOfAnUnreadableFile();
 };
 
-void TestCheckedFileWriter::init()
+void TestFileIo::init()
 {
     const QByteArray test(QTest::currentTestFunction());
     if (!ChildProcessesSupported() && test != "piecesAndCancel" && test != "readFileBytes")
         QSKIP("needs a forked child process");
 }
 
-void TestCheckedFileWriter::shortWriteKeepsOldFile_data()
+void TestFileIo::shortWriteKeepsOldFile_data()
 {
     QTest::addColumn<qsizetype>("size");
     QTest::addColumn<bool>("folderWritable");
@@ -64,7 +64,7 @@ void TestCheckedFileWriter::shortWriteKeepsOldFile_data()
     QTest::newRow("large file, written in place") << qsizetype(200000) << false;
 }
 
-void TestCheckedFileWriter::shortWriteKeepsOldFile()
+void TestFileIo::shortWriteKeepsOldFile()
 {
     QFETCH(qsizetype, size);
     QFETCH(bool, folderWritable);
@@ -83,7 +83,7 @@ void TestCheckedFileWriter::shortWriteKeepsOldFile()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"hurmila.ini"_s});
 }
 
-void TestCheckedFileWriter::folderRefusesTemporaryFile_data()
+void TestFileIo::folderRefusesTemporaryFile_data()
 {
     QTest::addColumn<QByteArray>("old");
     QTest::addColumn<QByteArray>("bytes");
@@ -93,7 +93,7 @@ void TestCheckedFileWriter::folderRefusesTemporaryFile_data()
     QTest::newRow("no file to write into") << QByteArray() << QByteArray("1,\"\"\r\n") << false;
 }
 
-void TestCheckedFileWriter::folderRefusesTemporaryFile()
+void TestFileIo::folderRefusesTemporaryFile()
 {
     QFETCH(QByteArray, old);
     QFETCH(QByteArray, bytes);
@@ -117,14 +117,14 @@ void TestCheckedFileWriter::folderRefusesTemporaryFile()
 // writer (a window that went ahead while this one waited) may make it longer between
 // this writer's open and its commit: the file must still end where this writer's
 // content does, with no byte of the other's left behind it.
-void TestCheckedFileWriter::inPlaceEndsWithTheNewContent_data()
+void TestFileIo::inPlaceEndsWithTheNewContent_data()
 {
     QTest::addColumn<bool>("otherOpensFirst");
     QTest::newRow("a longer file written between open and commit") << false;
     QTest::newRow("two writers open at once, the longer one commits first") << true;
 }
 
-void TestCheckedFileWriter::inPlaceEndsWithTheNewContent()
+void TestFileIo::inPlaceEndsWithTheNewContent()
 {
     QFETCH(bool, otherOpensFirst);
     QTemporaryDir dir(FolderForChildTemplate());
@@ -154,7 +154,7 @@ void TestCheckedFileWriter::inPlaceEndsWithTheNewContent()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"hurmila.ini"_s});
 }
 
-void TestCheckedFileWriter::piecesAndCancel()
+void TestFileIo::piecesAndCancel()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"tulokset.txt"_s);
@@ -182,7 +182,7 @@ void TestCheckedFileWriter::piecesAndCancel()
 using ReadStatus = FileBytesRead::Status;
 Q_DECLARE_METATYPE(ReadStatus)
 
-void TestCheckedFileWriter::readFileBytes_data()
+void TestFileIo::readFileBytes_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<qint64>("size");
@@ -199,7 +199,7 @@ void TestCheckedFileWriter::readFileBytes_data()
     QTest::newRow("2 GB") << u"sparse"_s << (qint64(2) << 30) << ReadStatus::TooLarge;
 }
 
-void TestCheckedFileWriter::readFileBytes()
+void TestFileIo::readFileBytes()
 {
     QFETCH(QString, kind);
     QFETCH(qint64, size);
@@ -236,7 +236,7 @@ void TestCheckedFileWriter::readFileBytes()
 }
 
 // A file that is there but may not be read is told apart from a missing one.
-void TestCheckedFileWriter::readFileBytesOfAnUnreadableFile()
+void TestFileIo::readFileBytesOfAnUnreadableFile()
 {
     QTemporaryDir dir(FolderForChildTemplate());
     const QString path = dir.filePath(u"hurmila1.lst"_s);
@@ -255,5 +255,5 @@ void TestCheckedFileWriter::readFileBytesOfAnUnreadableFile()
     QCOMPARE(unreadable, std::optional<bool>(true));
 }
 
-QTEST_APPLESS_MAIN(TestCheckedFileWriter)
-#include "tst_checkedfilewriter.moc"
+QTEST_APPLESS_MAIN(TestFileIo)
+#include "tst_fileio.moc"

@@ -1,4 +1,4 @@
-#include "storage/checkedfilewriter.h"
+#include "storage/fileio.h"
 
 #include "storage/filesync.h"
 

@@ -8,6 +8,9 @@
 
 #include <optional>
 
+// Whole files read and written: ReadFileBytes, and WriteFileBytes with the
+// CheckedFileWriter it writes through.
+
 // Writes a whole file so that it is replaced only once its new content is
 // completely on disk. Every file the program writes goes through here.
 //
