@@ -26,7 +26,7 @@ set(allowed_ui/mainwindow core run startup storage ui/couples ui/design ui/help 
 set(allowed_ui/application core startup storage ui/couples ui/design ui/mainwindow ui/platform ui/widgets)
 # The page's own room, built for the page only: it implements what the windows ask
 # of a page (ui/platform) and reaches the settings and the text boxes.
-set(allowed_ui/web core storage ui/platform ui/widgets)
+set(allowed_ui/web core storage ui/design ui/platform ui/widgets)
 set(allowed_ui/resources "")
 set(allowed_app core run startup storage ui/application ui/couples ui/design ui/mainwindow ui/platform ui/widgets)
 # Nothing includes the page's room: the windows reach it through ui/platform.

@@ -1,5 +1,7 @@
 #include "ui/web/webviewport.h"
 
+#include "ui/design/windowcentering.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPixmapCache>
@@ -30,7 +32,7 @@ void CentreOutlyingWindows()
             continue;
         // Centred by its frame (a window's position is its frame's), the title bar
         // kept on the screen when the screen is too small.
-        QPoint place = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
+        QPoint place = area.topLeft() + CenteredTopLeft(area.size(), frame.size()).toPoint();
         place.setX(std::max(place.x(), area.left()));
         place.setY(std::max(place.y(), area.top()));
         top->move(place);
