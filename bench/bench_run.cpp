@@ -54,25 +54,25 @@
 #include "core/calculator.h"
 #include "run/pairrun.h"
 #include "run/runsurface.h"
+#include "storage/fileio.h"
+#include "storage/settings.h"
 #include "storage/settingsstore.h"
 #include "ui/application/application.h"
 #include "ui/mainwindow/mainwindow.h"
-#include "storage/fileio.h"
-#include "storage/settings.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/texteditor.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QMessageBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QProcess>
 
 #include <benchmark/benchmark.h>
 
@@ -82,9 +82,9 @@
 #include <functional>
 #include <iomanip>
 #include <iostream>
-#include <memory>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include <unistd.h>
@@ -150,9 +150,8 @@ void FullRun(benchmark::State &bench)
 
     const qsizetype pairs = Names().size() * Names().size();
     const QFileInfo results(TheBench->dir.filePath(u"tulokset.txt"_s));
-    if (window.state().pairCount != pairs || results.size() <= 64000
-        || !c.txttulokset->toPlainText().isEmpty() || !results.exists()
-        || QFileInfo(TheBench->opened).canonicalFilePath() != results.canonicalFilePath()) {
+    if (window.state().pairCount != pairs || results.size() <= 64000 || !c.txttulokset->toPlainText().isEmpty()
+        || !results.exists() || QFileInfo(TheBench->opened).canonicalFilePath() != results.canonicalFilePath()) {
         FailBenchmark(bench, "FullRun", "the run did not rank every pair into tulokset.txt");
     }
     bench.SetItemsProcessed(bench.iterations() * pairs);
@@ -298,7 +297,8 @@ void DenseRun(benchmark::State &bench)
         bench.ResumeTiming();
     }
     if (archived != DenseCouples)
-        FailBenchmark(bench, bench.range(0) != 0 ? "DenseRunJournal" : "DenseRun", "the dense run did not find a couple at every other pair");
+        FailBenchmark(bench, bench.range(0) != 0 ? "DenseRunJournal" : "DenseRun",
+                      "the dense run did not find a couple at every other pair");
     bench.counters["couples"] = double(archived);
     bench.SetItemsProcessed(bench.iterations() * 150 * 150);
 }
@@ -337,7 +337,8 @@ void ResultsFileWrite(benchmark::State &bench)
     for (auto _ : bench)
         written = written && WriteFileBytes(u"tulokset.txt"_s, file.bytes);
     if (!written)
-        FailBenchmark(bench, "ResultsFileWrite", "no results file of the run without window, or it could not be written");
+        FailBenchmark(bench, "ResultsFileWrite",
+                      "no results file of the run without window, or it could not be written");
     bench.SetBytesProcessed(bench.iterations() * file.bytes.size());
 }
 
@@ -466,8 +467,7 @@ void PastedBoxes(benchmark::State &bench)
     QStringList messages;
     const ClickMemory memory = TimedClicks(bench, c, false, messages);
 
-    if (window.state().pairCount != 32768 || messages.isEmpty()
-        || messages.last() != u"Virhe laskutoimituksessa: 9"_s)
+    if (window.state().pairCount != 32768 || messages.isEmpty() || messages.last() != u"Virhe laskutoimituksessa: 9"_s)
         FailBenchmark(bench, "PastedBoxes", "the pasted run did not end with failure 9 at the 32768th pair");
     bench.counters["added_MB"] = memory.addedMegabytes;
     ThePasted.addedMegabytes = std::max(ThePasted.addedMegabytes, memory.addedMegabytes);
@@ -832,4 +832,3 @@ int main(int argc, char **argv)
     bench.window.reset();
     return status;
 }
-

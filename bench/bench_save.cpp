@@ -109,9 +109,8 @@ void RemovalClose(benchmark::State &bench)
 {
     const Folder folder;
     for (auto _ : bench) {
-        Session(bench, folder, [](CalcState &state) {
-            state.archive99Text.remove(0, state.archive99Text.indexOf(u'\n') + 1);
-        });
+        Session(bench, folder,
+                [](CalcState &state) { state.archive99Text.remove(0, state.archive99Text.indexOf(u'\n') + 1); });
     }
     bench.counters["folder_MB"] = double(folder.size()) / 1e6;
     bench.counters["backups"] = double(folder.where().entryList({u"hurmila.ini.bak*"_s}, QDir::Files).size());

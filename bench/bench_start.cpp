@@ -204,8 +204,7 @@ double Milliseconds(QElapsedTimer &clock)
                 // settings), the window and the application torn down, the process
                 // ended; the parent takes the time when it has ended.
                 parts.closeStartNs = MonotonicNs();
-                std::printf("%f %f %f %f %lld\n", parts.app, parts.window, parts.load, parts.frame,
-                            parts.closeStartNs);
+                std::printf("%f %f %f %f %lld\n", parts.app, parts.window, parts.load, parts.frame, parts.closeStartNs);
                 std::fflush(stdout);
                 window.close();
             }
@@ -326,19 +325,33 @@ void Start(benchmark::State &bench, const std::string &what, const char *folder)
 }
 
 BENCHMARK_CAPTURE(Start, BareStart, std::string("bare"), SmallFolder)
-    ->Name("BareStart")->UseRealTime()->Unit(benchmark::kMillisecond);
+    ->Name("BareStart")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Start, TextStart, std::string("text"), SmallFolder)
-    ->Name("TextStart")->UseRealTime()->Unit(benchmark::kMillisecond);
+    ->Name("TextStart")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Start, ProgramStart, std::string("program"), SmallFolder)
-    ->Name("ProgramStart")->UseRealTime()->Unit(benchmark::kMillisecond);
+    ->Name("ProgramStart")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Start, LargeStart, std::string("program"), LargeFolder)
-    ->Name("LargeStart")->UseRealTime()->Unit(benchmark::kMillisecond);
+    ->Name("LargeStart")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Start, SmallClose, std::string("close"), SmallFolder)
-    ->Name("SmallClose")->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Name("SmallClose")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Start, LargeClose, std::string("close"), LargeFolder)
-    ->Name("LargeClose")->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Name("LargeClose")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Start, LargeCloseNew, std::string("closenew"), LargeFolder)
-    ->Name("LargeCloseNew")->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Name("LargeCloseNew")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The 5 MB settings: the greeting off and CouplesArchive's couples.
 QByteArray LargeSettings()

@@ -70,8 +70,7 @@ private:
 
 // Prints a figure with its target ("<= 3") and whether it is met, or alone when it
 // has none (target null).
-inline void PrintFigure(const char *what, double value, int decimals, const char *target = nullptr,
-                        bool met = true)
+inline void PrintFigure(const char *what, double value, int decimals, const char *target = nullptr, bool met = true)
 {
     std::cout << std::left << std::setw(34) << what << std::right << std::setw(10) << std::fixed
               << std::setprecision(decimals) << value;

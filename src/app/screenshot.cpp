@@ -24,7 +24,8 @@ void FillWithSample(MainWindow &window)
     const Form1Controls &c = window.controls();
     c.laatikko1->setPlainText(u"Matti Meikäläinen\nPekka Virtanen"_s);
     c.laatikko2->setPlainText(u"Maija Meikäläinen\nLiisa Järvinen"_s);
-    c.txttop10->setPlainText(u"1. Matti Meikäläinen + Liisa Järvinen = 87\n2. Pekka Virtanen + Maija Meikäläinen = 64"_s);
+    c.txttop10->setPlainText(
+        u"1. Matti Meikäläinen + Liisa Järvinen = 87\n2. Pekka Virtanen + Maija Meikäläinen = 64"_s);
     c.Label8->setText(u"Pareja: 4"_s);
     c.Label10->setText(u"53%"_s);
     c.Label7->setText(u"Odota hetki..."_s);

@@ -92,8 +92,8 @@ bool AnyCaseArchiveSearch::add(QString &archive, QStringView nameA, QStringView 
 
 qsizetype AnyCaseArchiveSearch::indexBytes() const
 {
-    return qsizetype(m_entries.capacity() * sizeof(Entry)
-                     + m_bucketStart.capacity() * sizeof(quint32) + m_recent.capacity() * sizeof(Entry));
+    return qsizetype(m_entries.capacity() * sizeof(Entry) + m_bucketStart.capacity() * sizeof(quint32)
+                     + m_recent.capacity() * sizeof(Entry));
 }
 
 void AnyCaseArchiveSearch::follow(const QString &archive)
@@ -198,9 +198,8 @@ bool AnyCaseArchiveSearch::holdsLine(QStringView upperLine) const
                 return true;
         }
     }
-    return std::any_of(m_recent.begin(), m_recent.end(), [&](const Entry &entry) {
-        return entry.tag == tag && matchesAt(upperLine, entry.end);
-    });
+    return std::any_of(m_recent.begin(), m_recent.end(),
+                       [&](const Entry &entry) { return entry.tag == tag && matchesAt(upperLine, entry.end); });
 }
 
 bool AnyCaseArchiveSearch::matchesAt(QStringView upperLine, qsizetype end) const

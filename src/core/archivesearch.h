@@ -52,11 +52,11 @@ private:
     bool holdsLine(QStringView upperLine) const;
     bool matchesAt(QStringView upperLine, qsizetype end) const;
 
-    QString m_archive;               // the archive indexed, shared with its owner
+    QString m_archive; // the archive indexed, shared with its owner
     bool m_following = false;
-    qsizetype m_resume = 0;          // indexing goes on from here: after the last LF
-    std::vector<Entry> m_entries;    // in bucket order
+    qsizetype m_resume = 0;             // indexing goes on from here: after the last LF
+    std::vector<Entry> m_entries;       // in bucket order
     std::vector<quint32> m_bucketStart; // m_entries' start of each bucket, and the end
     int m_bucketBits = 0;
-    std::vector<Entry> m_recent;     // entries not in a bucket yet
+    std::vector<Entry> m_recent; // entries not in a bucket yet
 };

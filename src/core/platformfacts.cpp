@@ -17,7 +17,8 @@ QString InstalledListFolder()
 #ifdef Q_OS_WASM
     return u":/hurmila/lists"_s;
 #else
-    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(HURMILA_DATA_DIR_FROM_BIN)));
+    return QDir::cleanPath(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(HURMILA_DATA_DIR_FROM_BIN)));
 #endif
 }
 

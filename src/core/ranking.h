@@ -139,7 +139,7 @@ private:
     };
     struct Bucket
     {
-        std::vector<Entry> newestLast; // read back to front: newest first
+        std::vector<Entry> newestLast;  // read back to front: newest first
         std::vector<Entry> oldestFirst; // "00" results, read front to back
     };
 

@@ -8,8 +8,8 @@
 #include "run/runsurface.h"
 #include "storage/fileidentity.h"
 #include "storage/settings.h"
-#include "storage/textfilewriter.h"
 #include "storage/textfile.h"
+#include "storage/textfilewriter.h"
 
 #include <algorithm>
 #include <unordered_map>

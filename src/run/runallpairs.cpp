@@ -80,8 +80,8 @@ std::optional<RunFailure> RunPairLoops(CalcState &state, RunSurface &surface)
             }
             ++state.pairCount;
             const QString &nameB = state.namesB[j];
-            const std::optional<QString> value = ComputeLovePercentage(
-                state, countsA.of(state, nameA, i), countsB.of(state, nameB, j), RunPassLimit);
+            const std::optional<QString> value = ComputeLovePercentage(state, countsA.of(state, nameA, i),
+                                                                       countsB.of(state, nameB, j), RunPassLimit);
             if (!value)
                 return RunFailure::LetterCountTooLarge;
             if (ResultNumber(*value) == 99) {

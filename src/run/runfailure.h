@@ -6,11 +6,11 @@
 
 // The failures that end a pair run, by the number its message shows.
 enum class RunFailure : int {
-    LetterCountTooLarge = 6,     // a letter count above 32767 in one pair
-    RankingFull = 9,             // the 32768th pair of a run
-    KeywordTooLong = 9,          // a keyword over 12 characters: its tables are full too
-    EditorNotStarted = 53,       // the text editor for "tulokset.txt" cannot be started
-    ResultsFileNotWritten = 75,  // "tulokset.txt" cannot be created or written
+    LetterCountTooLarge = 6,    // a letter count above 32767 in one pair
+    RankingFull = 9,            // the 32768th pair of a run
+    KeywordTooLong = 9,         // a keyword over 12 characters: its tables are full too
+    EditorNotStarted = 53,      // the text editor for "tulokset.txt" cannot be started
+    ResultsFileNotWritten = 75, // "tulokset.txt" cannot be created or written
 };
 
 inline QString RunFailureMessage(RunFailure failure)

@@ -39,10 +39,12 @@ QStringList WithoutQtOptions(const QStringList &arguments)
     // Qt's options that take the next argument as their value: the application's,
     // the widgets' and those of the X11 platform.
     static const QStringList withValue = {
+        // clang-format off
         u"-platform"_s, u"-platformpluginpath"_s, u"-platformtheme"_s, u"-plugin"_s,
         u"-qwindowgeometry"_s, u"-qwindowtitle"_s, u"-qwindowicon"_s, u"-session"_s,
         u"-geometry"_s, u"-title"_s, u"-icon"_s, u"-display"_s, u"-name"_s, u"-visual"_s,
         u"-style"_s, u"-stylesheet"_s,
+        // clang-format on
     };
     // And those that stand alone, or carry their value after "=".
     static const QStringList alone = {
@@ -59,9 +61,10 @@ QStringList WithoutQtOptions(const QStringList &arguments)
             ++i; // its value, whatever it looks like
             continue;
         }
-        if (i > 0 && (alone.contains(single)
-                      || std::any_of(withEquals.cbegin(), withEquals.cend(),
-                                     [&single](const QString &prefix) { return single.startsWith(prefix); })))
+        if (i > 0
+            && (alone.contains(single)
+                || std::any_of(withEquals.cbegin(), withEquals.cend(),
+                               [&single](const QString &prefix) { return single.startsWith(prefix); })))
             continue;
         remaining << argument;
     }

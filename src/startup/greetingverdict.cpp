@@ -29,16 +29,15 @@ QString GreetingMessage(QStringView value, QStringView a1, QStringView a2)
 
     const qint64 n = ResultNumber(value);
     if (n <= 9)
-        return Join({u"Jos sittenkin vilkaisisit sitä poikaa/tyttöä naapurissa. Kunhan se ei vain ole ", a2,
-                     u". (", value, u"%)"});
-    if (n <= 19)
-        return Join({u"Jos muuttaisit nimeäsi, sinä ja ", a2, u" voisitte olla oikein suloisia yhdessä. (",
+        return Join({u"Jos sittenkin vilkaisisit sitä poikaa/tyttöä naapurissa. Kunhan se ei vain ole ", a2, u". (",
                      value, u"%)"});
+    if (n <= 19)
+        return Join(
+            {u"Jos muuttaisit nimeäsi, sinä ja ", a2, u" voisitte olla oikein suloisia yhdessä. (", value, u"%)"});
     if (n <= 29)
         return Join({u"Sinä ja ", a2, u" olisitte verrattain toivoton tapaus (", value, u"%)"});
     if (n <= 39)
-        return Join({u"Sinä, ", a2, u" ja yksi romanttinen ilta. Kunhan ette vaan yhdessä ole. (", value,
-                     u"%)"});
+        return Join({u"Sinä, ", a2, u" ja yksi romanttinen ilta. Kunhan ette vaan yhdessä ole. (", value, u"%)"});
     if (n <= 49)
         return Join({u"Kyllähän Sinä ja ", a2, u" juttuun tulisitte. (", value, u"%)"});
     if (n <= 59)
@@ -52,8 +51,8 @@ QString GreetingMessage(QStringView value, QStringView a1, QStringView a2)
     if (n <= 89)
         return Join({u"Sinä, ", a2, u" ja ", value, u"%"});
     if (n <= 99)
-        return Join({u"Voi kuinka Sinä ja ", a2,
-                     u" olisitte niin kamalan suloinen pari, hellanlettas sentään! (", value, u"%)"});
+        return Join({u"Voi kuinka Sinä ja ", a2, u" olisitte niin kamalan suloinen pari, hellanlettas sentään! (",
+                     value, u"%)"});
     return QString();
 }
 

@@ -74,6 +74,5 @@ void RunStartupSequence(CalcState &state, StartupSurface &surface, const Startup
     surface.clearAllBoxes();
     if (!parsed) // laatikko2 held more lines than the tables take
         return;
-    GreetingVerdict(state, surface.keywordText(),
-                    [&surface](const QString &text) { surface.message(text); });
+    GreetingVerdict(state, surface.keywordText(), [&surface](const QString &text) { surface.message(text); });
 }

@@ -38,7 +38,8 @@ ArchiveImport ArchiveImportOfBytes(QByteArrayView bytes, const QString &fileName
     }
     const ParsedSettings settings = ParseSettingsBytes(bytes);
     const bool isSettings = settings.wellFormed || fileName.endsWith(u".ini"_s, Qt::CaseInsensitive);
-    const QStringList lines = isSettings ? ArchiveLines(settings.record.archive99Text) : SplitLines(DecodeFileText(bytes));
+    const QStringList lines = isSettings ? ArchiveLines(settings.record.archive99Text)
+                                         : SplitLines(DecodeFileText(bytes));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines[i];
         if (line.size() > MaxCoupleLineLength) {
@@ -67,7 +68,7 @@ ArchiveImport ReadArchiveImport(const QString &path)
         return result;
     case FileBytesRead::Status::Unreadable:
         result.error = QFileInfo(path).isFile() ? u"Tiedostoa '%1' ei voi lukea."_s.arg(name)
-                                                 : u"'%1' ei ole tiedosto, josta voisi lukea arkiston."_s.arg(name);
+                                                : u"'%1' ei ole tiedosto, josta voisi lukea arkiston."_s.arg(name);
         return result;
     case FileBytesRead::Status::TooLarge:
         result.error = u"Tiedosto '%1' on liian suuri arkistoksi."_s.arg(name);

@@ -40,8 +40,7 @@ constexpr qint64 OpenRetryMs = 1000;
 QString JournalName()
 {
     const quint64 token = QRandomGenerator::global()->generate64() & 0xffffffffffffULL;
-    return JournalPrefix.toString() + u"%1"_s.arg(token, int(TokenDigits), 16, QChar(u'0'))
-         + JournalSuffix.toString();
+    return JournalPrefix.toString() + u"%1"_s.arg(token, int(TokenDigits), 16, QChar(u'0')) + JournalSuffix.toString();
 }
 
 // CRC-32 of IEEE 802.3 (the one of zip and PNG), reflected, polynomial 0xEDB88320.
@@ -384,7 +383,7 @@ void CoupleJournal::write(Sync sync)
 {
     if (!m_pending.isEmpty()) {
         const bool retryDue = !m_sinceOpenFailed.isValid() || sync == Sync::Now
-                              || m_sinceOpenFailed.elapsed() >= OpenRetryMs;
+            || m_sinceOpenFailed.elapsed() >= OpenRetryMs;
         if (!m_file.isOpen() && (!retryDue || !open())) {
             m_failed = true;
             return;

@@ -138,13 +138,13 @@ private:
     QString m_path;
     QFile m_file;
     FileLock m_lock;
-    qsizetype m_kept = 0;  // characters of the archive the journal accounts for
-    QByteArray m_pending;  // records not written yet
-    qint64 m_written = 0;  // bytes of the file known to be whole
+    qsizetype m_kept = 0; // characters of the archive the journal accounts for
+    QByteArray m_pending; // records not written yet
+    qint64 m_written = 0; // bytes of the file known to be whole
     bool m_unsynced = false;
     bool m_failed = false;
-    char *m_map = nullptr;     // the file mapped, where the system allows it
-    qint64 m_mapped = 0;       // its size: the file's, NULs past m_written
+    char *m_map = nullptr; // the file mapped, where the system allows it
+    qint64 m_mapped = 0;   // its size: the file's, NULs past m_written
     bool m_mapUnusable = false;
     bool m_folderSynced = false; // the folder synced since the journal was made
     QElapsedTimer m_sinceSync;

@@ -47,13 +47,13 @@ HANDLE OpenFileMutex(const QString &path)
     const std::optional<FileIdentity> folder = IdentityOfFile(info.absolutePath());
     if (!folder)
         return nullptr;
-    const QString name = u"hurmila-%1-%2-%3"_s.arg(folder->device, 0, 16).arg(folder->file, 0, 16)
-                             .arg(info.fileName().toLower());
+    const QString name =
+        u"hurmila-%1-%2-%3"_s.arg(folder->device, 0, 16).arg(folder->file, 0, 16).arg(info.fileName().toLower());
     // A null access list: any user may wait for it and let go of it.
     SECURITY_DESCRIPTOR descriptor;
     SECURITY_ATTRIBUTES everyone{sizeof everyone, &descriptor, FALSE};
     const bool open = InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION)
-                      && SetSecurityDescriptorDacl(&descriptor, TRUE, nullptr, FALSE);
+        && SetSecurityDescriptorDacl(&descriptor, TRUE, nullptr, FALSE);
     if (const HANDLE global = CreateMutexW(open ? &everyone : nullptr, FALSE,
                                            (u"Global\\"_s + name).toStdWString().c_str()))
         return global;
@@ -92,10 +92,10 @@ FileLock::Attempt FileLock::tryLock(const QString &path, Open how)
     for (int attempt = 0; attempt < ReplacedRetries; ++attempt) {
         // The lock file goes when its last user lets go, a process that ends
         // included; a symbolic link in its place is opened as the link.
-        const HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
-                                          nullptr);
+        const HANDLE handle = CreateFileW(
+            name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
+            nullptr);
         DWORD error = GetLastError();
         if (handle == INVALID_HANDLE_VALUE) {
             // Held open without sharing (a lock of an older build), or being removed
@@ -155,4 +155,3 @@ void FileLock::unlockAndRemove()
 {
     unlock();
 }
-

@@ -22,8 +22,8 @@ bool SyncFile(const QString &path)
 {
     // FlushFileBuffers needs a handle with write access; nothing is written through it.
     const HANDLE handle = CreateFileW(Native(path).c_str(), GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     const bool flushed = FlushFileBuffers(handle);
@@ -49,6 +49,5 @@ LinkResult LinkFile(const QString &existing, const QString &newName)
     if (CreateHardLinkW(Native(newName).c_str(), Native(existing).c_str(), nullptr))
         return LinkResult::Linked;
     const DWORD error = GetLastError();
-    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? LinkResult::NameTaken
-                                                                       : LinkResult::CannotLink;
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? LinkResult::NameTaken : LinkResult::CannotLink;
 }

@@ -2,9 +2,9 @@
 
 #include "core/archive.h"
 #include "core/calcstate.h"
-#include "storage/fileio.h"
 #include "storage/couplejournal.h"
 #include "storage/fileidentity.h"
+#include "storage/fileio.h"
 #include "storage/settingsbackups.h"
 #include "storage/settingslock.h"
 #include "storage/textfile.h"
@@ -49,8 +49,8 @@ SettingsFile ReadSettingsFile(const QString &path)
 // has put them into the file meanwhile), and so do those of such journals that another
 // window has merged since (`fromGone`) and the file no longer holds (removed since);
 // the changes of journals left since this window loaded are made.
-QString WithJournals(const QString &merged, const CalcState &state, const QStringList &fromGone,
-                     const QString &onDisk, const JournalChanges &left)
+QString WithJournals(const QString &merged, const CalcState &state, const QStringList &fromGone, const QString &onDisk,
+                     const JournalChanges &left)
 {
     QStringList removed = left.removed();
     if (!state.archive99FromJournals.isEmpty()) {
@@ -102,8 +102,7 @@ struct WriteOutcome
 };
 
 // The save's read, merge and write under the lock.
-WriteOutcome MergeAndWrite(const CalcState &state, const QDir &directory, const LockWait &waiting,
-                           SaveSession *session)
+WriteOutcome MergeAndWrite(const CalcState &state, const QDir &directory, const LockWait &waiting, SaveSession *session)
 {
     SettingsLock lock(directory, waiting);
     if (lock.givenUp())
@@ -121,7 +120,7 @@ WriteOutcome MergeAndWrite(const CalcState &state, const QDir &directory, const 
         bool keepBackup = false;
         // The file as this window loaded it: what it holds is known already.
         const bool asLoaded = file.found == SettingsFile::Read && state.settingsLoadedClean
-                              && file.bytes == state.settingsBytesLoaded;
+            && file.bytes == state.settingsBytesLoaded;
         if (asLoaded) {
             onDisk = state.archive99Loaded;
         } else if (file.found == SettingsFile::Read) {
@@ -138,7 +137,7 @@ WriteOutcome MergeAndWrite(const CalcState &state, const QDir &directory, const 
         // in its archive already; the others are read while hurmila.ini has room for
         // them (sizes checked before anything is read).
         const qint64 room = largest - file.bytes.size()
-                            - std::max<qint64>(0, state.archive99Text.size() - state.archive99Loaded.size());
+            - std::max<qint64>(0, state.archive99Text.size() - state.archive99Loaded.size());
         LeftJournals left = FindLeftJournals(directory, journal ? journal->path() : QString(), state.journalsShown,
                                              room, true);
         const QStringList fromGone = FromGoneJournals(state, left);
@@ -218,8 +217,8 @@ bool LoadSettings(CalcState &state, const QDir &directory)
     state.settingsUnreadable = file.found == SettingsFile::Unreadable;
     // Changes of windows that ended without saving: shown now, saved by the next save.
     // Journals that would make the file too large to read are not shown.
-    const LeftJournals left
-        = FindLeftJournals(directory, QString(), {}, SettingsFileMaxBytes - file.bytes.size(), false);
+    const LeftJournals left = FindLeftJournals(directory, QString(), {}, SettingsFileMaxBytes - file.bytes.size(),
+                                               false);
     state.journalsShown = left.paths();
     state.archive99Text = ArchiveWithoutLines(state.archive99Text, left.changes.removed());
     state.archive99FromJournals = AppendMissingLines(state.archive99Text, left.changes.added());
@@ -251,8 +250,8 @@ bool IsSettingsFile(const QString &path, const QDir &directory)
     const std::optional<FileIdentity> file = IdentityOfFile(path);
     if (!file)
         return false;
-    const QStringList own = directory.entryList({SettingsFileName.toString() + u"*"_s}, QDir::Files | QDir::Hidden | QDir::System);
-    return std::any_of(own.cbegin(), own.cend(), [&](const QString &name) {
-        return IdentityOfFile(directory.filePath(name)) == file;
-    });
+    const QStringList own = directory.entryList({SettingsFileName.toString() + u"*"_s},
+                                                QDir::Files | QDir::Hidden | QDir::System);
+    return std::any_of(own.cbegin(), own.cend(),
+                       [&](const QString &name) { return IdentityOfFile(directory.filePath(name)) == file; });
 }

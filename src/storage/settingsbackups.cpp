@@ -1,8 +1,8 @@
 #include "storage/settingsbackups.h"
 
 #include "core/decimal.h"
-#include "storage/fileio.h"
 #include "storage/fileidentity.h"
+#include "storage/fileio.h"
 #include "storage/filesync.h"
 
 #include <QDateTime>
@@ -92,8 +92,10 @@ QList<Made> ReadList(const QString &path)
             continue;
         const QString name = QString::fromLatin1(fields[0]);
         bool deviceOk = false, fileOk = false, sizeOk = false, timeOk = false;
-        const Made made{name, {fields[1].toULongLong(&deviceOk), fields[2].toULongLong(&fileOk)},
-                        fields[3].toLongLong(&sizeOk), fields[4].toLongLong(&timeOk)};
+        const Made made{name,
+                        {fields[1].toULongLong(&deviceOk), fields[2].toULongLong(&fileOk)},
+                        fields[3].toLongLong(&sizeOk),
+                        fields[4].toLongLong(&timeOk)};
         if (BackupNumber(name) && deviceOk && fileOk && sizeOk && timeOk)
             list << made;
     }

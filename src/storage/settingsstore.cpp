@@ -54,7 +54,7 @@ void SettingsStore::adoptSaved(CalcState &state, const QString &savedArchive) co
     const SettingsRecord saved = ReadSettingsRecord(m_directory);
     // The archive only grows while a save runs (nothing is removed meanwhile).
     const QString added = state.archive99Text.startsWith(savedArchive) ? state.archive99Text.sliced(savedArchive.size())
-                                                                        : QString();
+                                                                       : QString();
     state.archive99Text = saved.archive99Text + added;
     state.archive99Loaded = saved.archive99Text;
     state.greetingLoaded = saved.greetingEnabled;

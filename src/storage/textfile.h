@@ -74,8 +74,7 @@ std::optional<QString> ReadTextFile(const QString &path);
 // CheckedFileWriter: a failed write leaves the previous file intact, and a file
 // marked read-only is not replaced. On failure returns false and, when errorString
 // is given, sets it to the reason.
-bool WriteTextFile(const QString &path, std::initializer_list<QStringView> pieces,
-                   QString *errorString = nullptr);
+bool WriteTextFile(const QString &path, std::initializer_list<QStringView> pieces, QString *errorString = nullptr);
 inline bool WriteTextFile(const QString &path, QStringView text, QString *errorString = nullptr)
 {
     return WriteTextFile(path, {text}, errorString);

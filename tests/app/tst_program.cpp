@@ -154,8 +154,9 @@ void TestProgram::noDisplay()
     const Finished finished = Run({}, NoDisplayEnvironment());
     QCOMPARE(finished.exitCode, 1);
     QCOMPARE(finished.out, QString());
-    QCOMPARE(finished.errLines, QStringList{u"hurmila: Hurmila tarvitsee graafisen työpöydän, eikä näyttöön saatu "
-                                            "yhteyttä. Käynnistä se työpöydältä."_s});
+    QCOMPARE(finished.errLines,
+             QStringList{u"hurmila: Hurmila tarvitsee graafisen työpöydän, eikä näyttöön saatu "
+                         "yhteyttä. Käynnistä se työpöydältä."_s});
     QVERIFY(QDir(m_dir->filePath(u"start"_s)).isEmpty());
 }
 #endif
@@ -167,10 +168,10 @@ void TestProgram::unknownArgument_data()
     QTest::newRow("--bogus") << QStringList{u"--bogus"_s} << u"'--bogus'"_s;
     QTest::newRow("a file name") << QStringList{u"nimet.txt"_s} << u"'nimet.txt'"_s;
     QTest::newRow("after --data-folder") << QStringList{u"--data-folder"_s, u"-x"_s} << u"'-x'"_s;
-    QTest::newRow("beside Qt's own option") << QStringList{u"-platform"_s, u"offscreen"_s, u"--bogus"_s}
-                                            << u"'--bogus'"_s;
-    QTest::newRow("after Qt's option with its value") << QStringList{u"--style"_s, u"Fusion"_s, u"nimet.txt"_s}
-                                                      << u"'nimet.txt'"_s;
+    QTest::newRow("beside Qt's own option")
+        << QStringList{u"-platform"_s, u"offscreen"_s, u"--bogus"_s} << u"'--bogus'"_s;
+    QTest::newRow("after Qt's option with its value")
+        << QStringList{u"--style"_s, u"Fusion"_s, u"nimet.txt"_s} << u"'nimet.txt'"_s;
 }
 
 // One line on the standard error, status 2, no window and no file, before any window
@@ -237,7 +238,8 @@ void TestProgram::dataFolderStart()
 #endif
     QCOMPARE(QFileInfo::exists(data), dataFolder);
     QCOMPARE(FileBytes(home + u"/hurmila.ini"_s), HomeRecord);
-    QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{u"hurmila.ini"_s});
+    QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{u"hurmila.ini"_s});
 }
 
 QTEST_GUILESS_MAIN(TestProgram)

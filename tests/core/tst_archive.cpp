@@ -109,8 +109,9 @@ void TestArchive::addedLines()
 
     // An import adds whole lines the archive lacks, each once, in their order: exact
     // lines, not the run's substring search (Hanna + Ville is not Anna + Ville).
-    QCOMPARE(CouplesMissingFrom(archive, {u"Hanna + Ville"_s, u"anna + ville"_s, u"Anna + Ville"_s,
-                                          u"Hanna + Ville"_s, u"Pekka + Liisa"_s}),
+    QCOMPARE(CouplesMissingFrom(
+                 archive,
+                 {u"Hanna + Ville"_s, u"anna + ville"_s, u"Anna + Ville"_s, u"Hanna + Ville"_s, u"Pekka + Liisa"_s}),
              (QStringList{u"Hanna + Ville"_s, u"anna + ville"_s}));
 }
 
@@ -240,19 +241,18 @@ void TestArchive::merged_data()
     QTest::newRow("added here, disk as loaded") << A({ab}) << A({ab}) << A({ab, cd}) << A({ab, cd});
     QTest::newRow("added a line the archive holds") << A({ab, cd}) << A({ab, cd}) << A({ab, cd, ab}) << A({ab, cd});
     QTest::newRow("added twice") << A({ab}) << A({ab}) << A({ab, cd, cd}) << A({ab, cd});
-    QTest::newRow("added the end of a line") << A({u"xa + b"_s}) << A({u"xa + b"_s}) << A({u"xa + b"_s, ab})
-                                             << A({u"xa + b"_s, ab});
-    QTest::newRow("added the start of a line") << A({u"a + bx"_s}) << A({u"a + bx"_s}) << A({u"a + bx"_s, ab})
-                                               << A({u"a + bx"_s, ab});
+    QTest::newRow("added the end of a line")
+        << A({u"xa + b"_s}) << A({u"xa + b"_s}) << A({u"xa + b"_s, ab}) << A({u"xa + b"_s, ab});
+    QTest::newRow("added the start of a line")
+        << A({u"a + bx"_s}) << A({u"a + bx"_s}) << A({u"a + bx"_s, ab}) << A({u"a + bx"_s, ab});
     QTest::newRow("held between hand-made breaks")
         << u"x\na + b\ry\r\n"_s << u"x\na + b\ry\r\n"_s << u"x\na + b\ry\r\n"_s + A({ab}) << u"x\na + b\ry\r\n"_s;
-    QTest::newRow("many added, some held") << A({ab, cd}) << A({ab, cd})
-                                           << A({ab, cd, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s,
-                                                 u"8"_s, u"9"_s, u"10"_s, u"11"_s, u"12"_s, u"13"_s, u"14"_s,
-                                                 u"15"_s, u"16"_s, cd, ef})
-                                           << A({ab, cd, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s,
-                                                 u"8"_s, u"9"_s, u"10"_s, u"11"_s, u"12"_s, u"13"_s, u"14"_s,
-                                                 u"15"_s, u"16"_s, ef});
+    QTest::newRow("many added, some held")
+        << A({ab, cd}) << A({ab, cd})
+        << A({ab,     cd,      u"1"_s,  u"2"_s,  u"3"_s,  u"4"_s,  u"5"_s,  u"6"_s,  u"7"_s, u"8"_s,
+              u"9"_s, u"10"_s, u"11"_s, u"12"_s, u"13"_s, u"14"_s, u"15"_s, u"16"_s, cd,     ef})
+        << A({ab, cd, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s, u"10"_s, u"11"_s, u"12"_s,
+              u"13"_s, u"14"_s, u"15"_s, u"16"_s, ef});
     QTest::newRow("added here and there") << A({ab, xy}) << A({ab}) << A({ab, cd}) << A({ab, xy, cd});
     QTest::newRow("both added the same line") << A({ab, cd}) << A({ab}) << A({ab, cd, ef}) << A({ab, cd, ef});
     QTest::newRow("lines compared exactly") << A({u"C + D"_s}) << QString() << A({cd}) << A({u"C + D"_s, cd});

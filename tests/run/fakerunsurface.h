@@ -42,10 +42,14 @@ public:
     std::function<void(const QString &)> onMessage;
 
     QString runButtonCaption() const override { return caption; }
+    // clang-format off
     void setRunButtonCaption(const QString &text) override { caption = text; note(u"caption", text); }
     void setStatusText(const QString &text) override { status = text; note(u"status", text); }
+    // clang-format on
     QString keywordText() const override { return keyword; }
+    // clang-format off
     void setKeywordText(const QString &text) override { keyword = text; note(u"keyword", text); }
+    // clang-format on
     QString groupAText() const override { return groupA; }
     QString groupBText() const override { return groupB; }
     bool pairsWithinGroupA() const override { return option1; }
@@ -59,16 +63,20 @@ public:
         uncomputableBox = lines.text();
         note(u"uncomputable", uncomputableBox);
     }
+    // clang-format off
     void setAllResultsText(const QString &text) override { allResultsBox = text; note(u"all", text); }
     void setTopTenText(const QString &text) override { topTenBox = text; note(u"top", text); }
     void setBottomTenText(const QString &text) override { bottomTenBox = text; note(u"bottom", text); }
+    // clang-format on
     void setProgressBarWidth(double units) override
     {
         barWidth = units;
         note(u"bar", QString::number(units));
     }
+    // clang-format off
     void setProgressCaption(const QString &text) override { progressCaption = text; note(u"percent", text); }
     void setCountersLine(const QString &text) override { countersLine = text; note(u"counters", text); }
+    // clang-format on
     void letEventsRun() override
     {
         ++events;

@@ -103,16 +103,15 @@ void TestPairRun::pairOrder_data()
     QTest::newRow("mode A, self-pairs left out")
         << three << QStringList() << true << false
         << QStringList{u"aino + eero"_s, u"aino + ilkka"_s, u"eero + ilkka"_s} << 6;
-    QTest::newRow("mode A, self-pairs ticked")
-        << three << QStringList() << true << true
-        << QStringList{u"aino + aino"_s, u"aino + eero"_s, u"aino + ilkka"_s,
-                       u"eero + eero"_s, u"eero + ilkka"_s, u"ilkka + ilkka"_s}
-        << 6;
-    QTest::newRow("mode B, 2 x 3")
-        << QStringList{u"Aino"_s, u"Eero"_s} << QStringList{u"Ilkka"_s, u"Oona"_s, u"Urho"_s} << false << false
-        << QStringList{u"aino + ilkka"_s, u"aino + oona"_s, u"aino + urho"_s,
-                       u"eero + ilkka"_s, u"eero + oona"_s, u"eero + urho"_s}
-        << 6;
+    QTest::newRow("mode A, self-pairs ticked") << three << QStringList() << true << true
+                                               << QStringList{u"aino + aino"_s, u"aino + eero"_s,  u"aino + ilkka"_s,
+                                                              u"eero + eero"_s, u"eero + ilkka"_s, u"ilkka + ilkka"_s}
+                                               << 6;
+    QTest::newRow("mode B, 2 x 3") << QStringList{u"Aino"_s, u"Eero"_s} << QStringList{u"Ilkka"_s, u"Oona"_s, u"Urho"_s}
+                                   << false << false
+                                   << QStringList{u"aino + ilkka"_s, u"aino + oona"_s, u"aino + urho"_s,
+                                                  u"eero + ilkka"_s, u"eero + oona"_s, u"eero + urho"_s}
+                                   << 6;
     QTest::newRow("mode B keeps the same name in both groups")
         << QStringList{u"Aino"_s, u"Eero"_s} << QStringList{u"Aino"_s, u"Eero"_s} << false << false
         << QStringList{u"aino + aino"_s, u"aino + eero"_s, u"eero + aino"_s, u"eero + eero"_s} << 4;
@@ -187,8 +186,7 @@ void TestPairRun::abortAfterSomePairs()
     QCOMPARE(f.surface.log.mid(fifth + 1, 4),
              (QStringList{u"status=Keskeytetään laskeminen..."_s, u"caption=&Laske!"_s, u"status=Hurmila!"_s,
                           u"top="_s + all}));
-    QCOMPARE(f.surface.log.last(3),
-             (QStringList{u"bar=0.01"_s, u"caption=&Laske!"_s, u"status=Hurmila!"_s}));
+    QCOMPARE(f.surface.log.last(3), (QStringList{u"bar=0.01"_s, u"caption=&Laske!"_s, u"status=Hurmila!"_s}));
 }
 
 void TestPairRun::clickAfterAbortRequestDoesNothing()
@@ -321,14 +319,12 @@ void TestPairRun::archive_data()
 
     // Ville Mäki + Vanja, Anna + Ville Vaara and Matti + Ville Vaara score 99.
     QTest::newRow("new couple, appended as typed")
-        << QString() << QStringList{u"Ville Mäki"_s} << QStringList{u"Vanja"_s}
-        << u"Ville Mäki + Vanja\r\n"_s << 1;
+        << QString() << QStringList{u"Ville Mäki"_s} << QStringList{u"Vanja"_s} << u"Ville Mäki + Vanja\r\n"_s << 1;
     QTest::newRow("already there in another case")
         << u"Liisa + Timo\r\nVILLE mäki + vanja\r\n"_s << QStringList{u"Ville Mäki"_s} << QStringList{u"Vanja"_s}
         << u"Liisa + Timo\r\nVILLE mäki + vanja\r\n"_s << 1;
-    QTest::newRow("already there in the other order")
-        << u"vanja + ville MÄKI\r\n"_s << QStringList{u"Ville Mäki"_s} << QStringList{u"Vanja"_s}
-        << u"vanja + ville MÄKI\r\n"_s << 1;
+    QTest::newRow("already there in the other order") << u"vanja + ville MÄKI\r\n"_s << QStringList{u"Ville Mäki"_s}
+                                                      << QStringList{u"Vanja"_s} << u"vanja + ville MÄKI\r\n"_s << 1;
     QTest::newRow("inside a longer line: Hanna blocks Anna")
         << u"Hanna + Ville Vaara\r\n"_s << QStringList{u"Anna"_s} << QStringList{u"Ville Vaara"_s}
         << u"Hanna + Ville Vaara\r\n"_s << 1;
@@ -456,8 +452,7 @@ void TestPairRun::failureInPairLoop()
     // The output phase does not happen; the button and the status line are reset.
     QCOMPARE(f.surface.logged(u"top"), QStringList{QString()});
     QVERIFY(!f.surface.logged(u"bar").contains(u"0.01"_s));
-    QCOMPARE(f.surface.log.last(3),
-             (QStringList{u"message="_s + message, u"caption=&Laske!"_s, u"status=Hurmila!"_s}));
+    QCOMPARE(f.surface.log.last(3), (QStringList{u"message="_s + message, u"caption=&Laske!"_s, u"status=Hurmila!"_s}));
     QVERIFY(!f.run.isRunning());
 }
 
@@ -509,11 +504,9 @@ void TestPairRun::eventPacing()
     EventPacer pacer(2'000);
     //                          now   due
     const std::pair<qint64, bool> steps[] = {
-        {10'000, true},  // the first pair
-        {10'100, false}, {11'999, false},
-        {12'000, true},  // the interval gone by
-        {12'001, false},
-        {20'000, true},  // after a pair that took longer
+        {10'000, true},                                   // the first pair
+        {10'100, false}, {11'999, false}, {12'000, true}, // the interval gone by
+        {12'001, false}, {20'000, true},                  // after a pair that took longer
         {21'000, false},
     };
     for (const auto &[now, due] : steps)

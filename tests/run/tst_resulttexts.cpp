@@ -39,10 +39,7 @@ struct AllX
 {
     QStringList groupB;
 
-    QString line(int p) const
-    {
-        return u"%1. a + %2 = X\r\n"_s.arg(p).arg(groupB[groupB.size() - p]);
-    }
+    QString line(int p) const { return u"%1. a + %2 = X\r\n"_s.arg(p).arg(groupB[groupB.size() - p]); }
     QString lines(int from, int to) const
     {
         QString text;
@@ -207,8 +204,8 @@ void TestResultTexts::boxLimit()
     QCOMPARE(f.surface.logged(u"all"), QStringList{QString()});
     QCOMPARE(f.surface.allResultsBox, QString());
     QCOMPARE(f.surface.log.last(5),
-             (QStringList{u"message="_s + SavedMessage, u"editor=tulokset.txt"_s, u"bar=0.01"_s,
-                          u"caption=&Laske!"_s, u"status=Hurmila!"_s}));
+             (QStringList{u"message="_s + SavedMessage, u"editor=tulokset.txt"_s, u"bar=0.01"_s, u"caption=&Laske!"_s,
+                          u"status=Hurmila!"_s}));
     QCOMPARE(f.surface.messages, QStringList{SavedMessage});
     QCOMPARE(f.surface.editorFiles, QStringList{u"tulokset.txt"_s});
     QVERIFY(f.state->rankValue[1].isEmpty());
@@ -223,8 +220,7 @@ void TestResultTexts::fileEncoding_data()
     QTest::newRow("a letter outside the code page") << u"Łukasz"_s << true;
     QTest::newRow("one line longer than the writer's buffer") << QString(70000, u'b') + u"š"_s << false;
     QTest::newRow("a long line outside the code page") << QString(70000, u'b') + u"Ł"_s << true;
-    QTest::newRow("halves of surrogate pairs at a name's ends")
-        << QChar(0xDC00) + u"Ł"_s + QChar(0xD800) << true;
+    QTest::newRow("halves of surrogate pairs at a name's ends") << QChar(0xDC00) + u"Ł"_s + QChar(0xD800) << true;
 }
 
 // The list is streamed to the file in pieces, but its bytes are those of the whole
@@ -253,10 +249,8 @@ void TestResultTexts::fileFailures_data()
     QTest::addColumn<QString>("obstacle");
     QTest::addColumn<QStringList>("messages");
 
-    QTest::newRow("read-only file")
-        << u"read-only"_s << QStringList{u"Virhe laskutoimituksessa: 75"_s};
-    QTest::newRow("directory of that name")
-        << u"directory"_s << QStringList{u"Virhe laskutoimituksessa: 75"_s};
+    QTest::newRow("read-only file") << u"read-only"_s << QStringList{u"Virhe laskutoimituksessa: 75"_s};
+    QTest::newRow("directory of that name") << u"directory"_s << QStringList{u"Virhe laskutoimituksessa: 75"_s};
     QTest::newRow("editor cannot be started")
         << u"editor"_s << QStringList{SavedMessage, u"Virhe laskutoimituksessa: 53"_s};
     // The settings' own files are never written over, whoever made the link.
@@ -354,7 +348,8 @@ void TestResultTexts::shortWriteFailsTheRun()
         [] {
             RunFixture f;
             ListOfLength(1).run(f);
-            return f.surface.messages == QStringList{u"Virhe laskutoimituksessa: 75"_s} && f.surface.editorFiles.isEmpty();
+            return f.surface.messages == QStringList{u"Virhe laskutoimituksessa: 75"_s}
+            && f.surface.editorFiles.isEmpty();
         },
         limits);
     QCOMPARE(failed, std::optional<bool>(true));

@@ -31,25 +31,27 @@ void TestCommandLine::parse_data()
     QTest::newRow("nothing") << QStringList{} << A::Run << false << QString();
     QTest::newRow("program only") << QStringList{u"hurmila"_s} << A::Run << false << QString();
     QTest::newRow("data folder") << QStringList{u"hurmila"_s, u"--data-folder"_s} << A::Run << true << QString();
-    QTest::newRow("data folder twice") << QStringList{u"hurmila"_s, u"--data-folder"_s, u"--data-folder"_s}
-                                       << A::Run << true << QString();
+    QTest::newRow("data folder twice") << QStringList{u"hurmila"_s, u"--data-folder"_s, u"--data-folder"_s} << A::Run
+                                       << true << QString();
     for (const QString &help : {u"-h"_s, u"--help"_s, u"-?"_s})
         QTest::addRow("%s", qPrintable(help)) << QStringList{u"hurmila"_s, help} << A::Help << false << QString();
     for (const QString &version : {u"-v"_s, u"--version"_s})
-        QTest::addRow("%s", qPrintable(version)) << QStringList{u"hurmila"_s, version} << A::Version << false << QString();
-    QTest::newRow("help wins over version") << QStringList{u"hurmila"_s, u"--version"_s, u"--help"_s}
-                                            << A::Help << false << QString();
-    QTest::newRow("help beside an unknown one") << QStringList{u"hurmila"_s, u"-platform"_s, u"x"_s, u"--help"_s}
-                                                << A::Help << false << u"-platform"_s;
+        QTest::addRow("%s", qPrintable(version))
+            << QStringList{u"hurmila"_s, version} << A::Version << false << QString();
+    QTest::newRow("help wins over version")
+        << QStringList{u"hurmila"_s, u"--version"_s, u"--help"_s} << A::Help << false << QString();
+    QTest::newRow("help beside an unknown one")
+        << QStringList{u"hurmila"_s, u"-platform"_s, u"x"_s, u"--help"_s} << A::Help << false << u"-platform"_s;
     QTest::newRow("unknown option") << QStringList{u"hurmila"_s, u"--bogus"_s} << A::Error << false << u"--bogus"_s;
-    QTest::newRow("option with a value") << QStringList{u"hurmila"_s, u"--data-folder=/tmp"_s}
-                                         << A::Error << false << u"--data-folder=/tmp"_s;
-    QTest::newRow("single dash spelling") << QStringList{u"hurmila"_s, u"-data-folder"_s}
-                                          << A::Error << false << u"-data-folder"_s;
-    QTest::newRow("case counts") << QStringList{u"hurmila"_s, u"--Data-Folder"_s} << A::Error << false << u"--Data-Folder"_s;
+    QTest::newRow("option with a value") << QStringList{u"hurmila"_s, u"--data-folder=/tmp"_s} << A::Error << false
+                                         << u"--data-folder=/tmp"_s;
+    QTest::newRow("single dash spelling")
+        << QStringList{u"hurmila"_s, u"-data-folder"_s} << A::Error << false << u"-data-folder"_s;
+    QTest::newRow("case counts") << QStringList{u"hurmila"_s, u"--Data-Folder"_s} << A::Error << false
+                                 << u"--Data-Folder"_s;
     QTest::newRow("a file name") << QStringList{u"hurmila"_s, u"nimet.txt"_s} << A::Error << false << u"nimet.txt"_s;
-    QTest::newRow("first unknown is named") << QStringList{u"hurmila"_s, u"--data-folder"_s, u"-x"_s, u"-y"_s}
-                                            << A::Error << true << u"'-x'"_s;
+    QTest::newRow("first unknown is named")
+        << QStringList{u"hurmila"_s, u"--data-folder"_s, u"-x"_s, u"-y"_s} << A::Error << true << u"'-x'"_s;
 }
 
 void TestCommandLine::parse()
@@ -82,18 +84,19 @@ void TestCommandLine::withoutQtOptions_data()
     const QString p = u"hurmila"_s;
     QTest::newRow("none of Qt's") << QStringList{p, u"--data-folder"_s, u"--bogus"_s}
                                   << QStringList{p, u"--data-folder"_s, u"--bogus"_s};
-    QTest::newRow("with their values") << QStringList{p, u"-platform"_s, u"offscreen"_s, u"-style"_s, u"Fusion"_s,
-                                                      u"-display"_s, u":1"_s, u"--bogus"_s}
+    QTest::newRow("with their values") << QStringList{p,           u"-platform"_s, u"offscreen"_s, u"-style"_s,
+                                                      u"Fusion"_s, u"-display"_s,  u":1"_s,        u"--bogus"_s}
                                        << QStringList{p, u"--bogus"_s};
     QTest::newRow("double dash") << QStringList{p, u"--platform"_s, u"xcb"_s, u"--reverse"_s} << QStringList{p};
-    QTest::newRow("a value that looks like an option") << QStringList{p, u"-qwindowtitle"_s, u"--help"_s}
-                                                       << QStringList{p};
+    QTest::newRow("a value that looks like an option")
+        << QStringList{p, u"-qwindowtitle"_s, u"--help"_s} << QStringList{p};
     QTest::newRow("value after =") << QStringList{p, u"-style=fusion"_s, u"-qmljsdebugger=port:1"_s, u"x"_s}
                                    << QStringList{p, u"x"_s};
     QTest::newRow("last one without its value") << QStringList{p, u"-platform"_s} << QStringList{p};
     QTest::newRow("only whole names") << QStringList{p, u"-platforms"_s, u"-reversed"_s}
                                       << QStringList{p, u"-platforms"_s, u"-reversed"_s};
-    QTest::newRow("the program's own name") << QStringList{u"-platform"_s, u"x"_s} << QStringList{u"-platform"_s, u"x"_s};
+    QTest::newRow("the program's own name")
+        << QStringList{u"-platform"_s, u"x"_s} << QStringList{u"-platform"_s, u"x"_s};
 }
 
 void TestCommandLine::withoutQtOptions()

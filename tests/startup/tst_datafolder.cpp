@@ -64,8 +64,7 @@ private:
 void RemoveTree(const QByteArray &path)
 {
     nftw(
-        path.constData(),
-        [](const char *entry, const struct stat *, int, struct FTW *) { return ::remove(entry); }, 16,
+        path.constData(), [](const char *entry, const struct stat *, int, struct FTW *) { return ::remove(entry); }, 16,
         FTW_DEPTH | FTW_PHYS);
 }
 
@@ -230,7 +229,8 @@ void TestDataFolder::dataHomeNotUtf8()
     free(real);
     QDir::setCurrent(m_startFolder);
     struct stat info;
-    const bool copied = ::stat((base + "/hurmila/hurmila.ini").constData(), &info) == 0 && info.st_size == HomeRecord.size();
+    const bool copied = ::stat((base + "/hurmila/hurmila.ini").constData(), &info) == 0
+        && info.st_size == HomeRecord.size();
     const QList<QByteArray> made = EntryBytes(QFile::encodeName(m_dir->path()));
     RemoveTree(base);
 
@@ -311,9 +311,9 @@ void TestDataFolder::unreadableHomeSettingsBroughtInLater()
         [&] {
             const QStringList problems = EnterDataFolder(folder, home);
             return problems
-                       == QStringList{u"Tiedostoa '%1' ei voitu lukea. Se tuodaan kansioon '%2', kun sen voi lukea."_s.arg(
-                           QDir::toNativeSeparators(homeFile), QDir::toNativeSeparators(folder))}
-                && QFileInfo::exists(pending) && WriteBytes(u"hurmila.ini"_s, "1,\"uusi + pari\r\n\"\r\n");
+                == QStringList{u"Tiedostoa '%1' ei voitu lukea. Se tuodaan kansioon '%2', kun sen voi lukea."_s.arg(
+                    QDir::toNativeSeparators(homeFile), QDir::toNativeSeparators(folder))}
+            && QFileInfo::exists(pending) && WriteBytes(u"hurmila.ini"_s, "1,\"uusi + pari\r\n\"\r\n");
         },
         limits);
     QCOMPARE(first, std::optional<bool>(true));
@@ -324,7 +324,8 @@ void TestDataFolder::unreadableHomeSettingsBroughtInLater()
 
     // Readable now: brought in, after the couple found meanwhile, the switch as the
     // data folder has it.
-    QVERIFY(QFile::setPermissions(homeFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
+    QVERIFY(
+        QFile::setPermissions(homeFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
     QCOMPARE(RunInChild([&] { return EnterDataFolder(folder, home).isEmpty(); }, limits), std::optional<bool>(true));
     const QByteArray merged("1,\"uusi + pari\r\nMatti + Maija\r\nanna + ville\r\n\"\r\n");
     QCOMPARE(FileBytes(folder + u"/hurmila.ini"_s), merged);
@@ -452,8 +453,9 @@ void TestDataFolder::copyThatCannotBeMade()
         [&] {
             const QStringList problems = EnterDataFolder(folder, home);
             return problems.size() == 1
-                && problems[0] == u"Tiedostoa '%1' ei voitu kopioida kansioon '%2'."_s.arg(
-                       QDir::toNativeSeparators(home + u"/hurmila.ini"_s), QDir::toNativeSeparators(folder));
+                && problems[0]
+                == u"Tiedostoa '%1' ei voitu kopioida kansioon '%2'."_s.arg(
+                    QDir::toNativeSeparators(home + u"/hurmila.ini"_s), QDir::toNativeSeparators(folder));
         },
         {std::nullopt, true});
     CloseFolder(folder);

@@ -51,7 +51,10 @@ public:
 class ScriptedRandom : public RandomSource
 {
 public:
-    explicit ScriptedRandom(QList<double> script) : m_script(std::move(script)) {}
+    explicit ScriptedRandom(QList<double> script)
+        : m_script(std::move(script))
+    {
+    }
     void seedFromClock() override { ++seeds; }
     double next() override { return m_script.value(draws++, 0.0); }
     int seeds = 0;
@@ -110,17 +113,18 @@ void TestStartupSequence::greetingInOrder()
 
     QCOMPARE(random.seeds, 1);
     QCOMPARE(random.draws, 2);
-    QCOMPARE(surface.log, (QStringList{u"checked 1"_s, u"centre"_s,
-                                       u"input Anna nimesi? | //muLoTech Hurmila! Alkuylläri!"_s,
-                                       u"laatikko1"_s, u"clear"_s, u"message"_s}));
+    QCOMPARE(surface.log,
+             (QStringList{u"checked 1"_s, u"centre"_s, u"input Anna nimesi? | //muLoTech Hurmila! Alkuylläri!"_s,
+                          u"laatikko1"_s, u"clear"_s, u"message"_s}));
     QCOMPARE(surface.laatikko1, u"Matti\r\nSanna"_s);
     QCOMPARE(state.groupCount[1], qint16(2));
     QCOMPARE(state.namesA[1], u"Matti"_s);
     QCOMPARE(state.namesA[2], u"Sanna"_s);
     QCOMPARE(state.pairMode, qint16(2));
     QCOMPARE(state.groupCount[2], qint16(2));
-    QCOMPARE(surface.messages, QStringList{
-        u"Jos sittenkin vilkaisisit sitä poikaa/tyttöä naapurissa. Kunhan se ei vain ole Sanna. (01%)"_s});
+    QCOMPARE(
+        surface.messages,
+        QStringList{u"Jos sittenkin vilkaisisit sitä poikaa/tyttöä naapurissa. Kunhan se ei vain ole Sanna. (01%)"_s});
     QCOMPARE(state.greetingEnabled, qint16(1)); // no settings file: the first start greets
 }
 
@@ -176,32 +180,35 @@ void TestStartupSequence::drawnLine_data()
 
     const OptionalBytes none;
     const OptionalBytes two = QByteArray("Pekka\r\nOlli\r\n");
-    QTest::newRow("one-line list, highest draw") << u"Matti"_s << OptionalBytes("Maija\r\n") << two << none
-        << 0.1 << 0.999 << u"Matti\r\nMaija"_s << u"Maija"_s;
-    QTest::newRow("last line without its break") << u"Matti"_s << OptionalBytes("Liisa\r\nSanna") << two << none
-        << 0.1 << 0.9 << u"Matti\r\nSanna"_s << u"Sanna"_s;
-    QTest::newRow("first line at 0") << u"Matti"_s << OptionalBytes("Liisa\r\nSanna") << two << none
-        << 0.0 << 0.0 << u"Matti\r\nLiisa"_s << u"Liisa"_s;
-    QTest::newRow("r of 0.5 takes file 2") << u"Matti"_s << OptionalBytes("Liisa\r\n") << two << none
-        << 0.5 << 0.5 << u"Matti\r\nOlli"_s << u"Olli"_s;
-    QTest::newRow("Windows-1252 names") << u"Matti"_s << OptionalBytes("P\xE4ivi\r\n\xC5sa\r\n") << two << none
-        << 0.1 << 0.2 << u"Matti\r\nPäivi"_s << u"Päivi"_s;
+    QTest::newRow("one-line list, highest draw")
+        << u"Matti"_s << OptionalBytes("Maija\r\n") << two << none << 0.1 << 0.999 << u"Matti\r\nMaija"_s << u"Maija"_s;
+    QTest::newRow("last line without its break") << u"Matti"_s << OptionalBytes("Liisa\r\nSanna") << two << none << 0.1
+                                                 << 0.9 << u"Matti\r\nSanna"_s << u"Sanna"_s;
+    QTest::newRow("first line at 0") << u"Matti"_s << OptionalBytes("Liisa\r\nSanna") << two << none << 0.0 << 0.0
+                                     << u"Matti\r\nLiisa"_s << u"Liisa"_s;
+    QTest::newRow("r of 0.5 takes file 2")
+        << u"Matti"_s << OptionalBytes("Liisa\r\n") << two << none << 0.5 << 0.5 << u"Matti\r\nOlli"_s << u"Olli"_s;
+    QTest::newRow("Windows-1252 names") << u"Matti"_s << OptionalBytes("P\xE4ivi\r\n\xC5sa\r\n") << two << none << 0.1
+                                        << 0.2 << u"Matti\r\nPäivi"_s << u"Päivi"_s;
     QTest::newRow("UTF-8 names saved without a mark") << u"Matti"_s << OptionalBytes("P\xC3\xA4ivi\r\n\xC3\x85sa\r\n")
-        << two << none << 0.1 << 0.2 << u"Matti\r\nPäivi"_s << u"Päivi"_s;
-    QTest::newRow("missing list falls back to the other") << u"Matti"_s << none << two << none
-        << 0.1 << 0.6 << u"Matti\r\nOlli"_s << u"Olli"_s;
-    QTest::newRow("empty list falls back to the other") << u"Matti"_s << OptionalBytes("") << two << none
-        << 0.1 << 0.1 << u"Matti\r\nPekka"_s << u"Pekka"_s;
-    QTest::newRow("install folder when not in the working directory") << u"Matti"_s << none << two
-        << OptionalBytes("Aino\r\n") << 0.1 << 0.1 << u"Matti\r\nAino"_s << u"Aino"_s;
-    QTest::newRow("working directory before the install folder") << u"Matti"_s << OptionalBytes("Elsa\r\n")
-        << two << OptionalBytes("Aino\r\n") << 0.1 << 0.1 << u"Matti\r\nElsa"_s << u"Elsa"_s;
+                                                      << two << none << 0.1 << 0.2 << u"Matti\r\nPäivi"_s << u"Päivi"_s;
+    QTest::newRow("missing list falls back to the other")
+        << u"Matti"_s << none << two << none << 0.1 << 0.6 << u"Matti\r\nOlli"_s << u"Olli"_s;
+    QTest::newRow("empty list falls back to the other")
+        << u"Matti"_s << OptionalBytes("") << two << none << 0.1 << 0.1 << u"Matti\r\nPekka"_s << u"Pekka"_s;
+    QTest::newRow("install folder when not in the working directory")
+        << u"Matti"_s << none << two << OptionalBytes("Aino\r\n") << 0.1 << 0.1 << u"Matti\r\nAino"_s << u"Aino"_s;
+    QTest::newRow("working directory before the install folder")
+        << u"Matti"_s << OptionalBytes("Elsa\r\n") << two << OptionalBytes("Aino\r\n") << 0.1 << 0.1
+        << u"Matti\r\nElsa"_s << u"Elsa"_s;
     // The parser drops the empty line; namesA(2) keeps its raw form, which the
     // verdict pairs and shows unchanged.
+    // clang-format off
     QTest::newRow("answer of spaces") << u"   "_s << OptionalBytes("Sanna\r\n") << two << none
         << 0.1 << 0.1 << u"   \r\nSanna"_s << u"\nSanna\u00A4"_s;
     QTest::newRow("blank drawn line") << u"Matti"_s << OptionalBytes("Maija\r\n\r\nLiisa\r\n") << two << none
         << 0.1 << 0.5 << u"Matti\r\n"_s << u"\n\u00A4"_s;
+    // clang-format on
 }
 
 void TestStartupSequence::drawnLine()
@@ -262,8 +269,7 @@ void TestStartupSequence::listTooLargeIsPassedOver_data()
     const QString tooLarge1 = u"Tiedosto 'hurmila1.lst' on liian suuri luettavaksi."_s;
     const QString tooLarge2 = u"Tiedosto 'hurmila2.lst' on liian suuri luettavaksi."_s;
     QTest::newRow("the other list drawn") << false << false << QStringList{tooLarge1} << u"Matti\r\nPekka"_s;
-    QTest::newRow("the install folder's list drawn") << false << true << QStringList{tooLarge1}
-                                                     << u"Matti\r\nAino"_s;
+    QTest::newRow("the install folder's list drawn") << false << true << QStringList{tooLarge1} << u"Matti\r\nAino"_s;
     QTest::newRow("both too large: no greeting") << true << false << QStringList{tooLarge1, tooLarge2} << QString();
 }
 
@@ -307,8 +313,9 @@ void TestStartupSequence::greetingSeesLoadedArchive()
     ScriptedRandom random({0.9, 0.0});
     CalcState state;
     RunStartupSequence(state, surface, {random, QDir(dir.path()), QString()});
-    QCOMPARE(surface.messages, QStringList{
-        u"Voi kuinka Sinä ja Päivi olisitte niin kamalan suloinen pari, hellanlettas sentään! (99%)"_s});
+    QCOMPARE(
+        surface.messages,
+        QStringList{u"Voi kuinka Sinä ja Päivi olisitte niin kamalan suloinen pari, hellanlettas sentään! (99%)"_s});
     QCOMPARE(state.archive99Text, u"päivi + ville\r\n"_s);
 }
 

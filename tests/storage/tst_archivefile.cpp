@@ -42,16 +42,15 @@ void TestArchiveFile::import_data()
     QTest::addColumn<QString>("error");
 
     const QStringList two{u"Päivi + Öljy"_s, u"Matti \"Masa\" + Maija"_s};
-    QTest::newRow("list, UTF-8") << QByteArray("P\xC3\xA4ivi + \xC3\x96ljy\r\n\r\nMatti \"Masa\" + Maija")
-                                 << u"a.txt"_s << two << QString();
-    QTest::newRow("list, Windows-1252, LF") << QByteArray("P\xE4ivi + \xD6ljy\nMatti \"Masa\" + Maija\n")
-                                            << u"a.txt"_s << two << QString();
+    QTest::newRow("list, UTF-8") << QByteArray("P\xC3\xA4ivi + \xC3\x96ljy\r\n\r\nMatti \"Masa\" + Maija") << u"a.txt"_s
+                                 << two << QString();
+    QTest::newRow("list, Windows-1252, LF")
+        << QByteArray("P\xE4ivi + \xD6ljy\nMatti \"Masa\" + Maija\n") << u"a.txt"_s << two << QString();
     // Another folder's settings file: its archive, not its record's lines.
     QTest::newRow("hurmila.ini, Windows-1252")
         << FormatSettingsBytes({1, two.join(u"\r\n"_s) + u"\r\n"_s}) << u"hurmila.ini"_s << two << QString();
-    QTest::newRow("hurmila.ini, UTF-8 with mark")
-        << FormatSettingsBytes({0, u"Łukasz + Anna\r\n"_s}) << u"vanha.txt"_s << QStringList{u"Łukasz + Anna"_s}
-        << QString();
+    QTest::newRow("hurmila.ini, UTF-8 with mark") << FormatSettingsBytes({0, u"Łukasz + Anna\r\n"_s}) << u"vanha.txt"_s
+                                                  << QStringList{u"Łukasz + Anna"_s} << QString();
     QTest::newRow("damaged .ini: what can be salvaged")
         << QByteArray("1,\"Matti + Maija\r\n") << u"hurmila.ini"_s << QStringList{u"Matti + Maija"_s} << QString();
 
@@ -62,10 +61,11 @@ void TestArchiveFile::import_data()
     QTest::newRow("no couples") << QByteArray("\r\n\r\n") << u"tyhjä.txt"_s << QStringList()
                                 << u"Tiedostossa 'tyhjä.txt' ei ole yhtään paria."_s;
     const QByteArray longest(MaxCoupleLineLength, 'a');
-    QTest::newRow("the longest line") << longest + "\r\n" << u"a.txt"_s << QStringList{QString::fromLatin1(longest)}
-                                      << QString();
+    QTest::newRow("the longest line") << longest + "\r\n"
+                                      << u"a.txt"_s << QStringList{QString::fromLatin1(longest)} << QString();
     QTest::newRow("a line over the limit: nothing taken")
-        << "Matti + Maija\r\n" + longest + "a\r\n" << u"a.txt"_s << QStringList()
+        << "Matti + Maija\r\n" + longest + "a\r\n"
+        << u"a.txt"_s << QStringList()
         << u"Tiedoston 'a.txt' rivi 2 on liian pitkä pariksi: nimessä voi olla enintään 32767 merkkiä."_s;
 }
 

@@ -106,8 +106,8 @@ void TestCoupleJournal::readingAJournal_data()
     QTest::newRow("previous: UTF-8") << QByteArray("\xC5\x81ucja + P\xC3\xA4ivi\r\n") << true
                                      << QStringList{u"Łucja + Päivi"_s} << none;
     // What a power cut leaves of a file never synced: NULs where blocks were not written.
-    QTest::newRow("previous: zero-filled tail") << QByteArray("a + b\r\n") + zeros << true << QStringList{u"a + b"_s}
-                                                << none;
+    QTest::newRow("previous: zero-filled tail")
+        << QByteArray("a + b\r\n") + zeros << true << QStringList{u"a + b"_s} << none;
     QTest::newRow("previous: NUL block between lines")
         << QByteArray("a + b\r\nx +") + zeros + QByteArray(" y\r\nc + d\r\n") << true << both << none;
     // Anything else is no file this program wrote: not taken, not removed.
@@ -183,10 +183,11 @@ void TestCoupleJournal::keepsWholeLinesAsTheyCome()
     journal.keep(archive);
     journal.keep(archive);
     journal.edited(archive, {u"vanha + pari"_s}, {});
-    QCOMPARE(JournalBytes(journal.path()), Journal({{Add, u"Ville + Kalle"_s},
-                                                 {Add, u"Kesken + Rivi"_s},
-                                                 {Add, u"Älli + Öljy"_s},
-                                                 {Remove, u"vanha + pari"_s}}));
+    QCOMPARE(JournalBytes(journal.path()),
+             Journal({{Add, u"Ville + Kalle"_s},
+                      {Add, u"Kesken + Rivi"_s},
+                      {Add, u"Älli + Öljy"_s},
+                      {Remove, u"vanha + pari"_s}}));
     QVERIFY(!journal.unavailable());
 
     const QString path = journal.path();
@@ -279,9 +280,9 @@ void TestCoupleJournal::foreignFilesAreLeftAlone()
     const QString path = dir.filePath(name);
 #ifdef Q_OS_UNIX
     if (link == u"hard")
-        QCOMPARE(::link(QFile::encodeName(dir.filePath(u"hurmila.ini"_s)).constData(),
-                        QFile::encodeName(path).constData()),
-                 0);
+        QCOMPARE(
+            ::link(QFile::encodeName(dir.filePath(u"hurmila.ini"_s)).constData(), QFile::encodeName(path).constData()),
+            0);
     else if (link == u"symbolic")
         QVERIFY(QFile::link(dir.filePath(u"other.txt"_s), path));
     else
@@ -354,8 +355,7 @@ void TestCoupleJournal::removalsStayRemoved_data()
     QTest::newRow("left journal's, removed, killed") << u"left journal"_s << false << false << true;
     QTest::newRow("left journal's, removed, another merges it first") << u"left journal"_s << false << true << false;
     QTest::newRow("left journal's, removed, another merges it, killed") << u"left journal"_s << false << true << true;
-    QTest::newRow("left journal's, removed, put back, another merges it")
-        << u"left journal"_s << true << true << false;
+    QTest::newRow("left journal's, removed, put back, another merges it") << u"left journal"_s << true << true << false;
 }
 
 void TestCoupleJournal::removalsStayRemoved()
@@ -550,7 +550,9 @@ void TestCoupleJournal::journalTooLargeToMergeIsKept()
     SaveSession session;
     session.largestFile = 300;
     QStringList messages;
-    QCOMPARE(SaveSettings(state, folder, [&](const QString &m) { messages << m; }, {}, &session), saved);
+    QCOMPARE(SaveSettings(
+                 state, folder, [&](const QString &m) { messages << m; }, {}, &session),
+             saved);
     const QByteArray after = FileBytes(dir.filePath(u"hurmila.ini"_s));
     QVERIFY(after.size() <= session.largestFile);
     if (!saved) {

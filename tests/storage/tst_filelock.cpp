@@ -56,7 +56,7 @@ void ChangeOnce(const QString &path)
 {
     if (g_opened++ > 0)
         return;
-    // The old file stays reachable, under a second name, to see whether it is held.
+        // The old file stays reachable, under a second name, to see whether it is held.
 #if defined(Q_OS_UNIX) && !defined(Q_OS_WASM)
     if (::link(QFile::encodeName(path).constData(), QFile::encodeName(path + u".vanha"_s).constData()) != 0)
         return;

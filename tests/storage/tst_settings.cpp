@@ -121,24 +121,25 @@ void TestSettings::roundTrip_data()
     QTest::newRow("several lines, switched off")
         << 0 << u"Matti + Maija\r\npekka + liisa\r\nAnna + Ville\r\n"_s
         << QByteArray("0,\"Matti + Maija\r\npekka + liisa\r\nAnna + Ville\r\n\"\r\n");
-    QTest::newRow("a line with a comma")
-        << 1 << u"Virtanen, Matti + Maija\r\nx + y\r\n"_s
-        << QByteArray("1,\"Virtanen, Matti + Maija\r\nx + y\r\n\"\r\n");
+    QTest::newRow("a line with a comma") << 1 << u"Virtanen, Matti + Maija\r\nx + y\r\n"_s
+                                         << QByteArray("1,\"Virtanen, Matti + Maija\r\nx + y\r\n\"\r\n");
     QTest::newRow("double quotes are doubled")
-        << 1 << u"\"Masa\" + Maija\r\n\" + \"\r\n"_s
-        << QByteArray("1,\"\"\"Masa\"\" + Maija\r\n\"\" + \"\"\r\n\"\r\n");
+        << 1 << u"\"Masa\" + Maija\r\n\" + \"\r\n"_s << QByteArray("1,\"\"\"Masa\"\" + Maija\r\n\"\" + \"\"\r\n\"\r\n");
     QTest::newRow("Finnish letters in Windows-1252")
         << 1 << u"äijä + Örö\r\nÅsa + Öljy\r\n"_s
         << QByteArray("1,\"\xE4ij\xE4 + \xD6r\xF6\r\n\xC5sa + \xD6ljy\r\n\"\r\n");
     QTest::newRow("a letter outside Windows-1252 makes UTF-8")
         << 1 << u"łukasz + päivi\r\n"_s
-        << QByteArray("\xEF\xBB\xBF" "1,\"\xC5\x82ukasz + p\xC3\xA4ivi\r\n\"\r\n");
+        << QByteArray("\xEF\xBB\xBF"
+                      "1,\"\xC5\x82ukasz + p\xC3\xA4ivi\r\n\"\r\n");
     QTest::newRow("switch 2 written back") << 2 << u"a + b\r\n"_s << QByteArray("2,\"a + b\r\n\"\r\n");
     QTest::newRow("switch -1 written back") << -1 << QString() << QByteArray("-1,\"\"\r\n");
     QTest::newRow("smallest switch") << -32768 << QString() << QByteArray("-32768,\"\"\r\n");
     // Its Windows-1252 bytes would read back as "ä + b".
     QTest::newRow("code page bytes that are UTF-8 too go out as UTF-8")
-        << 1 << u"Ã¤ + b\r\n"_s << QByteArray("\xEF\xBB\xBF" "1,\"\xC3\x83\xC2\xA4 + b\r\n\"\r\n");
+        << 1 << u"Ã¤ + b\r\n"_s
+        << QByteArray("\xEF\xBB\xBF"
+                      "1,\"\xC3\x83\xC2\xA4 + b\r\n\"\r\n");
 }
 
 void TestSettings::roundTrip()
@@ -255,11 +256,15 @@ void TestSettings::backupOfUnreadableRecord_data()
     QTest::newRow("archive never closed") << QByteArray("1,\"a + b\r\n") << true;
     QTest::newRow("clean record") << QByteArray("1,\"a + b\r\n\"\r\n") << false;
     QTest::newRow("empty file") << QByteArray() << false;
-    QTest::newRow("UTF-8 that does not decode") << QByteArray("\xEF\xBB\xBF" "1,\"Ann\xE4 + Matti\r\n\"\r\n") << true;
+    QTest::newRow("UTF-8 that does not decode") << QByteArray("\xEF\xBB\xBF"
+                                                              "1,\"Ann\xE4 + Matti\r\n\"\r\n")
+                                                << true;
     // Saved by an editor on Linux: read as UTF-8, written back in Windows-1252.
     QTest::newRow("UTF-8 without a mark") << QByteArray("1,\"M\xC3\xA4tti + Maija\r\n\"\r\n") << true;
     QTest::newRow("Windows-1252 letters") << QByteArray("1,\"M\xE4tti + Maija\r\n\"\r\n") << false;
-    QTest::newRow("UTF-8 after a mark") << QByteArray("\xEF\xBB\xBF" "1,\"\xC5\x81ucja + Maija\r\n\"\r\n") << false;
+    QTest::newRow("UTF-8 after a mark") << QByteArray("\xEF\xBB\xBF"
+                                                      "1,\"\xC5\x81ucja + Maija\r\n\"\r\n")
+                                        << false;
 }
 
 // A file that holds no clean record is kept before it is replaced, under a new name:
@@ -385,7 +390,9 @@ void TestSettings::onlyTheNewestOwnBackupsStay()
     QTemporaryDir dir;
     const QDir where(dir.path());
     const QString path = dir.filePath(u"hurmila.ini"_s);
-    const auto backup = [&](int n) { return dir.filePath(n == 0 ? u"hurmila.ini.bak"_s : u"hurmila.ini.bak.%1"_s.arg(n)); };
+    const auto backup = [&](int n) {
+        return dir.filePath(n == 0 ? u"hurmila.ini.bak"_s : u"hurmila.ini.bak.%1"_s.arg(n));
+    };
     QVERIFY(WriteBytes(backup(0), "vanhan version varmuuskopio"));
     QVERIFY(WriteBytes(backup(3), "k\xE4ytt\xE4j\xE4n oma"));
     QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini.bak.vanha"_s), "ei numeroa"));
@@ -638,10 +645,9 @@ void TestSettings::lockLeftBehind_data()
     QTest::newRow("empty lock file") << QByteArray() << false;
     QTest::newRow("garbage") << QByteArray("\x01\xFFkissa\n\n\n") << false;
     // What an older build's lock names, with a process that is alive (this one).
-    QTest::newRow("live process named, lock not held")
-        << QByteArray::number(QCoreApplication::applicationPid()) + "\ntst_settings\n"
-               + QSysInfo::machineHostName().toUtf8() + "\n"
-        << false;
+    QTest::newRow("live process named, lock not held") << QByteArray::number(QCoreApplication::applicationPid())
+            + "\ntst_settings\n" + QSysInfo::machineHostName().toUtf8()
+            + "\n" << false;
     // No lock file can be made there: the settings file's own lock is taken, made
     // for it when there is none yet.
     QTest::newRow("folder in the lock file's place") << QByteArray() << true;
@@ -714,10 +720,11 @@ void TestSettings::heldLockIsWaitedFor()
     std::thread other([&] {
         QLockFile olderBuild(lockPath);
         FileLock lock;
-        taken.set_value(holder == u"QLockFile" ? olderBuild.tryLock(0)
-                                               : lock.tryLock(noLockFile ? path : lockPath,
-                                                              noLockFile ? FileLock::Open::File : FileLock::Open::LockFile)
-                                                     == FileLock::Attempt::Locked);
+        taken.set_value(holder == u"QLockFile"
+                            ? olderBuild.tryLock(0)
+                            : lock.tryLock(noLockFile ? path : lockPath,
+                                           noLockFile ? FileLock::Open::File : FileLock::Open::LockFile)
+                                == FileLock::Attempt::Locked);
         // What the other window saved under its lock.
         QVERIFY(WriteBytes(path, "0,\"a + b\r\nx + y\r\n\"\r\n"));
         letGo.get_future().wait();
@@ -732,12 +739,12 @@ void TestSettings::heldLockIsWaitedFor()
     const bool held = taken.get_future().get();
     int waits = 0;
     const bool saved = held && SaveSettings(state, where, {}, [&](int) {
-        if (++waits == 1) {
-            letGo.set_value();
-            goneFuture.wait();
-        }
-        return true;
-    });
+                           if (++waits == 1) {
+                               letGo.set_value();
+                               goneFuture.wait();
+                           }
+                           return true;
+                       });
     if (waits == 0)
         letGo.set_value();
     other.join();
@@ -782,7 +789,7 @@ void TestSettings::noLockWhileTheMessageShows()
                 FileLock onLockFile;
                 FileLock onSettingsFile;
                 free = onLockFile.tryLock(dir.filePath(u"hurmila.ini.lock"_s), FileLock::Open::LockFile)
-                           != FileLock::Attempt::Busy
+                        != FileLock::Attempt::Busy
                     && onSettingsFile.tryLock(path, FileLock::Open::File) == FileLock::Attempt::Locked;
                 onLockFile.unlockAndRemove();
                 onSettingsFile.unlock();
@@ -861,8 +868,7 @@ void TestSettings::concurrentSaves()
                     if (::write(loaded[1], &byte, 1) != 1)
                         return false;
                     char got;
-                    while (::read(release[0], &got, 1) < 0 && errno == EINTR) {
-                    }
+                    while (::read(release[0], &got, 1) < 0 && errno == EINTR) {}
                     return SaveSettings(state, where, {});
                 },
                 {std::nullopt, !mixed || i % 2 == 1}));

@@ -61,9 +61,11 @@ void TestTextFile::reading_data()
     QTest::newRow("empty") << QByteArray() << QString() << codePage;
     QTest::newRow("Windows-1252 letters") << QByteArray("M\xE4tti \xC5sa") << u"Mätti Åsa"_s << codePage;
     QTest::newRow("UTF-8 without a mark") << QByteArray("M\xC3\xA4tti \xC3\x85sa\r\n") << u"Mätti Åsa\r\n"_s << utf8;
-    QTest::newRow("UTF-8 beyond the code page") << QByteArray("\xC5\x81ukasz \xE2\x98\xBA \xF0\x9F\x98\x80")
-                                                << u"Łukasz ☺ 😀"_s << utf8;
-    QTest::newRow("UTF-8 after a mark") << QByteArray("\xEF\xBB\xBF" "M\xC3\xA4tti") << u"Mätti"_s << marked;
+    QTest::newRow("UTF-8 beyond the code page")
+        << QByteArray("\xC5\x81ukasz \xE2\x98\xBA \xF0\x9F\x98\x80") << u"Łukasz ☺ 😀"_s << utf8;
+    QTest::newRow("UTF-8 after a mark") << QByteArray("\xEF\xBB\xBF"
+                                                      "M\xC3\xA4tti")
+                                        << u"Mätti"_s << marked;
     QTest::newRow("UTF-8 and one stray Windows-1252 letter")
         << QByteArray("M\xC3\xA4tti \xE4") << u"MÃ¤tti ä"_s << codePage;
     QTest::newRow("sequence cut at the end") << QByteArray("Matti \xC3") << u"Matti Ã"_s << codePage;

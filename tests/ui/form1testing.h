@@ -4,11 +4,11 @@
 #include "ui/design/twips.h"
 #include "ui/mainwindow/mainwindow.h"
 
+#include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QAbstractButton>
 #include <QRect>
 #include <QString>
 #include <QTest>

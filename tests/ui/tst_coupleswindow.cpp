@@ -161,8 +161,8 @@ MenuSeen ContextMenu(const std::function<void()> &open, const QString &choose = 
 }
 
 // The context menu's entries, each with an access key of its own.
-const QStringList MenuTexts = {u"&Kopioi"_s, u"&Poista"_s, u"&Tyhjennä arkisto…"_s,
-                               u"Kum&oa"_s, u"&Vie arkisto…"_s, u"T&uo arkisto…"_s};
+const QStringList MenuTexts = {u"&Kopioi"_s, u"&Poista"_s,       u"&Tyhjennä arkisto…"_s,
+                               u"Kum&oa"_s,  u"&Vie arkisto…"_s, u"T&uo arkisto…"_s};
 
 // A point inside the list's line `row`, in the window's coordinates.
 QPoint RowPoint(CouplesWindow *window, qsizetype row)
@@ -371,8 +371,10 @@ void TestCouplesWindow::lastCoupleScrollsIntoView()
     const QRectF lastLine(surface->rowRect(lines - 1).topLeft(),
                           QSizeF(metrics.horizontalAdvance(surface->lines().last()), metrics.height()));
     const QRectF shown = lastLine.translated(surface->mapTo(frameInside, QPoint(0, 0)));
-    QVERIFY2(QRectF(frameInside->rect()).contains(QRectF(0, shown.top(), 1, shown.height())),
-             qPrintable(u"last line at %1..%2, frame 0..%3"_s.arg(shown.top()).arg(shown.bottom()).arg(frameInside->height())));
+    QVERIFY2(
+        QRectF(frameInside->rect()).contains(QRectF(0, shown.top(), 1, shown.height())),
+        qPrintable(
+            u"last line at %1..%2, frame 0..%3"_s.arg(shown.top()).arg(shown.bottom()).arg(frameInside->height())));
     // It is drawn there: text ink on the yellow where the line is.
     const QImage drawn = surface->grab().toImage();
     bool inked = false;
@@ -424,8 +426,10 @@ void TestCouplesWindow::scrollingFromKeyboard()
     close->setFocus();
 
     const std::pair<Qt::Key, int> steps[] = {
+        // clang-format off
         {Qt::Key_Down, 100}, {Qt::Key_PageDown, 1100}, {Qt::Key_Up, 1000},
         {Qt::Key_End, scroll->maximum()}, {Qt::Key_PageUp, scroll->maximum() - 1000}, {Qt::Key_Home, 0},
+        // clang-format on
     };
     for (const auto &[key, value] : steps) {
         QTest::keyClick(close, key);
@@ -497,7 +501,7 @@ void TestCouplesWindow::wheelScrollsTheList()
     QCOMPARE(scroll->value(), scroll->maximum());
     const QFontMetricsF metrics(surface->font());
     const double lastTop = surface->mapTo(frameInside, QPoint(0, surface->listTop())).y()
-                           + (lines - 1) * metrics.lineSpacing();
+        + (lines - 1) * metrics.lineSpacing();
     QVERIFY2(lastTop >= 0 && lastTop + metrics.height() <= frameInside->height(),
              qPrintable(u"last line at %1, frame 0..%2"_s.arg(lastTop).arg(frameInside->height())));
 
@@ -708,7 +712,8 @@ void TestCouplesWindow::copy_data()
     QTest::addColumn<QList<qsizetype>>("selected");
     QTest::addColumn<bool>("fromMenu");
     QTest::addColumn<QString>("copied");
-    QTest::newRow("none selected: all") << QList<qsizetype>{} << false << u"Pari 1 + Puoliso 1\nPari 2 + Puoliso 2\nPari 3 + Puoliso 3"_s;
+    QTest::newRow("none selected: all") << QList<qsizetype>{} << false
+                                        << u"Pari 1 + Puoliso 1\nPari 2 + Puoliso 2\nPari 3 + Puoliso 3"_s;
     QTest::newRow("two selected") << QList<qsizetype>{0, 2} << false << u"Pari 1 + Puoliso 1\nPari 3 + Puoliso 3"_s;
     QTest::newRow("from the menu") << QList<qsizetype>{1} << true << u"Pari 2 + Puoliso 2"_s;
 }
@@ -739,11 +744,12 @@ void TestCouplesWindow::removeAsksFirst_data()
     QTest::addColumn<QStringList>("left");
     const QString one = u"Pari 1 + Puoliso 1"_s, two = u"Pari 2 + Puoliso 2"_s, three = u"Pari 3 + Puoliso 3"_s;
     QTest::newRow("one by Delete") << u"Delete"_s << QList<qsizetype>{1}
-                                   << u"Poistetaanko pari 'Pari 2 + Puoliso 2' arkistosta?"_s << QStringList{one, three};
+                                   << u"Poistetaanko pari 'Pari 2 + Puoliso 2' arkistosta?"_s
+                                   << QStringList{one, three};
     QTest::newRow("two by Delete") << u"Delete"_s << QList<qsizetype>{0, 2} << u"Poistetaanko 2 paria arkistosta?"_s
                                    << QStringList{two};
-    QTest::newRow("two by the menu") << u"&Poista"_s << QList<qsizetype>{0, 1}
-                                     << u"Poistetaanko 2 paria arkistosta?"_s << QStringList{three};
+    QTest::newRow("two by the menu") << u"&Poista"_s << QList<qsizetype>{0, 1} << u"Poistetaanko 2 paria arkistosta?"_s
+                                     << QStringList{three};
     QTest::newRow("all by the menu") << u"&Tyhjennä arkisto…"_s << QList<qsizetype>{}
                                      << u"Tyhjennetäänkö arkisto? Kaikki 3 paria poistetaan."_s << QStringList{};
 }

@@ -79,11 +79,12 @@ void TestMainWindow::controlsAtFirstShow_data()
     const QString window = u"clientArea"_s;
     const QString frame = u"Frame1"_s;
     const QString strip = u"Picture1"_s;
-    auto row = [](const char *name, const char *kind, const QString &in, QRect twips,
-                  const QString &text, bool visible = true, bool enabled = true) {
+    auto row = [](const char *name, const char *kind, const QString &in, QRect twips, const QString &text,
+                  bool visible = true, bool enabled = true) {
         QTest::newRow(name) << QString::fromLatin1(kind) << in << twips << text << visible << enabled;
     };
     //   control              kind              in       left   top  width height  text
+    // clang-format off
     row("Label3",             "QLabel",         window, {240,  120, 1935,  375}, u"Syötä nimet"_s);
     row("laatikko1",          "QPlainTextEdit", window, {240,  480, 2775, 1815}, QString());
     row("laatikko2",          "QPlainTextEdit", window, {240, 2400, 2775, 1575}, QString());
@@ -108,6 +109,7 @@ void TestMainWindow::controlsAtFirstShow_data()
     row("Label10",            "QLabel",         strip,  {120,    0,  855,  255}, QString());
     row("Label7",             "QLabel",         strip,  {1200,   0, 6615,  255}, QString());
     row("Shape1",             "QWidget",        strip,  {0,      0,   15,  255}, QString());
+    // clang-format on
 }
 
 void TestMainWindow::controlsAtFirstShow()
@@ -193,6 +195,7 @@ void TestMainWindow::fonts_data()
 
     const QString sans = u"Liberation Sans"_s;
     //                                 family              points  bold   italic  substitute
+    // clang-format off
     QTest::newRow("Label3")      << u"Arial"_s         << 13.5  << true  << true  << sans;
     QTest::newRow("Label4")      << u"Arial"_s         << 13.5  << true  << true  << sans;
     QTest::newRow("Label1")      << u"Arial"_s         << 13.5  << true  << true  << sans;
@@ -203,7 +206,9 @@ void TestMainWindow::fonts_data()
     QTest::newRow("Label7")      << u"Arial"_s         << 9.75  << true  << true  << sans;
     QTest::newRow("txtavain")    << u"Courier New"_s   << 9.75  << false << false << u"Liberation Mono"_s;
     QTest::newRow("Label8")      << u"MS Sans Serif"_s << 8.25  << false << false << sans;
+    // clang-format on
     // The window's own font, for the controls that name none.
+    // clang-format off
     QTest::newRow("clientArea")  << u"MS Sans Serif"_s << 8.25  << true  << false << sans;
     QTest::newRow("Label10")     << u"MS Sans Serif"_s << 8.25  << true  << false << sans;
     QTest::newRow("laatikko1")   << u"MS Sans Serif"_s << 8.25  << true  << false << sans;
@@ -211,6 +216,7 @@ void TestMainWindow::fonts_data()
     QTest::newRow("Frame1")      << u"MS Sans Serif"_s << 8.25  << true  << false << sans;
     QTest::newRow("Option2")     << u"MS Sans Serif"_s << 8.25  << true  << false << sans;
     QTest::newRow("Command1")    << u"MS Sans Serif"_s << 8.25  << true  << false << sans;
+    // clang-format on
 }
 
 void TestMainWindow::fonts()
@@ -241,16 +247,16 @@ void TestMainWindow::colours()
     QCOMPARE(BackColour(c.Frame1), QColor(255, 0, 255));
     QCOMPARE(BackColour(c.Picture1), QColor(192, 0, 192));
     QCOMPARE(BackColour(c.Shape1), QColor(255, 255, 128));
-    for (QWidget *box : std::initializer_list<QWidget *>{c.laatikko1, c.laatikko2, c.txtavain, c.txttop10,
-                                                         c.txtbot10, c.txtpaattymattomat, c.txttulokset})
+    for (QWidget *box : std::initializer_list<QWidget *>{c.laatikko1, c.laatikko2, c.txtavain, c.txttop10, c.txtbot10,
+                                                         c.txtpaattymattomat, c.txttulokset})
         QCOMPARE(box->palette().color(QPalette::Base), QColor(255, 255, 128));
 
     QCOMPARE(TextColour(c.Check1), QColor(0, 0, 0));
     QCOMPARE(TextColour(c.Label1), Colours::WindowText());
     QCOMPARE(TextColour(c.Label5), QColor(192, 192, 192));
     QCOMPARE(TextColour(c.Label6), QColor(192, 192, 192));
-    for (QWidget *label : std::initializer_list<QWidget *>{c.Label3, c.Label4, c.Label2, c.Label8, c.Label7,
-                                                           c.Option1, c.Option2, c.Frame1})
+    for (QWidget *label : std::initializer_list<QWidget *>{c.Label3, c.Label4, c.Label2, c.Label8, c.Label7, c.Option1,
+                                                           c.Option2, c.Frame1})
         QCOMPARE(TextColour(label), Colours::WindowText());
 }
 
@@ -267,12 +273,12 @@ void TestMainWindow::coloursAsDrawn()
     auto pixel = [&](QWidget *in, int x, int y) { return image.pixelColor(in->mapTo(c.clientArea, QPoint(x, y))); };
     const QColor magenta(255, 0, 255), lightYellow(255, 255, 128);
 
-    QCOMPARE(pixel(c.clientArea, 4, 4), magenta);                          // bare background
-    QCOMPARE(pixel(c.Label3, c.Label3->width() - 2, 2), magenta);          // transparent label
-    QCOMPARE(pixel(c.Frame1, 4, 50), magenta);                             // the frame's own
+    QCOMPARE(pixel(c.clientArea, 4, 4), magenta);                 // bare background
+    QCOMPARE(pixel(c.Label3, c.Label3->width() - 2, 2), magenta); // transparent label
+    QCOMPARE(pixel(c.Frame1, 4, 50), magenta);                    // the frame's own
     QCOMPARE(pixel(c.laatikko1, 20, 20), lightYellow);
-    QCOMPARE(pixel(c.Label10, 2, 2), lightYellow);                         // the bar beneath Label10
-    QCOMPARE(pixel(c.Label7, 2, 2), lightYellow);                          // ... and beneath Label7
+    QCOMPARE(pixel(c.Label10, 2, 2), lightYellow); // the bar beneath Label10
+    QCOMPARE(pixel(c.Label7, 2, 2), lightYellow);  // ... and beneath Label7
 
     window.setShape1Width(10);
     const QImage narrow = c.clientArea->grab().toImage();
@@ -406,7 +412,9 @@ void TestMainWindow::viewLabelsFromKeyboard()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     const Form1Controls &c = window.controls();
     auto press = [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers)); };
-    auto tab = [](Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, m); };
+    auto tab = [](Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, m);
+    };
 
     c.Command2->setFocus(Qt::TabFocusReason);
     tab();
@@ -528,7 +536,8 @@ void TestMainWindow::optionFocusMark()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(control->hasFocus());
     const auto [marked, outline] = markPixels();
-    QVERIFY2(marked >= unfocused + outline / 8, qPrintable(u"%1 of %2, %3 before"_s.arg(marked).arg(outline).arg(unfocused)));
+    QVERIFY2(marked >= unfocused + outline / 8,
+             qPrintable(u"%1 of %2, %3 before"_s.arg(marked).arg(outline).arg(unfocused)));
 }
 
 void TestMainWindow::buttonFocusOutline_data()
@@ -684,10 +693,10 @@ void TestMainWindow::resultView_data()
     QTest::addColumn<QString>("click");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("TOP-10 to BOT-10")        << u"Label1"_s << u"Label5"_s << u"txtbot10"_s;
+    QTest::newRow("TOP-10 to BOT-10") << u"Label1"_s << u"Label5"_s << u"txtbot10"_s;
     QTest::newRow("BOT-10 to Ei voi laskea") << u"Label5"_s << u"Label6"_s << u"txtpäättymättömät"_s;
     QTest::newRow("Ei voi laskea to TOP-10") << u"Label6"_s << u"Label1"_s << u"txttop10"_s;
-    QTest::newRow("BOT-10 again")            << u"Label5"_s << u"Label5"_s << u"txtbot10"_s;
+    QTest::newRow("BOT-10 again") << u"Label5"_s << u"Label5"_s << u"txtbot10"_s;
     QTest::newRow("Ei voi laskea to BOT-10") << u"Label6"_s << u"Label5"_s << u"txtbot10"_s;
 }
 
@@ -745,8 +754,9 @@ void TestMainWindow::clearAllBoxes()
 
     QTest::mouseClick(c.Command2, Qt::LeftButton);
 
-    QCOMPARE(emptied, (QStringList{u"laatikko1"_s, u"laatikko2"_s, u"txtpäättymättömät"_s,
-                                   u"txttulokset"_s, u"txttop10"_s, u"txtbot10"_s}));
+    QCOMPARE(emptied,
+             (QStringList{u"laatikko1"_s, u"laatikko2"_s, u"txtpäättymättömät"_s, u"txttulokset"_s, u"txttop10"_s,
+                          u"txtbot10"_s}));
     for (QPlainTextEdit *box : {c.laatikko1, c.laatikko2, c.txttop10, c.txtbot10, c.txtpaattymattomat, c.txttulokset})
         QVERIFY2(box->toPlainText().isEmpty(), qPrintable(box->objectName()));
 
@@ -783,12 +793,14 @@ void TestMainWindow::shape1Width_data()
     QTest::addColumn<int>("seen");   // how much of it the window shows
 
     // The strip is 529 pixels wide (7935 twips); the client area 527 (7905 twips).
+    // clang-format off
     QTest::newRow("none")         << 0.0   << 0   << 0;
     QTest::newRow("sliver")       << 0.01  << 1   << 1;
     QTest::newRow("15 twips")     << 0.15  << 1   << 1;
     QTest::newRow("50 %")         << 50.0  << 333 << 333;
     QTest::newRow("whole strip")  << 79.35 << 529 << 527;
     QTest::newRow("100 %")        << 100.0 << 667 << 527;
+    // clang-format on
 }
 
 void TestMainWindow::shape1Width()

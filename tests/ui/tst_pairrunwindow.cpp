@@ -82,7 +82,10 @@ private slots:
 
 private:
     // Presses Command1 with the mouse; returns when the run has ended.
-    static void ClickRun(MainWindow &window) { QTest::mouseClick(window.controls().Command1, Qt::LeftButton); }
+    static void ClickRun(MainWindow &window)
+    {
+        QTest::mouseClick(window.controls().Command1, Qt::LeftButton);
+    }
     // Runs `step` at every letEventsRun of the next run (a zero timer fires whenever
     // the run lets the events run) until it returns true.
     void duringRun(const std::function<bool()> &step);
@@ -271,10 +274,12 @@ void TestPairRunWindow::clickDuringRunAborts()
             return false;
         const QPointF centre = QRectF(c.Command1->rect()).center();
         const QPointF global = c.Command1->mapToGlobal(centre);
-        QCoreApplication::postEvent(c.Command1, new QMouseEvent(QEvent::MouseButtonPress, centre, global,
-                                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(c.Command1, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
-                                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            c.Command1,
+            new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            c.Command1,
+            new QMouseEvent(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
         return true;
     });
 
@@ -285,8 +290,9 @@ void TestPairRunWindow::clickDuringRunAborts()
     QCOMPARE(window.state().pairCount, pairsAtClick);
     QCOMPARE(c.txttulokset->toPlainText().count(u'\n'), pairsAtClick);
     const int namesDone = pairsAtClick / LongGroup;
-    QCOMPARE(c.Label8->text(), QString::number(namesDone) + u" henkilö(ä), "_s + QString::number(namesDone * LongGroup)
-                                   + u" pari(a), 0 99%-tulos(ta), 0 laskukelvoton(ta)"_s);
+    QCOMPARE(c.Label8->text(),
+             QString::number(namesDone) + u" henkilö(ä), "_s + QString::number(namesDone * LongGroup)
+                 + u" pari(a), 0 99%-tulos(ta), 0 laskukelvoton(ta)"_s);
     QCOMPARE(c.Command1->text(), u"&Laske!"_s);
     QCOMPARE(c.Label7->text(), u"Hurmila!"_s);
     QVERIFY(!window.runInProgress());
@@ -396,7 +402,7 @@ void TestPairRunWindow::closeDuringRun()
 // message box tells so, and the file is handed to the desktop by its absolute path.
 void TestPairRunWindow::uncomputableListOfLongNames_data()
 {
-    QTest::addColumn<int>("names");   // in each box
+    QTest::addColumn<int>("names");    // in each box
     QTest::addColumn<bool>("inParts"); // the list is over a million characters
     QTest::newRow("in one go") << 2 << false;
     QTest::newRow("in parts") << 10 << true;
@@ -411,9 +417,10 @@ void TestPairRunWindow::uncomputableListOfLongNames()
 {
     QFETCH(int, names);
     QFETCH(bool, inParts);
-    const QStringList stems{u"Aino Salminen "_s, u"Eino Heikkinen "_s, u"Väinö Huttunen "_s, u"Tuula Hirvonen "_s,
-                            u"Matti Karjalainen "_s, u"Maija Miettinen "_s, u"Juhani Huttunen "_s,
-                            u"Helena Ahonen "_s, u"Mikko Eskola "_s, u"Anna Jääskeläinen "_s};
+    const QStringList stems{u"Aino Salminen "_s,    u"Eino Heikkinen "_s,    u"Väinö Huttunen "_s,
+                            u"Tuula Hirvonen "_s,   u"Matti Karjalainen "_s, u"Maija Miettinen "_s,
+                            u"Juhani Huttunen "_s,  u"Helena Ahonen "_s,     u"Mikko Eskola "_s,
+                            u"Anna Jääskeläinen "_s};
     QStringList lines;
     for (int i = 0; i < names; ++i) {
         QString name;

@@ -128,7 +128,8 @@ void TestQtTranslation::contextMenus()
         const QStringList texts = ItemTexts(*menu);
         QVERIFY2(texts.contains(u"&Kumoa"_s), qPrintable(texts.join(u" | "_s)));
         QVERIFY2(texts.contains(u"Valitse kaikki"_s), qPrintable(texts.join(u" | "_s)));
-        for (const QString &english : {u"&Undo"_s, u"&Redo"_s, u"Cu&t"_s, u"&Copy"_s, u"&Paste"_s, u"Delete"_s, u"Select All"_s})
+        for (const QString &english :
+             {u"&Undo"_s, u"&Redo"_s, u"Cu&t"_s, u"&Copy"_s, u"&Paste"_s, u"Delete"_s, u"Select All"_s})
             QVERIFY2(!texts.contains(english), qPrintable(english));
     }
 }

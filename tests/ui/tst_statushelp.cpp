@@ -54,22 +54,25 @@ void TestStatusHelp::emptyAtFirstShow()
 
 void TestStatusHelp::pointerMoves_data()
 {
-    QTest::addColumn<QString>("over");   // a control, or "scroll bar of <box>"
-    QTest::addColumn<QPoint>("at");      // inside it; (-1, -1): its centre
-    QTest::addColumn<bool>("modeA");     // switch to pairing mode A first
-    QTest::addColumn<double>("bar");     // Shape1's width in strip units
+    QTest::addColumn<QString>("over"); // a control, or "scroll bar of <box>"
+    QTest::addColumn<QPoint>("at");    // inside it; (-1, -1): its centre
+    QTest::addColumn<bool>("modeA");   // switch to pairing mode A first
+    QTest::addColumn<double>("bar");   // Shape1's width in strip units
     QTest::addColumn<QString>("status");
 
     const QPoint centre(-1, -1);
     const QString keyword = u"Klassinen avainsana on 'LOVES', suosi sitä!"_s;
     const QString strip = u"Kertoo ohjelman tilasta"_s;
     //                                   over                    at          mode A   bar      status text
-    QTest::newRow("background")      << u"clientArea"_s    << QPoint(4, 4)  << false << 0.15 << u"Hurmila!"_s;
+    QTest::newRow("background") << u"clientArea"_s << QPoint(4, 4) << false << 0.15 << u"Hurmila!"_s;
     QTest::newRow("mode A: where laatikko2 was")
+        // clang-format off
                                      << u"clientArea"_s    << QPoint(100, 270) << true << 0.15 << u"Hurmila!"_s;
     QTest::newRow("Label3")          << u"Label3"_s        << centre << false << 0.15 << u"Muoto: 'Matti Meikäläinen [enter]'"_s;
     QTest::newRow("laatikko1")       << u"laatikko1"_s     << centre << false << 0.15 << u"Joukko A 'Matti Meikäläinen [enter]'"_s;
+    // clang-format on
     QTest::newRow("laatikko1, mode A, low down")
+        // clang-format off
                                      << u"laatikko1"_s     << QPoint(50, 200) << true << 0.15 << u"Joukko A 'Matti Meikäläinen [enter]'"_s;
     QTest::newRow("laatikko2")       << u"laatikko2"_s     << centre << false << 0.15 << u"Joukko B 'Maija Meikäläinen [enter]'"_s;
     QTest::newRow("Check1, mode A")  << u"Check1"_s        << centre << true  << 0.15 << u"Laskee myös itserakkausprosentit"_s;
@@ -83,11 +86,15 @@ void TestStatusHelp::pointerMoves_data()
     QTest::newRow("Label2")          << u"Label2"_s        << centre << false << 0.15 << u"Kaikki prosentit"_s;
     QTest::newRow("txttulokset")     << u"txttulokset"_s   << centre << false << 0.15 << u"Kaikki prosentit"_s;
     QTest::newRow("Picture1")        << u"Picture1"_s      << QPoint(72, 8) << false << 0.15 << strip;
+    // clang-format on
     QTest::newRow("Picture1 over Shape1") << u"Picture1"_s << QPoint(72, 8) << false << 79.35 << strip;
+    // clang-format off
     QTest::newRow("Label7")          << u"Label7"_s        << centre << false << 0.15 << strip;
     QTest::newRow("Label7 over Shape1") << u"Label7"_s     << centre << false << 100.0 << strip;
+    // clang-format on
 
     // Places without a status text of their own.
+    // clang-format off
     QTest::newRow("Check1 disabled") << u"Check1"_s        << centre << false << 0.15 << Unchanged;
     QTest::newRow("Frame1")          << u"Frame1"_s        << QPoint(3, 50) << false << 0.15 << Unchanged;
     QTest::newRow("Option1")         << u"Option1"_s       << centre << false << 0.15 << Unchanged;
@@ -96,8 +103,9 @@ void TestStatusHelp::pointerMoves_data()
     QTest::newRow("Label10")         << u"Label10"_s       << centre << false << 0.15 << Unchanged;
     QTest::newRow("Label10 over Shape1") << u"Label10"_s   << centre << false << 50.0 << Unchanged;
     QTest::newRow("txttop10")        << u"txttop10"_s      << centre << false << 0.15 << Unchanged;
+    // clang-format on
     QTest::newRow("scroll bar of laatikko1") << u"scroll bar of laatikko1"_s << centre << false << 0.15 << Unchanged;
-    QTest::newRow("menu bar")        << u"menu bar"_s      << centre << false << 0.15 << Unchanged;
+    QTest::newRow("menu bar") << u"menu bar"_s << centre << false << 0.15 << Unchanged;
 }
 
 void TestStatusHelp::pointerMoves()
@@ -154,16 +162,20 @@ void TestStatusHelp::resultBoxChanges_data()
     QTest::addColumn<QString>("text"); // the new text
     QTest::addColumn<QString>("status");
 
+    // clang-format off
     QTest::newRow("txttop10 set")           << u"txttop10"_s << false << u"1. A + B = 99"_s << u"Hurmila!"_s;
     QTest::newRow("txttop10 typed")         << u"txttop10"_s << true << u"abc"_s << u"Hurmila!"_s;
     QTest::newRow("txtbot10 set, hidden")   << u"txtbot10"_s << false << u"1. A + B = 00"_s << u"Hurmila!"_s;
+    // clang-format on
     QTest::newRow("txtpäättymättömät set, hidden") << u"txtpäättymättömät"_s << false << u"A + B"_s << u"Hurmila!"_s;
     // Setting the text a box already holds counts as a change: an empty box emptied
     // again resets the status line too.
     QTest::newRow("txttop10 emptied again") << u"txttop10"_s << false << QString() << u"Hurmila!"_s;
+    // clang-format off
     QTest::newRow("txttulokset set")        << u"txttulokset"_s << false << u"1. A + B = 99"_s << Unchanged;
     QTest::newRow("txttulokset typed")      << u"txttulokset"_s << true << u"abc"_s << Unchanged;
     QTest::newRow("laatikko1 typed")        << u"laatikko1"_s << true << u"Matti"_s << Unchanged;
+    // clang-format on
 }
 
 void TestStatusHelp::resultBoxChanges()

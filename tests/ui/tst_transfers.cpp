@@ -210,7 +210,8 @@ void TestTransfers::importedAfterWhatIsHeld()
 {
     enter(u"a"_s);
     QVERIFY(Write(u"hurmila.ini"_s, Settings(u"Matti + Maija\r\n"_s)));
-    QVERIFY(Write(dir(u"hurmila.ini"_s), FormatSettingsBytes({1, u"Łukasz + Anna\r\nMatti + Maija\r\nAnna + Ville\r\n"_s})));
+    QVERIFY(Write(dir(u"hurmila.ini"_s),
+                  FormatSettingsBytes({1, u"Łukasz + Anna\r\nMatti + Maija\r\nAnna + Ville\r\n"_s})));
     MainWindow window;
     window.load();
     QVERIFY(ShowAndWait(window));
@@ -231,7 +232,8 @@ void TestTransfers::badImportChangesNothing_data()
     QTest::newRow("a folder") << u"folder"_s << u"'kansio' ei ole tiedosto, josta voisi lukea arkiston."_s;
     QTest::newRow("too large") << u"large"_s << u"Tiedosto 'suuri.txt' on liian suuri arkistoksi."_s;
     QTest::newRow("a line over the limit")
-        << u"long"_s << u"Tiedoston 'pitkä.txt' rivi 2 on liian pitkä pariksi: nimessä voi olla enintään 32767 merkkiä."_s;
+        << u"long"_s
+        << u"Tiedoston 'pitkä.txt' rivi 2 on liian pitkä pariksi: nimessä voi olla enintään 32767 merkkiä."_s;
     QTest::newRow("no couples") << u"empty"_s << u"Tiedostossa 'tyhjä.txt' ei ole yhtään paria."_s;
 }
 

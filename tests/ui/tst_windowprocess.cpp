@@ -61,8 +61,8 @@ QString ChildProgram(bool otherUser)
     QString copy = folder.filePath(u"hurmila_window_child"_s);
     if (!QFile::exists(copy)) {
         QFile::copy(QStringLiteral(HURMILA_WINDOW_CHILD), copy);
-        const auto readRun = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther | QFile::ExeOwner
-                           | QFile::ExeGroup | QFile::ExeOther;
+        const auto readRun = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther | QFile::ExeOwner | QFile::ExeGroup
+            | QFile::ExeOther;
         QFile::setPermissions(copy, readRun | QFile::WriteOwner);
         QFile::setPermissions(folder.path(), readRun | QFile::WriteOwner);
     }
@@ -445,9 +445,9 @@ struct HeldSettingsLock
     bool take(const QDir &folder)
     {
         return lockFile.tryLock(folder.filePath(u"hurmila.ini.lock"_s), FileLock::Open::LockFile)
-                   == FileLock::Attempt::Locked
+            == FileLock::Attempt::Locked
             && settingsFile.tryLock(folder.filePath(u"hurmila.ini"_s), FileLock::Open::File)
-                   == FileLock::Attempt::Locked;
+            == FileLock::Attempt::Locked;
     }
     void letGo()
     {
@@ -715,7 +715,8 @@ void TestWindowProcess::noJournalNoSilentLoss()
     QVERIFY2(window.exitedWithZero(), qPrintable(window.lines().join(u'|')));
     QCOMPARE(window.lines().filter(u"message"_s), QStringList{told});
     if (close == u"keep")
-        QCOMPARE(ArchiveLines(path).join(u"|"_s), (QStringList{u"a + b"_s, u"Ville + Kalle"_s, u"Eero + Sulo"_s}).join(u"|"_s));
+        QCOMPARE(ArchiveLines(path).join(u"|"_s),
+                 (QStringList{u"a + b"_s, u"Ville + Kalle"_s, u"Eero + Sulo"_s}).join(u"|"_s));
     else
         QCOMPARE(FileBytes(path), stored);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"hurmila.ini"_s});

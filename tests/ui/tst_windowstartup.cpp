@@ -14,6 +14,7 @@
 #include "ui/platform/inputbox.h"
 #include "ui/platform/messagebox.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -21,7 +22,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -104,7 +104,8 @@ void TestWindowStartup::init()
     m_inputBoxCalls.clear();
     m_messages.clear();
     SetInputBoxHook([this](const QString &prompt, const QString &title, QWidget *parent) {
-        m_inputBoxCalls.append({prompt, title, parent, parent && parent->isVisible(), parent ? parent->size() : QSize()});
+        m_inputBoxCalls.append(
+            {prompt, title, parent, parent && parent->isVisible(), parent ? parent->size() : QSize()});
         return m_answer;
     });
     SetMessageBoxHook([this](const QString &text, QWidget *) { m_messages.append(text); });
@@ -129,8 +130,7 @@ void TestWindowStartup::centeredTopLeft_data()
     QTest::addColumn<QPointF>("topLeft");
     QTest::newRow("even") << QSizeF(19200, 14400) << QSizeF(9000, 6000) << QPointF(5100, 4200);
     QTest::newRow("halves are kept") << QSizeF(19200, 14400) << QSizeF(9015, 6015) << QPointF(5092.5, 4192.5);
-    QTest::newRow("window larger than the screen") << QSizeF(9600, 7200) << QSizeF(10000, 8000)
-                                                   << QPointF(-200, -400);
+    QTest::newRow("window larger than the screen") << QSizeF(9600, 7200) << QSizeF(10000, 8000) << QPointF(-200, -400);
 }
 
 void TestWindowStartup::centeredTopLeft()
@@ -212,8 +212,10 @@ void TestWindowStartup::greetingOff()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QRect screen = window.screen()->geometry();
     const QRect outer = window.frameGeometry();
-    QVERIFY2(qAbs(outer.left() - (screen.width() - outer.width()) / 2.0) <= 1, qPrintable(QString::number(outer.left())));
-    QVERIFY2(qAbs(outer.top() - (screen.height() - outer.height()) / 2.0) <= 1, qPrintable(QString::number(outer.top())));
+    QVERIFY2(qAbs(outer.left() - (screen.width() - outer.width()) / 2.0) <= 1,
+             qPrintable(QString::number(outer.left())));
+    QVERIFY2(qAbs(outer.top() - (screen.height() - outer.height()) / 2.0) <= 1,
+             qPrintable(QString::number(outer.top())));
 }
 
 void TestWindowStartup::archiveSurvivesRestart()
@@ -255,7 +257,9 @@ void TestWindowStartup::largeSettings_data()
     QTest::newRow("greeting off") << QByteArray("0,\"") << false << false << true;
     QTest::newRow("greeting on") << QByteArray("1,\"") << true << true << true;
     QTest::newRow("2, edited by hand") << QByteArray(" 2 ,\"") << false << true << true;
-    QTest::newRow("after a byte-order mark") << QByteArray("\xEF\xBB\xBF" "0,\"") << false << false << true;
+    QTest::newRow("after a byte-order mark") << QByteArray("\xEF\xBB\xBF"
+                                                           "0,\"")
+                                             << false << false << true;
     QTest::newRow("no number") << QByteArray("x,\"") << true << true << false;
 }
 
@@ -481,8 +485,8 @@ void TestWindowStartup::closeWaitsWithBusyCursor()
     QCOMPARE(cursorsWhileWaiting, held ? QList<int>{int(Qt::WaitCursor)} : QList<int>{});
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QVERIFY(m_messages.isEmpty());
-    QCOMPARE(FileBytes(u"hurmila.ini"_s), held ? QByteArray("0,\"a + b\r\nx + y\r\nc + d\r\n\"\r\n")
-                                               : QByteArray("0,\"a + b\r\nc + d\r\n\"\r\n"));
+    QCOMPARE(FileBytes(u"hurmila.ini"_s),
+             held ? QByteArray("0,\"a + b\r\nx + y\r\nc + d\r\n\"\r\n") : QByteArray("0,\"a + b\r\nc + d\r\n\"\r\n"));
     QVERIFY(!QFile::exists(u"hurmila.ini.lock"_s));
 }
 

@@ -22,26 +22,26 @@
 #include "startup/greetingverdict.h"
 #include "storage/settings.h"
 #include "ui/application/application.h"
-#include "ui/platform/inputbox.h"
 #include "ui/mainwindow/mainwindow.h"
+#include "ui/platform/inputbox.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/texteditor.h"
 #include "ui/widgets/textbox.h"
 
 #include "core/calcstate.h"
-#include "core/platformfacts.h"
 #include "core/linebreaks.h"
 #include "core/nameparser.h"
+#include "core/platformfacts.h"
 #include "startup/randomsource.h"
 #include "startup/startupsequence.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QAccessible>
-#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -53,7 +53,7 @@ private:
 
     MainWindow &m_window;
     QSocketNotifier *m_signals = nullptr; // Unix: reads the signals' pipe
-    QTimer m_steps; // closes boxes as they open, until the window has closed
+    QTimer m_steps;                       // closes boxes as they open, until the window has closed
     bool m_ending = false;
     bool m_closeAsked = false;
     bool m_unloaded = false;

@@ -7,8 +7,8 @@
 #include "ui/design/fonts.h"
 #include "ui/design/twips.h"
 #include "ui/design/windowcentering.h"
-#include "ui/platform/messagebox.h"
 #include "ui/platform/eventloop.h"
+#include "ui/platform/messagebox.h"
 #include "ui/widgets/focusmarkstyle.h"
 #include "ui/widgets/picturebox.h"
 
@@ -76,8 +76,9 @@ QColor SystemWindowColour()
 } // namespace
 
 CouplesWindow::CouplesWindow(const QString &archive99Text)
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                           | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(nullptr,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(u"Form2"_s);
     setWindowTitle(u"Näiden pulusten rakkausprosentti on sykähdyttävä 99%"_s);
@@ -119,19 +120,20 @@ void CouplesWindow::buildControls(const QString &archive99Text)
     m_vscroll1->setSingleStep(100);
     m_vscroll1->setPageStep(1000);
     m_vscroll1->setTracking(false); // the surface moves when the thumb is let go
-    connect(m_vscroll1, &QScrollBar::valueChanged, this,
-            [this](int value) { m_picture2->setListTop(Twips(-value)); });
+    connect(m_vscroll1, &QScrollBar::valueChanged, this, [this](int value) { m_picture2->setListTop(Twips(-value)); });
 
     // The list scrolls from the keyboard too, whichever control has the focus: the
     // arrow keys by the small step, Page Up and Page Down by the large one, Home and
     // End to either end.
     const std::pair<Qt::Key, QAbstractSlider::SliderAction> scrollKeys[] = {
+        // clang-format off
         {Qt::Key_Up,       QAbstractSlider::SliderSingleStepSub},
         {Qt::Key_Down,     QAbstractSlider::SliderSingleStepAdd},
         {Qt::Key_PageUp,   QAbstractSlider::SliderPageStepSub},
         {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
         {Qt::Key_Home,     QAbstractSlider::SliderToMinimum},
         {Qt::Key_End,      QAbstractSlider::SliderToMaximum},
+        // clang-format on
     };
     // While couples are selected, the keys move the selection instead, as they do
     // when the list has the keys.
@@ -351,8 +353,8 @@ void CouplesWindow::removeSelected()
     if (rows.isEmpty())
         return;
     const QString question = rows.size() == 1
-                               ? u"Poistetaanko pari '%1' arkistosta?"_s.arg(m_picture2->lines()[rows.first()])
-                               : u"Poistetaanko %1 paria arkistosta?"_s.arg(rows.size());
+        ? u"Poistetaanko pari '%1' arkistosta?"_s.arg(m_picture2->lines()[rows.first()])
+        : u"Poistetaanko %1 paria arkistosta?"_s.arg(rows.size());
     remove(rows, question);
 }
 
@@ -365,8 +367,8 @@ void CouplesWindow::clearArchive()
     for (qsizetype row = 0; row < lines.size(); ++row)
         rows[row] = row;
     const QString question = lines.size() == 1
-                               ? u"Tyhjennetäänkö arkisto? Sen ainoa pari '%1' poistetaan."_s.arg(lines.first())
-                               : u"Tyhjennetäänkö arkisto? Kaikki %1 paria poistetaan."_s.arg(lines.size());
+        ? u"Tyhjennetäänkö arkisto? Sen ainoa pari '%1' poistetaan."_s.arg(lines.first())
+        : u"Tyhjennetäänkö arkisto? Kaikki %1 paria poistetaan."_s.arg(lines.size());
     remove(rows, question);
 }
 
@@ -465,8 +467,8 @@ void CouplesWindow::wheelEvent(QWheelEvent *event)
         return;
     }
     QWheelEvent forwarded(m_vscroll1->mapFrom(this, position), event->globalPosition(), event->pixelDelta(),
-                          event->angleDelta(), event->buttons(), event->modifiers(), event->phase(),
-                          event->inverted(), event->source());
+                          event->angleDelta(), event->buttons(), event->modifiers(), event->phase(), event->inverted(),
+                          event->source());
     QCoreApplication::sendEvent(m_vscroll1, &forwarded);
     event->setAccepted(forwarded.isAccepted());
 }

@@ -29,8 +29,8 @@ QString GuideHtml(const QString &dataFolder)
     Q_UNUSED(dataFolder)
     const QString where = u"Verkkosivulla ne säilyvät selaimessa."_s;
 #else
-    const QString where =
-        u"Tämän ikkunan tiedostot ovat kansiossa <i>%1</i>."_s.arg(QDir::toNativeSeparators(dataFolder).toHtmlEscaped());
+    const QString where = u"Tämän ikkunan tiedostot ovat kansiossa <i>%1</i>."_s.arg(
+        QDir::toNativeSeparators(dataFolder).toHtmlEscaped());
 #endif
     return u"<h2>Hurmila – käyttöohje</h2>"
            "<p><b>Nimet.</b> Kirjoita nimet vasemmalle, yksi nimi riville, tai vedä laatikkoon "
@@ -82,7 +82,8 @@ QString LicenceText()
            "LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING FROM,\n"
            "OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER DEALINGS IN THE\n"
            "SOFTWARE.\n\n"
-           "Kirjasimet: Linuxissa ja verkkosivulla ikkunat piirretään Liberation Sans-, Liberation Serif- ja Liberation "
+           "Kirjasimet: Linuxissa ja verkkosivulla ikkunat piirretään Liberation Sans-, Liberation Serif- ja "
+           "Liberation "
            "Mono -kirjasimilla (Copyright (c) 2010 Google Corporation, Copyright (c) 2012 Red Hat, "
            "Inc.), jotka ovat SIL Open Font License 1.1 -lisenssin alaisia. Lisenssi sallii "
            "kirjasinten käytön, jakamisen ja muokkaamisen, kunhan niitä ei myydä sellaisinaan ja "
@@ -143,9 +144,9 @@ QWidget *ShowAbout(const QString &versionLine, QWidget *parent)
     licences->setAccessibleName(u"Lisenssit"_s);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, box);
     QObject::connect(buttons, &QDialogButtonBox::accepted, box, &QDialog::accept);
-    for (QWidget *part : {static_cast<QWidget *>(name), static_cast<QWidget *>(version),
-                          static_cast<QWidget *>(credits), static_cast<QWidget *>(licences),
-                          static_cast<QWidget *>(buttons)})
+    for (QWidget *part :
+         {static_cast<QWidget *>(name), static_cast<QWidget *>(version), static_cast<QWidget *>(credits),
+          static_cast<QWidget *>(licences), static_cast<QWidget *>(buttons)})
         layout->addWidget(part);
     box->resize(600, 460);
     box->setWindowModality(Qt::WindowModal);

@@ -61,8 +61,8 @@ QPlainTextEdit *MakeMultiLineBox(QWidget *in, const QString &name, int left, int
     return box;
 }
 
-QLineEdit *MakeLineBox(QWidget *in, const QString &name, int left, int top, int width, int height,
-                       const QString &text, const QFont &font, int maxLength)
+QLineEdit *MakeLineBox(QWidget *in, const QString &name, int left, int top, int width, int height, const QString &text,
+                       const QFont &font, int maxLength)
 {
     auto *box = Place(new QLineEdit(in), name, left, top, width, height);
     box->setMaxLength(maxLength);
@@ -72,8 +72,7 @@ QLineEdit *MakeLineBox(QWidget *in, const QString &name, int left, int top, int 
     return box;
 }
 
-QGroupBox *MakeFrame(QWidget *in, const QString &name, int left, int top, int width, int height,
-                     const QString &caption)
+QGroupBox *MakeFrame(QWidget *in, const QString &name, int left, int top, int width, int height, const QString &caption)
 {
     auto *frame = Place(new FrameBox(caption, in), name, left, top, width, height);
     SetBackColour(frame, Colours::Magenta);
@@ -89,8 +88,8 @@ QRadioButton *MakeOption(QWidget *in, const QString &name, int left, int top, in
     return option;
 }
 
-QCheckBox *MakeCheck(QWidget *in, const QString &name, int left, int top, int width, int height,
-                     const QString &text, const QFont &font)
+QCheckBox *MakeCheck(QWidget *in, const QString &name, int left, int top, int width, int height, const QString &text,
+                     const QFont &font)
 {
     auto *check = Place(new QCheckBox(text, in), name, left, top, width, height);
     check->setFont(font);
@@ -120,9 +119,8 @@ Form1Controls BuildForm1(QMainWindow *form)
     // 7905 x 6615 twips below the menu bar.
     form->setObjectName(u"Form1"_s);
     form->setWindowTitle(u"//muLoTech Hurmila!"_s);
-    form->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                         | Qt::WindowCloseButtonHint);
+    form->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     const QFont formFont = DesignFont(u"MS Sans Serif"_s, 8.25, FontStyle::Bold);
     const QFont sansRegular = DesignFont(u"MS Sans Serif"_s, 8.25, FontStyle::Regular);
@@ -142,10 +140,13 @@ Form1Controls BuildForm1(QMainWindow *form)
     form->layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // Controls in twips inside their container                            left   top width height
+    // clang-format off
     c.Label3            = MakeLabel(client, u"Label3"_s,                    240,  120, 1935,  375, u"Syötä nimet"_s, arialLarge);
     c.laatikko1         = MakeMultiLineBox<NameBox>(client, u"laatikko1"_s, 240,  480, 2775, 1815);
     c.laatikko2         = MakeMultiLineBox<NameBox>(client, u"laatikko2"_s, 240, 2400, 2775, 1575);
+    // clang-format on
 
+    // clang-format off
     c.Frame1            = MakeFrame(client, u"Frame1"_s,                    240, 4080, 2775, 1815, u"A-joukko kerrotaan joukon"_s);
     c.Option1           = MakeOption(c.Frame1, u"Option1"_s,                120,  240,  495,  255, u"A"_s, false);
     c.Option2           = MakeOption(c.Frame1, u"Option2"_s,                960,  240, 1215,  255, u"B kanssa"_s, true);
@@ -154,7 +155,9 @@ Form1Controls BuildForm1(QMainWindow *form)
     c.Command2          = MakeButton(c.Frame1, u"Command2"_s,              1680,  960,  975,  375, u"&Tyhjennä"_s);
     c.txtavain          = MakeLineBox(c.Frame1, u"txtavain"_s,              120, 1320, 1455,  375, u"LOVES"_s, courier, 8);
     c.Command1          = MakeButton(c.Frame1, u"Command1"_s,              1680, 1320,  975,  375, u"&Laske!"_s);
+    // clang-format on
 
+    // clang-format off
     c.Label1            = MakeLabel<ClickLabel>(client, u"Label1"_s,       3240,  120, 1215,  255, u"TOP-10"_s, arialLarge);
     c.Label5            = MakeLabel<ClickLabel>(client, u"Label5"_s,       4440,  120, 1215,  255, u"BOT-10"_s, arialLarge);
     c.Label6            = MakeLabel<ClickLabel>(client, u"Label6"_s,       5640,  120, 1695,  255, u"Ei voi laskea"_s, arialLarge);
@@ -164,14 +167,17 @@ Form1Controls BuildForm1(QMainWindow *form)
     c.Label2            = MakeLabel(client, u"Label2"_s,                   3240, 2400, 2655,  255, u"Kaikki tulokset..."_s, arialLarge);
     c.txttulokset       = MakeMultiLineBox(client, u"txttulokset"_s,       3240, 2760, 4455, 3135);
     c.Label8            = MakeLabel(client, u"Label8"_s,                    240, 6000, 6375,  255, QString(), sansRegular);
+    // clang-format on
 
     // The status strip reaches 30 twips beyond the client area's right edge. Shape1 is
     // made first so that the two labels lie above it; it takes no mouse events, so
     // moving over it counts as moving over the strip.
+    // clang-format off
     c.Picture1          = Place(new StatusStrip(client), u"Picture1"_s,       0, 6360, 7935,  255);
     c.Shape1            = Place(new QWidget(c.Picture1), u"Shape1"_s,         0,    0,   15,  255);
     c.Label10           = MakeLabel(c.Picture1, u"Label10"_s,               120,    0,  855,  255, QString(), formFont);
     c.Label7            = MakeLabel(c.Picture1, u"Label7"_s,               1200,    0, 6615,  255, QString(), arialSmall, Qt::AlignRight);
+    // clang-format on
     SetBackColour(c.Picture1, Colours::StripPurple);
     SetBackColour(c.Shape1, Colours::LightYellow);
     c.Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -179,9 +185,9 @@ Form1Controls BuildForm1(QMainWindow *form)
 
     // A focus mark that shows on the magenta frame.
     auto *focusMarkStyle = new FocusMarkStyle(form);
-    for (QWidget *control : {static_cast<QWidget *>(c.Option1), static_cast<QWidget *>(c.Option2),
-                             static_cast<QWidget *>(c.Check1), static_cast<QWidget *>(c.Command1),
-                             static_cast<QWidget *>(c.Command2)})
+    for (QWidget *control :
+         {static_cast<QWidget *>(c.Option1), static_cast<QWidget *>(c.Option2), static_cast<QWidget *>(c.Check1),
+          static_cast<QWidget *>(c.Command1), static_cast<QWidget *>(c.Command2)})
         control->setStyle(focusMarkStyle);
 
     // Colours and first states.
@@ -198,8 +204,10 @@ Form1Controls BuildForm1(QMainWindow *form)
     c.v_hurmila = form->menuBar()->addMenu(u"&Hurmila!"_s);
     c.v_hurmila->setObjectName(u"v_hurmila"_s);
     c.v_alkuyllari = MakeMenuItem(c.v_hurmila, u"v_alkuylläri"_s, u"&Alkuylläri!"_s);
+    // clang-format off
     c.v_puluset    = MakeMenuItem(c.v_hurmila, u"v_puluset"_s, u"&Puluset..."_s);
     c.v_pois       = MakeMenuItem(c.v_hurmila, u"v_pois"_s, u"&Pois"_s);
+    // clang-format on
     c.v_alkuyllari->setCheckable(true);
     c.v_alkuyllari->setChecked(true);
 
@@ -207,9 +215,8 @@ Form1Controls BuildForm1(QMainWindow *form)
     // the three view labels and the result boxes below them; the focus starts in
     // group A's list.
     QWidget *const focusOrder[] = {
-        c.laatikko1, c.laatikko2, c.Option1, c.Option2, c.Check1, c.txtavain,
-        c.Command1, c.Command2, c.Label1, c.Label5, c.Label6,
-        c.txttop10, c.txtbot10, c.txtpaattymattomat, c.txttulokset,
+        c.laatikko1, c.laatikko2, c.Option1, c.Option2,  c.Check1,   c.txtavain,          c.Command1,    c.Command2,
+        c.Label1,    c.Label5,    c.Label6,  c.txttop10, c.txtbot10, c.txtpaattymattomat, c.txttulokset,
     };
     for (std::size_t i = 1; i < std::size(focusOrder); ++i)
         QWidget::setTabOrder(focusOrder[i - 1], focusOrder[i]);
@@ -220,13 +227,15 @@ Form1Controls BuildForm1(QMainWindow *form)
     const QString groupA = c.Label3->text() + u": joukko A"_s;
     const QString groupB = c.Label3->text() + u": joukko B"_s;
     const std::pair<QWidget *, QString> accessibleNames[] = {
+        // clang-format off
         {c.laatikko1,         groupA},
         {c.laatikko2,         groupB},
         {c.txtavain,          c.Label4->text()},
         {c.txttop10,          c.Label1->text()},
         {c.txtbot10,          c.Label5->text()},
+        // clang-format on
         {c.txtpaattymattomat, c.Label6->text()},
-        {c.txttulokset,       c.Label2->text()},
+        {c.txttulokset, c.Label2->text()},
     };
     for (const auto &[control, name] : accessibleNames)
         control->setAccessibleName(name);

@@ -26,17 +26,18 @@ QAction *MakeItem(QMenu *menu, const QString &name, const QString &caption)
 void AddToContextMenu(QPlainTextEdit *box, QAction *action, const std::function<void()> &beforeShowing)
 {
     box->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(box, &QWidget::customContextMenuRequested, box, [box, action, beforeShowing](const QPoint &position) {
-        beforeShowing();
-        QMenu *menu = box->createStandardContextMenu(position);
-        menu->setObjectName(u"tulosvalikko"_s);
-        menu->addSeparator();
-        menu->addAction(action);
-        PrepareEventLoop();
-        const QPointer<QMenu> shown(menu);
-        menu->exec(box->viewport()->mapToGlobal(position));
-        delete shown;
-    });
+    QObject::connect(box, &QWidget::customContextMenuRequested, box,
+                     [box, action, beforeShowing](const QPoint &position) {
+                         beforeShowing();
+                         QMenu *menu = box->createStandardContextMenu(position);
+                         menu->setObjectName(u"tulosvalikko"_s);
+                         menu->addSeparator();
+                         menu->addAction(action);
+                         PrepareEventLoop();
+                         const QPointer<QMenu> shown(menu);
+                         menu->exec(box->viewport()->mapToGlobal(position));
+                         delete shown;
+                     });
 }
 
 } // namespace

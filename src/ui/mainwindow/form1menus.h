@@ -25,4 +25,5 @@ struct Form1Menus
 // up by the caller. The result boxes' menus are their standard ones with
 // "T&allenna tulokset…" below. `beforeShowing` runs before "&Ohje" or a result box's
 // menu shows, to enable what can be done then ("T&allenna tulokset…" starts disabled).
-Form1Menus BuildForm1Menus(QMainWindow *form, const Form1Controls &controls, const std::function<void()> &beforeShowing);
+Form1Menus BuildForm1Menus(QMainWindow *form, const Form1Controls &controls,
+                           const std::function<void()> &beforeShowing);

@@ -8,20 +8,20 @@
 #include "startup/deferredload.h"
 #include "startup/greetingswitch.h"
 #include "startup/startupsequence.h"
-#include "storage/settingsstore.h"
 #include "storage/settings.h"
+#include "storage/settingsstore.h"
 #include "ui/couples/coupleswindow.h"
 #include "ui/design/colours.h"
 #include "ui/design/twips.h"
 #include "ui/help/helpwindows.h"
 #include "ui/mainwindow/archivetransfer.h"
+#include "ui/mainwindow/mainwindowsurface.h"
 #include "ui/mainwindow/savewait.h"
 #include "ui/mainwindow/statushelp.h"
-#include "ui/mainwindow/mainwindowsurface.h"
 #include "ui/platform/firstframe.h"
 #include "ui/platform/messagebox.h"
-#include "ui/platform/userwait.h"
 #include "ui/platform/pageservices.h"
+#include "ui/platform/userwait.h"
 #include "ui/widgets/clicklabel.h"
 #include "ui/widgets/statusstrip.h"
 
@@ -67,7 +67,8 @@ MainWindow::MainWindow(QWidget *parent)
     // Click on                                              the box shown           its label
     connect(c.Label1, &ClickLabel::clicked, this, [this] { showResultView(m_controls.txttop10, m_controls.Label1); });
     connect(c.Label5, &ClickLabel::clicked, this, [this] { showResultView(m_controls.txtbot10, m_controls.Label5); });
-    connect(c.Label6, &ClickLabel::clicked, this, [this] { showResultView(m_controls.txtpaattymattomat, m_controls.Label6); });
+    connect(c.Label6, &ClickLabel::clicked, this,
+            [this] { showResultView(m_controls.txtpaattymattomat, m_controls.Label6); });
 
     connect(c.v_alkuyllari, &QAction::triggered, this, &MainWindow::alkuyllariClick);
     connect(c.v_puluset, &QAction::triggered, this, &MainWindow::pulusetClick);

@@ -4,10 +4,10 @@
 #include "core/uncomputablelines.h"
 #include "run/runfailure.h"
 #include "ui/design/windowcentering.h"
+#include "ui/platform/eventloop.h"
 #include "ui/platform/inputbox.h"
 #include "ui/platform/messagebox.h"
 #include "ui/platform/texteditor.h"
-#include "ui/platform/eventloop.h"
 #include "ui/widgets/statusstrip.h"
 #include "ui/widgets/textbox.h"
 

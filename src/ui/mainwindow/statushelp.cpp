@@ -25,6 +25,7 @@ struct HelpEntry
 // Which control explains itself, on which event, with which status text.
 const HelpEntry HelpTable[] = {
     // control                 event            status text
+    // clang-format off
     {u"Form1"_s,               On::MouseMove,   u"Hurmila!"_s}, // the window's own background
     {u"Label3"_s,              On::MouseMove,   u"Muoto: 'Matti Meikäläinen [enter]'"_s},
     {u"laatikko1"_s,           On::MouseMove,   u"Joukko A 'Matti Meikäläinen [enter]'"_s},
@@ -44,13 +45,16 @@ const HelpEntry HelpTable[] = {
     {u"txttop10"_s,            On::TextChange,  u"Hurmila!"_s},
     {u"txtbot10"_s,            On::TextChange,  u"Hurmila!"_s},
     {u"txtpäättymättömät"_s,   On::TextChange,  u"Hurmila!"_s},
+    // clang-format on
 };
 
 // The stacked result boxes have no help text of their own: each is described to
 // assistive technology by the help text of the view label that shows it.
 const std::pair<QString, QString> DescribedByLabel[] = {
+    // clang-format off
     {u"txttop10"_s,          u"Label1"_s},
     {u"txtbot10"_s,          u"Label5"_s},
+    // clang-format on
     {u"txtpäättymättömät"_s, u"Label6"_s},
 };
 
@@ -61,9 +65,7 @@ StatusHelp::StatusHelp(QWidget *form, QWidget *background, QLabel *statusLine)
     , m_statusLine(statusLine)
 {
     for (const HelpEntry &entry : HelpTable) {
-        QWidget *control = entry.control == u"Form1"_s
-            ? background
-            : form->findChild<QWidget *>(entry.control);
+        QWidget *control = entry.control == u"Form1"_s ? background : form->findChild<QWidget *>(entry.control);
         Q_ASSERT_X(control, "StatusHelp", "a control of the help table is missing");
         if (!control)
             continue;

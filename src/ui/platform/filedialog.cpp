@@ -36,9 +36,10 @@ QString Ask(bool save, const QString &caption, const QString &suggestedName, QWi
         folder = QDir::homePath();
     const QPointer<QWidget> asker(parent);
     PrepareEventLoop();
-    path = save ? QFileDialog::getSaveFileName(parent, caption, QDir(folder).filePath(suggestedName), filter)
-                : QFileDialog::getOpenFileName(parent, caption, folder,
-                                               u"Kaikki tiedostot (*);;Tekstitiedostot (*.txt);;Asetustiedostot (*.ini)"_s);
+    path = save
+        ? QFileDialog::getSaveFileName(parent, caption, QDir(folder).filePath(suggestedName), filter)
+        : QFileDialog::getOpenFileName(parent, caption, folder,
+                                       u"Kaikki tiedostot (*);;Tekstitiedostot (*.txt);;Asetustiedostot (*.ini)"_s);
     ActivateAsker(asker);
 #elif defined(Q_OS_WASM)
     Q_UNUSED(caption)

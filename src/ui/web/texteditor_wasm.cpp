@@ -1,5 +1,5 @@
-#include "ui/platform/texteditor.h"
 #include "ui/platform/pageservices.h"
+#include "ui/platform/texteditor.h"
 
 bool OpenInTextEditor(const QString &fileName, const std::function<void()> &failed)
 {

@@ -102,10 +102,9 @@ public:
                 return;
             if (QAccessibleActionInterface *actions = iface->actionInterface()) {
                 const QStringList names = actions->actionNames();
-                for (const QString &name : {QAccessibleActionInterface::pressAction(),
-                                            QAccessibleActionInterface::toggleAction(),
-                                            QAccessibleActionInterface::showMenuAction(),
-                                            QAccessibleActionInterface::setFocusAction()}) {
+                for (const QString &name :
+                     {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::toggleAction(),
+                      QAccessibleActionInterface::showMenuAction(), QAccessibleActionInterface::setFocusAction()}) {
                     if (names.contains(name)) {
                         actions->doAction(name);
                         return;

@@ -33,10 +33,10 @@ EM_JS(void, hurmila_input_attach, (), {
 });
 EM_JS(void, hurmila_input_focus,
       (int kind, const char *label, const char *text, int anchor, int caret, int x, int y, int w, int h), {
-    if (window.hurmilaOverlay)
-        window.hurmilaOverlay.focusBox(kind, UTF8ToString(label), UTF8ToString(text), anchor, caret,
-                                       kind ? [x, y, w, h] : null);
-});
+          if (window.hurmilaOverlay)
+              window.hurmilaOverlay.focusBox(kind, UTF8ToString(label), UTF8ToString(text), anchor, caret,
+                                             kind ? [x, y, w, h] : null);
+      });
 EM_JS(void, hurmila_input_copied, (const char *text), {
     if (window.hurmilaOverlay)
         window.hurmilaOverlay.copied(UTF8ToString(text));
@@ -63,7 +63,8 @@ BoxKind KindOf(const QWidget *widget)
 }
 
 // A box's text, caret and the selection's other end (the anchor).
-struct BoxState {
+struct BoxState
+{
     QString text;
     int anchor = 0;
     int caret = 0;
@@ -152,10 +153,10 @@ void PressKey(int key, Qt::KeyboardModifiers mods, const QString &text)
     QWindow *window = QGuiApplication::focusWindow();
     if (!window)
         return;
-    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
-        window, QEvent::KeyPress, key, mods, text);
-    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
-        window, QEvent::KeyRelease, key, mods, text);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(window, QEvent::KeyPress, key,
+                                                                                        mods, text);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(window, QEvent::KeyRelease, key,
+                                                                                        mods, text);
 }
 
 // Text typed where no box takes it (a menu open, the focus moved on to a button
@@ -207,10 +208,12 @@ private:
 int KeyOf(const QString &name)
 {
     static const QHash<QString, int> keys = {
+        // clang-format off
         {u"Enter"_s, Qt::Key_Return},     {u"Tab"_s, Qt::Key_Tab},         {u"Escape"_s, Qt::Key_Escape},
         {u"Backspace"_s, Qt::Key_Backspace}, {u"Delete"_s, Qt::Key_Delete}, {u"ArrowUp"_s, Qt::Key_Up},
         {u"ArrowDown"_s, Qt::Key_Down},   {u"ArrowLeft"_s, Qt::Key_Left},  {u"ArrowRight"_s, Qt::Key_Right},
         {u"Home"_s, Qt::Key_Home},        {u"End"_s, Qt::Key_End},         {u"PageUp"_s, Qt::Key_PageUp},
+        // clang-format on
         {u"PageDown"_s, Qt::Key_PageDown},
     };
     if (const auto it = keys.constFind(name); it != keys.cend())
@@ -242,12 +245,14 @@ public:
     // is sent with which of its edits the box holds.
     void replace(int start, int end, const QString &text, int seq)
     {
-        later(seq, [=](QWidget *box) { ReplaceText(box, start, end, text); }, true, text);
+        later(
+            seq, [=](QWidget *box) { ReplaceText(box, start, end, text); }, true, text);
     }
 
     void select(int anchor, int caret, int seq)
     {
-        later(seq, [=](QWidget *box) { SelectText(box, anchor, caret); }, false);
+        later(
+            seq, [=](QWidget *box) { SelectText(box, anchor, caret); }, false);
     }
 
     void preedit(const QString &text, int seq)
@@ -255,8 +260,9 @@ public:
         later(seq, [=](QWidget *box) {
             QTextCharFormat underline;
             underline.setFontUnderline(true);
-            QInputMethodEvent event(text, {{QInputMethodEvent::TextFormat, 0, int(text.size()), underline},
-                                           {QInputMethodEvent::Cursor, int(text.size()), 1, QVariant()}});
+            QInputMethodEvent event(text,
+                                    {{QInputMethodEvent::TextFormat, 0, int(text.size()), underline},
+                                     {QInputMethodEvent::Cursor, int(text.size()), 1, QVariant()}});
             QCoreApplication::sendEvent(box, &event);
         });
     }
@@ -274,7 +280,8 @@ public:
     {
         const int key = KeyOf(name);
         if (!key) {
-            later(seq, [](QWidget *) {}, false);
+            later(
+                seq, [](QWidget *) {}, false);
             return false;
         }
         Qt::KeyboardModifiers mods;
@@ -286,8 +293,10 @@ public:
             mods |= Qt::AltModifier;
         if (modifiers & 8)
             mods |= Qt::MetaModifier;
-        const QString text = key == Qt::Key_Return ? u"\r"_s : key == Qt::Key_Tab ? u"\t"_s
-                           : name.size() == 1 && !(modifiers & 14) ? name : QString();
+        const QString text = key == Qt::Key_Return  ? u"\r"_s
+            : key == Qt::Key_Tab                    ? u"\t"_s
+            : name.size() == 1 && !(modifiers & 14) ? name
+                                                    : QString();
         enqueue([=] {
             m_done = std::max(m_done, seq);
             m_sync.start();
@@ -391,9 +400,8 @@ private:
                                                                : QPoint();
         QAccessibleInterface *iface = m_box ? QAccessible::queryAccessibleInterface(m_box) : nullptr;
         const QString label = iface ? iface->text(QAccessible::Name) : QString();
-        hurmila_input_focus(int(KindOf(m_box)), label.toUtf8().constData(), box.text.toUtf8().constData(),
-                            box.anchor, box.caret, rect.x() - origin.x(), rect.y() - origin.y(), rect.width(),
-                            rect.height());
+        hurmila_input_focus(int(KindOf(m_box)), label.toUtf8().constData(), box.text.toUtf8().constData(), box.anchor,
+                            box.caret, rect.x() - origin.x(), rect.y() - origin.y(), rect.width(), rect.height());
     }
 
     void sync()

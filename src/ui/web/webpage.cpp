@@ -64,12 +64,8 @@ EM_JS(int, hurmila_storage_available, (), {
     var storage = Module['hurmilaStorage'];
     return storage && storage.available ? 1 : 0;
 });
-EM_JS(void, hurmila_storage_begin, (), {
-    Module['hurmilaStorage'].begin();
-});
-EM_JS(void, hurmila_storage_end, (int store), {
-    Module['hurmilaStorage'].end(store !== 0);
-});
+EM_JS(void, hurmila_storage_begin, (), { Module['hurmilaStorage'].begin(); });
+EM_JS(void, hurmila_storage_end, (int store), { Module['hurmilaStorage'].end(store != = 0); });
 EM_JS(void, hurmila_tell_window_shown, (const char *title), {
     if (Module['hurmilaWindowShown'])
         Module['hurmilaWindowShown'](UTF8ToString(title));
@@ -79,16 +75,20 @@ EM_JS(void, hurmila_tell_window_shown, (const char *title), {
 // dialog and the dialog's views.)
 EM_JS(void, hurmila_offer_download, (const char *name, const char *bytes, int size), {
     var link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([HEAPU8.slice(bytes, bytes + size)],
-                                             { type: 'text/plain;charset=windows-1252' }));
+    link.href = URL.createObjectURL(new Blob([HEAPU8.slice(bytes, bytes + size)], {
+        type:
+            'text/plain;charset=windows-1252'
+    }));
     link.download = UTF8ToString(name);
     link.style.display = 'none';
     document.body.appendChild(link);
     link.click();
-    setTimeout(function () {
-        URL.revokeObjectURL(link.href);
-        link.remove();
-    }, 60000);
+    setTimeout(
+        function() {
+            URL.revokeObjectURL(link.href);
+            link.remove();
+        },
+        60000);
 });
 EM_JS(void, hurmila_tell_closed, (), {
     if (Module['hurmilaClosed'])
@@ -287,7 +287,8 @@ void AddFont(const emscripten::val &bytes)
 {
     const std::vector<unsigned char> data = emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
     if (QFontDatabase::addApplicationFontFromData(
-            QByteArray(reinterpret_cast<const char *>(data.data()), qsizetype(data.size()))) < 0)
+            QByteArray(reinterpret_cast<const char *>(data.data()), qsizetype(data.size())))
+        < 0)
         return;
     QTimer::singleShot(0, qApp, [] {
         for (QWidget *top : QApplication::topLevelWidgets()) {
@@ -320,8 +321,7 @@ bool OfferDownload(const QString &fileName)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
-    hurmila_offer_download(QFileInfo(fileName).fileName().toUtf8().constData(), bytes.constData(),
-                           int(bytes.size()));
+    hurmila_offer_download(QFileInfo(fileName).fileName().toUtf8().constData(), bytes.constData(), int(bytes.size()));
     return true;
 }
 
