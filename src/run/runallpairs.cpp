@@ -16,6 +16,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The counters line after `namesDone` group-A names.
+QString CountersLine(int namesDone, const CalcState &state)
+{
+    return QString::number(namesDone) + u" henkilö(ä), "_s + QString::number(state.pairCount) + u" pari(a), "_s
+        + QString::number(state.count99) + u" 99%-tulos(ta), "_s + QString::number(state.uncomputableCount)
+        + u" laskukelvoton(ta)"_s;
+}
+
 const QString Uncomputable = u"X"_s;
 
 // The keyword letters' counts of a name group's names, each counted when its first
@@ -117,13 +125,6 @@ void ResetResults(CalcState &state, RunSurface &surface)
     state.lastResults = {};
     state.uncomputableText.clear();
     state.uncomputablePairs.clear();
-}
-
-QString CountersLine(int namesDone, const CalcState &state)
-{
-    return QString::number(namesDone) + u" henkilö(ä), "_s + QString::number(state.pairCount) + u" pari(a), "_s
-        + QString::number(state.count99) + u" 99%-tulos(ta), "_s + QString::number(state.uncomputableCount)
-        + u" laskukelvoton(ta)"_s;
 }
 
 void RunAllPairs(CalcState &state, RunSurface &surface)

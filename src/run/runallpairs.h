@@ -9,9 +9,6 @@ class RunSurface;
 // this order) and the result texts before a run. Nothing else changes.
 void ResetResults(CalcState &state, RunSurface &surface);
 
-// The counters line after `namesDone` group-A names.
-QString CountersLine(int namesDone, const CalcState &state);
-
 // The pair loops over the groups ParseNameLists left, A-major, followed by the output
 // phase. Prepares the keyword from the keyword box; gives the window's events their
 // chance before every pair step (RunSurface::letEventsRun) and honours an abort right
