@@ -13,20 +13,19 @@ using namespace Qt::StringLiterals;
 // A hidden <input type="file"> clicked; its state in Module.hurmilaPick: 'open'
 // while the browser's picker is up, then 'chosen' (name and bytes kept) or
 // 'cancelled' (the input's cancel event, which browsers send since 2023).
+// clang-format off
 EM_JS(void, hurmila_pick_begin, (), {
-    var pick = {state: 'open', name: "", bytes: null};
+    var pick = { state: 'open', name: "", bytes: null };
     Module['hurmilaPick'] = pick;
     var input = document.createElement('input');
     input.type = 'file';
     input.style.display = 'none';
     document.body.appendChild(input);
-    var finish = function(state)
-    {
-        if (pick.state == = 'open')
+    var finish = function (state) {
+        if (pick.state === 'open')
             pick.state = state;
         input.remove();
     };
-    // clang-format off
     input.addEventListener('change', function () {
         var file = input.files && input.files[0];
         if (!file) {
@@ -42,24 +41,33 @@ EM_JS(void, hurmila_pick_begin, (), {
         }, function () {
             pick.state = 'cancelled';
             input.remove();
-                    // clang-format on
-                });
         });
-    input.addEventListener(
-        'cancel', function() { finish('cancelled'); });
+    });
+    input.addEventListener('cancel', function () { finish('cancelled'); });
     input.click();
 });
 EM_JS(int, hurmila_pick_state, (), {
     var pick = Module['hurmilaPick'];
-    if (!pick || pick.state == = 'cancelled')
+    if (!pick || pick.state === 'cancelled')
         return 2;
-    return pick.state == = 'chosen' ? 1 : 0;
+    return pick.state === 'chosen' ? 1 : 0;
 });
-EM_JS(int, hurmila_pick_size, (), { return Module['hurmilaPick'].bytes.length; });
-EM_JS(void, hurmila_pick_copy, (char *out), { HEAPU8.set(Module['hurmilaPick'].bytes, out); });
-EM_JS(int, hurmila_pick_name_size, (), { return lengthBytesUTF8(Module['hurmilaPick'].name) + 1; });
-EM_JS(void, hurmila_pick_name, (char *out, int size), { stringToUTF8(Module['hurmilaPick'].name, out, size); });
-EM_JS(void, hurmila_pick_end, (), { Module['hurmilaPick'] = null; });
+EM_JS(int, hurmila_pick_size, (), {
+    return Module['hurmilaPick'].bytes.length;
+});
+EM_JS(void, hurmila_pick_copy, (char *out), {
+    HEAPU8.set(Module['hurmilaPick'].bytes, out);
+});
+EM_JS(int, hurmila_pick_name_size, (), {
+    return lengthBytesUTF8(Module['hurmilaPick'].name) + 1;
+});
+EM_JS(void, hurmila_pick_name, (char *out, int size), {
+    stringToUTF8(Module['hurmilaPick'].name, out, size);
+});
+EM_JS(void, hurmila_pick_end, (), {
+    Module['hurmilaPick'] = null;
+});
+// clang-format on
 
 QString PickFileOnPage()
 {

@@ -17,10 +17,12 @@
 
 using namespace Qt::StringLiterals;
 
+// clang-format off
 EM_JS(void, hurmila_access_mirror, (const char *json), {
     if (window.hurmilaOverlay)
         window.hurmilaOverlay.mirror(JSON.parse(UTF8ToString(json)));
 });
+// clang-format on
 
 namespace {
 

@@ -27,16 +27,17 @@
 
 using namespace Qt::StringLiterals;
 
+// clang-format off
 EM_JS(void, hurmila_input_attach, (), {
     if (window.hurmilaOverlay)
         window.hurmilaOverlay.attach(Module);
 });
 EM_JS(void, hurmila_input_focus,
       (int kind, const char *label, const char *text, int anchor, int caret, int x, int y, int w, int h), {
-          if (window.hurmilaOverlay)
-              window.hurmilaOverlay.focusBox(kind, UTF8ToString(label), UTF8ToString(text), anchor, caret,
-                                             kind ? [x, y, w, h] : null);
-      });
+    if (window.hurmilaOverlay)
+        window.hurmilaOverlay.focusBox(kind, UTF8ToString(label), UTF8ToString(text), anchor, caret,
+                                       kind ? [x, y, w, h] : null);
+});
 EM_JS(void, hurmila_input_copied, (const char *text), {
     if (window.hurmilaOverlay)
         window.hurmilaOverlay.copied(UTF8ToString(text));
@@ -45,6 +46,7 @@ EM_JS(void, hurmila_input_sync, (const char *text, int anchor, int caret, int do
     if (window.hurmilaOverlay)
         window.hurmilaOverlay.syncBox(UTF8ToString(text), anchor, caret, done);
 });
+// clang-format on
 
 namespace {
 
@@ -208,12 +210,10 @@ private:
 int KeyOf(const QString &name)
 {
     static const QHash<QString, int> keys = {
-        // clang-format off
-        {u"Enter"_s, Qt::Key_Return},     {u"Tab"_s, Qt::Key_Tab},         {u"Escape"_s, Qt::Key_Escape},
-        {u"Backspace"_s, Qt::Key_Backspace}, {u"Delete"_s, Qt::Key_Delete}, {u"ArrowUp"_s, Qt::Key_Up},
-        {u"ArrowDown"_s, Qt::Key_Down},   {u"ArrowLeft"_s, Qt::Key_Left},  {u"ArrowRight"_s, Qt::Key_Right},
-        {u"Home"_s, Qt::Key_Home},        {u"End"_s, Qt::Key_End},         {u"PageUp"_s, Qt::Key_PageUp},
-        // clang-format on
+        {u"Enter"_s, Qt::Key_Return},        {u"Tab"_s, Qt::Key_Tab},        {u"Escape"_s, Qt::Key_Escape},
+        {u"Backspace"_s, Qt::Key_Backspace}, {u"Delete"_s, Qt::Key_Delete},  {u"ArrowUp"_s, Qt::Key_Up},
+        {u"ArrowDown"_s, Qt::Key_Down},      {u"ArrowLeft"_s, Qt::Key_Left}, {u"ArrowRight"_s, Qt::Key_Right},
+        {u"Home"_s, Qt::Key_Home},           {u"End"_s, Qt::Key_End},        {u"PageUp"_s, Qt::Key_PageUp},
         {u"PageDown"_s, Qt::Key_PageDown},
     };
     if (const auto it = keys.constFind(name); it != keys.cend())

@@ -44,6 +44,7 @@ void PrepareEventLoop()
 }
 
 // The page's side of these (dist/web/storage.js and hurmila-loader.js).
+// clang-format off
 EM_JS(int, hurmila_storage_state, (), {
     var storage = Module['hurmilaStorage'];
     if (!storage)
@@ -64,8 +65,12 @@ EM_JS(int, hurmila_storage_available, (), {
     var storage = Module['hurmilaStorage'];
     return storage && storage.available ? 1 : 0;
 });
-EM_JS(void, hurmila_storage_begin, (), { Module['hurmilaStorage'].begin(); });
-EM_JS(void, hurmila_storage_end, (int store), { Module['hurmilaStorage'].end(store != = 0); });
+EM_JS(void, hurmila_storage_begin, (), {
+    Module['hurmilaStorage'].begin();
+});
+EM_JS(void, hurmila_storage_end, (int store), {
+    Module['hurmilaStorage'].end(store !== 0);
+});
 EM_JS(void, hurmila_tell_window_shown, (const char *title), {
     if (Module['hurmilaWindowShown'])
         Module['hurmilaWindowShown'](UTF8ToString(title));
@@ -75,25 +80,22 @@ EM_JS(void, hurmila_tell_window_shown, (const char *title), {
 // dialog and the dialog's views.)
 EM_JS(void, hurmila_offer_download, (const char *name, const char *bytes, int size), {
     var link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([HEAPU8.slice(bytes, bytes + size)], {
-        type:
-            'text/plain;charset=windows-1252'
-    }));
+    link.href = URL.createObjectURL(new Blob([HEAPU8.slice(bytes, bytes + size)],
+                                             { type: 'text/plain;charset=windows-1252' }));
     link.download = UTF8ToString(name);
     link.style.display = 'none';
     document.body.appendChild(link);
     link.click();
-    setTimeout(
-        function() {
-            URL.revokeObjectURL(link.href);
-            link.remove();
-        },
-        60000);
+    setTimeout(function () {
+        URL.revokeObjectURL(link.href);
+        link.remove();
+    }, 60000);
 });
 EM_JS(void, hurmila_tell_closed, (), {
     if (Module['hurmilaClosed'])
         Module['hurmilaClosed']();
 });
+// clang-format on
 
 namespace {
 
