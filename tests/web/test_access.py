@@ -280,6 +280,11 @@ async def phone(browser, url, output, reference):
         await page.send("Input.imeSetComposition", {"text": step, "selectionStart": len(step),
                                                     "selectionEnd": len(step)})
     await page.send("Input.insertText", {"text": "Mäkelä"})
+    # The text reaches the program through the page's queue of keys, a tap straight
+    # through Qt's pointer events: the tap waits until the text is in, as a person's
+    # does (a tap racing the queue on a loaded machine can land the last letters in
+    # the next box).
+    await asyncio.sleep(0.5)
     # Group B pasted from the phone's own menu (the browser's paste command, into the
     # text area), and a typo mended with Backspace.
     await tap(page, await control(page, "Syötä nimet: joukko B", "textbox"))
