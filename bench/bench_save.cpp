@@ -86,12 +86,13 @@ template <typename Change>
 void Session(benchmark::State &bench, const Folder &folder, Change change)
 {
     CalcState state;
-    LoadSettings(state, folder.where());
+    LoadedSettings loaded;
+    LoadSettings(state, loaded, folder.where());
     change(state);
     SaveSession session;
     QElapsedTimer clock;
     clock.start();
-    const bool saved = SaveSettings(state, folder.where(), {}, {}, &session);
+    const bool saved = SaveSettings(state, loaded, folder.where(), {}, {}, &session);
     bench.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     if (!saved)
         bench.SkipWithError("the save failed");

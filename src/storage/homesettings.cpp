@@ -20,16 +20,17 @@ namespace {
 // saved meanwhile. The data folder's greeting switch stays.
 bool MergeHomeArchive(const QDir &dataFolder, const QByteArray &homeBytes)
 {
+    SettingsStore store(dataFolder, false);
     const auto state = std::make_unique<CalcState>();
-    LoadSettings(*state, dataFolder);
-    if (state->settingsUnreadable)
+    store.load(*state);
+    if (store.loadedSettings().settingsUnreadable)
         return false;
     const QString home = ParseSettingsBytes(homeBytes).record.archive99Text;
     // After what the load holds (journals left by ended windows included, so that
     // none of theirs is taken for a removal).
     const QString before = state->archive99Text;
     state->archive99Text = MergedArchive(before, QString(), home);
-    return state->archive99Text == before || SettingsStore(dataFolder, false).save(*state, {});
+    return state->archive99Text == before || store.save(*state, {});
 }
 
 // Writes `bytes` as directory/hurmila.ini under the lock a save takes, unless a file

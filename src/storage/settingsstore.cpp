@@ -14,11 +14,16 @@ SettingsStore::SettingsStore(const QDir &directory, bool journal)
 
 SettingsStore::~SettingsStore() = default;
 
+void SettingsStore::load(CalcState &state)
+{
+    LoadSettings(state, m_loaded, m_directory);
+}
+
 void SettingsStore::loaded(const CalcState &state)
 {
     if (m_journal)
         m_journal->start(
-            QStringView(state.archive99Text).first(std::min(state.archive99LoadEnd, state.archive99Text.size())));
+            QStringView(state.archive99Text).first(std::min(m_loaded.archive99LoadEnd, state.archive99Text.size())));
 }
 
 void SettingsStore::keepNewCouples(const CalcState &state)
@@ -46,23 +51,23 @@ bool SettingsStore::journalUnavailable() const
 
 bool SettingsStore::changedSinceLoaded(const CalcState &state) const
 {
-    return state.greetingEnabled != state.greetingLoaded || state.archive99Text != state.archive99Loaded;
+    return state.greetingEnabled != m_loaded.greetingLoaded || state.archive99Text != m_loaded.archive99Loaded;
 }
 
-void SettingsStore::adoptSaved(CalcState &state, const QString &savedArchive) const
+void SettingsStore::adoptSaved(CalcState &state, const QString &savedArchive)
 {
     const SettingsRecord saved = ReadSettingsRecord(m_directory);
     // The archive only grows while a save runs (nothing is removed meanwhile).
     const QString added = state.archive99Text.startsWith(savedArchive) ? state.archive99Text.sliced(savedArchive.size())
                                                                        : QString();
     state.archive99Text = saved.archive99Text + added;
-    state.archive99Loaded = saved.archive99Text;
-    state.greetingLoaded = saved.greetingEnabled;
+    m_loaded.archive99Loaded = saved.archive99Text;
+    m_loaded.greetingLoaded = saved.greetingEnabled;
 }
 
 bool SettingsStore::save(const CalcState &state, const std::function<void(const QString &)> &showMessage,
                          const LockWait &waiting)
 {
     keepNewCouples(state);
-    return SaveSettings(state, m_directory, showMessage, waiting, &m_session);
+    return SaveSettings(state, m_loaded, m_directory, showMessage, waiting, &m_session);
 }
