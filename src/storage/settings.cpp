@@ -1,7 +1,6 @@
 #include "storage/settings.h"
 
 #include "core/archive.h"
-#include "core/calcstate.h"
 #include "storage/couplejournal.h"
 #include "storage/fileidentity.h"
 #include "storage/fileio.h"
@@ -49,12 +48,12 @@ SettingsFile ReadSettingsFile(const QString &path)
 // has put them into the file meanwhile), and so do those of such journals that another
 // window has merged since (`fromGone`) and the file no longer holds (removed since);
 // the changes of journals left since this window loaded are made.
-QString WithJournals(const QString &merged, const CalcState &state, const LoadedSettings &loaded,
+QString WithJournals(const QString &merged, const SettingsRecord &current, const LoadedSettings &loaded,
                      const QStringList &fromGone, const QString &onDisk, const JournalChanges &left)
 {
     QStringList removed = left.removed();
     if (!loaded.archive99FromJournals.isEmpty()) {
-        const QSet<QStringView> kept = HeldLines(state.archive99Text, loaded.archive99FromJournals);
+        const QSet<QStringView> kept = HeldLines(current.archive99Text, loaded.archive99FromJournals);
         const QSet<QStringView> gone(fromGone.cbegin(), fromGone.cend());
         const QSet<QStringView> held = HeldLines(onDisk, fromGone);
         for (const QString &line : loaded.archive99FromJournals) {
@@ -102,7 +101,7 @@ struct WriteOutcome
 };
 
 // The save's read, merge and write under the lock.
-WriteOutcome MergeAndWrite(const CalcState &state, const LoadedSettings &loaded, const QDir &directory,
+WriteOutcome MergeAndWrite(const SettingsRecord &current, const LoadedSettings &loaded, const QDir &directory,
                            const LockWait &waiting, SaveSession *session)
 {
     SettingsLock lock(directory, waiting);
@@ -133,17 +132,17 @@ WriteOutcome MergeAndWrite(const CalcState &state, const LoadedSettings &loaded,
             onDisk = parsed.record.archive99Text;
         }
 
-        const QString merged = MergedArchive(onDisk, loaded.archive99Loaded, state.archive99Text);
+        const QString merged = MergedArchive(onDisk, loaded.archive99Loaded, current.archive99Text);
         // Journals of windows that ended without saving: those this window showed are
         // in its archive already; the others are read while hurmila.ini has room for
         // them (sizes checked before anything is read).
         const qint64 room = largest - file.bytes.size()
-            - std::max<qint64>(0, state.archive99Text.size() - loaded.archive99Loaded.size());
+            - std::max<qint64>(0, current.archive99Text.size() - loaded.archive99Loaded.size());
         LeftJournals left = FindLeftJournals(directory, journal ? journal->path() : QString(), loaded.journalsShown,
                                              room, true);
         const QStringList fromGone = FromGoneJournals(loaded, left);
-        SettingsRecord record{state.greetingEnabled,
-                              WithJournals(merged, state, loaded, fromGone, onDisk, left.changes)};
+        SettingsRecord record{current.greetingEnabled,
+                              WithJournals(merged, current, loaded, fromGone, onDisk, left.changes)};
         // Nothing changed since the load: the file stays as it is.
         const auto unchanged = [&] {
             return asLoaded && record.greetingEnabled == loaded.greetingLoaded
@@ -158,7 +157,7 @@ WriteOutcome MergeAndWrite(const CalcState &state, const LoadedSettings &loaded,
                     left.tooLarge.append(taken.path);
             }
             left.keepRead();
-            record.archive99Text = WithJournals(merged, state, loaded, fromGone, onDisk, {});
+            record.archive99Text = WithJournals(merged, current, loaded, fromGone, onDisk, {});
             bytes = unchanged() ? QByteArray() : FormatSettingsBytes(record);
         }
         if (bytes.size() > largest)
@@ -205,7 +204,7 @@ QString SettingsSaveFailedMessage(QStringView fileName)
     return u"Asetuksia ei voitu tallentaa tiedostoon '%1'."_s.arg(fileName);
 }
 
-bool LoadSettings(CalcState &state, LoadedSettings &loaded, const QDir &directory)
+bool LoadSettings(SettingsRecord &current, LoadedSettings &loaded, const QDir &directory)
 {
     const SettingsFile file = ReadSettingsFile(directory.filePath(SettingsFileName.toString()));
     const ParsedSettings parsed = file.found == SettingsFile::Read ? ParseSettingsBytes(file.bytes) : ParsedSettings{};
@@ -213,8 +212,8 @@ bool LoadSettings(CalcState &state, LoadedSettings &loaded, const QDir &director
     loaded.settingsBytesLoaded = file.bytes;
     loaded.greetingLoaded = record.greetingEnabled;
     loaded.settingsLoadedClean = file.found == SettingsFile::Read && parsed.wellFormed && !parsed.bareUtf8;
-    state.greetingEnabled = record.greetingEnabled;
-    state.archive99Text = record.archive99Text;
+    current.greetingEnabled = record.greetingEnabled;
+    current.archive99Text = record.archive99Text;
     loaded.archive99Loaded = record.archive99Text;
     loaded.settingsUnreadable = file.found == SettingsFile::Unreadable;
     // Changes of windows that ended without saving: shown now, saved by the next save.
@@ -222,19 +221,20 @@ bool LoadSettings(CalcState &state, LoadedSettings &loaded, const QDir &director
     const LeftJournals left = FindLeftJournals(directory, QString(), {}, SettingsFileMaxBytes - file.bytes.size(),
                                                false);
     loaded.journalsShown = left.paths();
-    state.archive99Text = ArchiveWithoutLines(state.archive99Text, left.changes.removed());
-    loaded.archive99FromJournals = AppendMissingLines(state.archive99Text, left.changes.added());
-    loaded.archive99LoadEnd = state.archive99Text.size();
-    return state.greetingEnabled != 0;
+    current.archive99Text = ArchiveWithoutLines(current.archive99Text, left.changes.removed());
+    loaded.archive99FromJournals = AppendMissingLines(current.archive99Text, left.changes.added());
+    loaded.archive99LoadEnd = current.archive99Text.size();
+    return current.greetingEnabled != 0;
 }
 
-bool SaveSettings(const CalcState &state, const LoadedSettings &loaded, const QDir &directory,
+bool SaveSettings(const SettingsRecord &current, const LoadedSettings &loaded, const QDir &directory,
                   const std::function<void(const QString &)> &showMessage, const LockWait &waiting,
                   SaveSession *session)
 {
     // Nothing replaces a file whose content was never seen.
-    const WriteOutcome outcome = loaded.settingsUnreadable ? WriteOutcome{SettingsFileName, false, {}}
-                                                           : MergeAndWrite(state, loaded, directory, waiting, session);
+    const WriteOutcome outcome = loaded.settingsUnreadable
+        ? WriteOutcome{SettingsFileName, false, {}}
+        : MergeAndWrite(current, loaded, directory, waiting, session);
     if (showMessage) {
         for (const QString &notice : outcome.notices)
             showMessage(notice);

@@ -4,6 +4,7 @@
 #include "storage/couplejournal.h"
 
 #include <algorithm>
+#include <utility>
 
 SettingsStore::SettingsStore(const QDir &directory, bool journal)
     : m_directory(directory)
@@ -16,7 +17,15 @@ SettingsStore::~SettingsStore() = default;
 
 void SettingsStore::load(CalcState &state)
 {
-    LoadSettings(state, m_loaded, m_directory);
+    SettingsRecord record;
+    load(record);
+    state.greetingEnabled = record.greetingEnabled;
+    state.archive99Text = std::move(record.archive99Text);
+}
+
+void SettingsStore::load(SettingsRecord &record)
+{
+    LoadSettings(record, m_loaded, m_directory);
 }
 
 void SettingsStore::loaded(const CalcState &state)
@@ -68,6 +77,13 @@ void SettingsStore::adoptSaved(CalcState &state, const QString &savedArchive)
 bool SettingsStore::save(const CalcState &state, const std::function<void(const QString &)> &showMessage,
                          const LockWait &waiting)
 {
-    keepNewCouples(state);
-    return SaveSettings(state, m_loaded, m_directory, showMessage, waiting, &m_session);
+    return save(SettingsRecord{state.greetingEnabled, state.archive99Text}, showMessage, waiting);
+}
+
+bool SettingsStore::save(const SettingsRecord &record, const std::function<void(const QString &)> &showMessage,
+                         const LockWait &waiting)
+{
+    if (m_journal)
+        m_journal->keep(record.archive99Text);
+    return SaveSettings(record, m_loaded, m_directory, showMessage, waiting, &m_session);
 }

@@ -31,9 +31,10 @@ public:
     // The folder whose hurmila.ini this store loads and saves.
     const QDir &directory() const { return m_directory; }
 
-    // Reads hurmila.ini into the state (see LoadSettings) and keeps what it found for
-    // the saves that follow.
+    // Reads hurmila.ini into the state's switch and archive, or into `record` (see
+    // LoadSettings), and keeps what it found for the saves that follow.
     void load(CalcState &state);
+    void load(SettingsRecord &record);
     // What the last load found (or a save on a page adopted).
     const LoadedSettings &loadedSettings() const { return m_loaded; }
 
@@ -66,6 +67,9 @@ public:
     // responsive and may give up), the journal's couples taken in. False when the
     // save failed (showMessage has been told) or was given up.
     bool save(const CalcState &state, const std::function<void(const QString &)> &showMessage,
+              const LockWait &waiting = {});
+    // The same for a switch and an archive of their own, loaded by load(record).
+    bool save(const SettingsRecord &record, const std::function<void(const QString &)> &showMessage,
               const LockWait &waiting = {});
 
 private:

@@ -17,12 +17,17 @@ struct WindowState : CalcState
 
 inline bool LoadSettings(WindowState &state, const QDir &directory = QDir())
 {
-    return LoadSettings(state, state.loaded, directory);
+    SettingsRecord record;
+    const bool checked = LoadSettings(record, state.loaded, directory);
+    state.greetingEnabled = record.greetingEnabled;
+    state.archive99Text = record.archive99Text;
+    return checked;
 }
 
 inline bool SaveSettings(const WindowState &state, const QDir &directory,
                          const std::function<void(const QString &)> &showMessage, const LockWait &waiting = {},
                          SaveSession *session = nullptr)
 {
-    return SaveSettings(state, state.loaded, directory, showMessage, waiting, session);
+    return SaveSettings({state.greetingEnabled, state.archive99Text}, state.loaded, directory, showMessage, waiting,
+                        session);
 }
