@@ -316,12 +316,14 @@ void DenseFullRun(benchmark::State &bench)
         bench.PauseTiming();
         // Each run finds its couples anew: the archive as loaded, empty (the journal
         // goes on from the archive's end at the run's first events, before a pair).
-        window.state().archive99Text = window.state().archive99Loaded;
+        CalcState &state = window.state(); // the load finished first
+        state.archive99Text = window.settings().loadedSettings().archive99Loaded;
         bench.ResumeTiming();
         c.Command1->click();
         archived = window.state().count99;
     }
-    window.state().archive99Text = window.state().archive99Loaded;
+    CalcState &state = window.state();
+    state.archive99Text = window.settings().loadedSettings().archive99Loaded;
     if (archived != DenseCouples)
         FailBenchmark(bench, "DenseFullRun", "the dense run did not find a couple at every other pair");
     bench.SetItemsProcessed(bench.iterations() * 150 * 150);
@@ -681,7 +683,8 @@ void ArchiveRun(benchmark::State &bench)
         c.laatikko2->setPlainText(Names().join(u'\n'));
         window.show();
         QApplication::processEvents();
-        figures.archiveMegabytes = double(window.state().archive99Loaded.size()) / 1e6;
+        window.state(); // the load finished first
+        figures.archiveMegabytes = double(window.settings().loadedSettings().archive99Loaded.size()) / 1e6;
 
         const std::optional<qint64> beforeFirst = ResetPeak();
         QElapsedTimer clock;

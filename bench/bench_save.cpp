@@ -17,6 +17,7 @@
 
 #include "core/calcstate.h"
 #include "storage/settings.h"
+#include "storage/settingsstore.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -86,12 +87,12 @@ template <typename Change>
 void Session(benchmark::State &bench, const Folder &folder, Change change)
 {
     CalcState state;
-    LoadSettings(state, folder.where());
+    SettingsStore store(folder.where(), false);
+    store.load(state);
     change(state);
-    SaveSession session;
     QElapsedTimer clock;
     clock.start();
-    const bool saved = SaveSettings(state, folder.where(), {}, {}, &session);
+    const bool saved = store.save(state, {});
     bench.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     if (!saved)
         bench.SkipWithError("the save failed");

@@ -62,24 +62,6 @@ struct CalcState
     QString archive99Text;
     // The run's search of archive99Text, its index kept from run to run.
     AnyCaseArchiveSearch archiveSearch;
-    // What LoadSettings found, for the save at unload: the archive as it was read
-    // (whatever follows it in archive99Text this window added), and whether a
-    // settings file existed that could not be read (it is then never replaced).
-    QString archive99Loaded;
-    bool settingsUnreadable = false;
-    // The file's bytes and switch as loaded, and whether they were one clean record in
-    // the program's own encoding: a save that finds the same bytes again need not read
-    // them again, and writes nothing when nothing changed.
-    QByteArray settingsBytesLoaded;
-    qint16 greetingLoaded = 0;
-    bool settingsLoadedClean = false;
-    // The couples the load brought in from journals left by windows that ended
-    // without saving (they follow the loaded archive in archive99Text), the journals
-    // it took them from, and where archive99Text ended after the load (what follows
-    // is this window's).
-    QStringList archive99FromJournals;
-    QStringList journalsShown;
-    qsizetype archive99LoadEnd = 0;
 };
 
 // The ranking's steps at the end of a run, on the state's own tables (see

@@ -2,6 +2,7 @@
 
 #include "core/calcstate.h"
 #include "storage/settings.h"
+#include "storage/settingsstore.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -38,15 +39,15 @@ std::optional<qint16> SwitchOfLargeFile(const QDir &directory)
 
 } // namespace
 
-std::optional<qint16> DeferredSettingsLoad::defer(CalcState &state, const QDir &directory)
+std::optional<qint16> DeferredSettingsLoad::defer(CalcState &state, SettingsStore &settings)
 {
     if (m_state)
         return std::nullopt;
-    const std::optional<qint16> greeting = SwitchOfLargeFile(directory);
+    const std::optional<qint16> greeting = SwitchOfLargeFile(settings.directory());
     if (!greeting || *greeting == 1)
         return std::nullopt;
     m_state = &state;
-    m_directory = directory;
+    m_settings = &settings;
     return greeting;
 }
 
@@ -54,6 +55,6 @@ bool DeferredSettingsLoad::finish()
 {
     if (!m_state)
         return false;
-    LoadSettings(*std::exchange(m_state, nullptr), m_directory);
+    m_settings->load(*std::exchange(m_state, nullptr));
     return true;
 }

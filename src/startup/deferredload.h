@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDir>
 #include <QtGlobal>
 
 #include <optional>
 
 struct CalcState;
+class SettingsStore;
 
 // A large settings file left to be read once the window has appeared: a 5 MB
 // archive's reading and decoding then come after the first frame, not before it.
@@ -14,12 +14,12 @@ struct CalcState;
 class DeferredSettingsLoad
 {
 public:
-    // Leaves LoadSettings(state, directory) for finish() and returns the greeting
-    // switch, when directory/hurmila.ini is large (a megabyte or more) and its switch,
+    // Leaves the store's load of the state for finish() and returns the greeting
+    // switch, when the store's hurmila.ini is large (a megabyte or more) and its switch,
     // read from its first bytes by the same rules, is not 1 (a greeting needs the
     // archive at once). Otherwise it leaves nothing and returns nothing: the caller
     // loads as always.
-    std::optional<qint16> defer(CalcState &state, const QDir &directory);
+    std::optional<qint16> defer(CalcState &state, SettingsStore &settings);
 
     // Whether a load was left and not finished yet.
     bool pending() const { return m_state != nullptr; }
@@ -28,5 +28,5 @@ public:
 
 private:
     CalcState *m_state = nullptr;
-    QDir m_directory;
+    SettingsStore *m_settings = nullptr;
 };

@@ -3,12 +3,16 @@
 #include "core/calcstate.h"
 #include "core/linebreaks.h"
 #include "core/nameparser.h"
+#include "startup/deferredload.h"
 #include "startup/greetingverdict.h"
 #include "storage/fileio.h"
 #include "storage/settings.h"
+#include "storage/settingsstore.h"
 #include "storage/textfile.h"
 
 #include <QDir>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -33,14 +37,14 @@ QStringList ReadGreetingList(int n, const StartupEnvironment &environment, QStri
 }
 
 void RunStartupSequence(CalcState &state, StartupSurface &surface, const StartupEnvironment &environment,
-                        const SettingsLoad &load)
+                        SettingsStore &settings, DeferredSettingsLoad *deferred)
 {
     environment.random.seedFromClock();
     qint16 greeting = 0;
-    if (load) {
-        greeting = load(state, environment.workingDirectory);
+    if (const std::optional<qint16> left = deferred ? deferred->defer(state, settings) : std::nullopt) {
+        greeting = *left;
     } else {
-        LoadSettings(state, environment.workingDirectory);
+        settings.load(state);
         greeting = state.greetingEnabled;
     }
     surface.setGreetingMenuChecked(greeting != 0);

@@ -9,6 +9,8 @@
 #include <functional>
 
 struct CalcState;
+class DeferredSettingsLoad;
+class SettingsStore;
 
 inline constexpr QStringView GreetingPrompt = u"Anna nimesi?";
 inline constexpr QStringView GreetingTitle = u"//muLoTech Hurmila! Alkuylläri!";
@@ -69,9 +71,8 @@ QStringList ReadGreetingList(int n, const StartupEnvironment &environment, QStri
 // neither has a line the greeting ends quietly. A list too large to read is passed
 // over the same way, after a message box that says so.
 //
-// `load` reads the settings in LoadSettings' place and returns the greeting switch it
-// found; one that leaves the rest of the load for later (DeferredSettingsLoad)
-// never returns 1. Without it, LoadSettings.
-using SettingsLoad = std::function<qint16(CalcState &state, const QDir &directory)>;
+// The settings are loaded by `settings`; with `deferred`, a large file's load may be
+// left for later (DeferredSettingsLoad), and then only its greeting switch, never 1,
+// is read now.
 void RunStartupSequence(CalcState &state, StartupSurface &surface, const StartupEnvironment &environment,
-                        const SettingsLoad &load = {});
+                        SettingsStore &settings, DeferredSettingsLoad *deferred = nullptr);

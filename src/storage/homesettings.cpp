@@ -1,7 +1,6 @@
 #include "storage/homesettings.h"
 
 #include "core/archive.h"
-#include "core/calcstate.h"
 #include "storage/fileio.h"
 #include "storage/settings.h"
 #include "storage/settingslock.h"
@@ -11,8 +10,6 @@
 
 #include <QFileInfo>
 
-#include <memory>
-
 namespace {
 
 // Adds the home archive's couples that the data folder's archive lacks, after its
@@ -20,16 +17,17 @@ namespace {
 // saved meanwhile. The data folder's greeting switch stays.
 bool MergeHomeArchive(const QDir &dataFolder, const QByteArray &homeBytes)
 {
-    const auto state = std::make_unique<CalcState>();
-    LoadSettings(*state, dataFolder);
-    if (state->settingsUnreadable)
+    SettingsStore store(dataFolder, false);
+    SettingsRecord record;
+    store.load(record);
+    if (store.loadedSettings().settingsUnreadable)
         return false;
     const QString home = ParseSettingsBytes(homeBytes).record.archive99Text;
     // After what the load holds (journals left by ended windows included, so that
     // none of theirs is taken for a removal).
-    const QString before = state->archive99Text;
-    state->archive99Text = MergedArchive(before, QString(), home);
-    return state->archive99Text == before || SettingsStore(dataFolder, false).save(*state, {});
+    const QString before = record.archive99Text;
+    record.archive99Text = MergedArchive(before, QString(), home);
+    return record.archive99Text == before || store.save(record, {});
 }
 
 // Writes `bytes` as directory/hurmila.ini under the lock a save takes, unless a file

@@ -1,7 +1,6 @@
 #include "storage/settings.h"
 
 #include "core/archive.h"
-#include "core/calcstate.h"
 #include "storage/couplejournal.h"
 #include "storage/fileidentity.h"
 #include "storage/fileio.h"
@@ -49,15 +48,15 @@ SettingsFile ReadSettingsFile(const QString &path)
 // has put them into the file meanwhile), and so do those of such journals that another
 // window has merged since (`fromGone`) and the file no longer holds (removed since);
 // the changes of journals left since this window loaded are made.
-QString WithJournals(const QString &merged, const CalcState &state, const QStringList &fromGone, const QString &onDisk,
-                     const JournalChanges &left)
+QString WithJournals(const QString &merged, const SettingsRecord &current, const LoadedSettings &loaded,
+                     const QStringList &fromGone, const QString &onDisk, const JournalChanges &left)
 {
     QStringList removed = left.removed();
-    if (!state.archive99FromJournals.isEmpty()) {
-        const QSet<QStringView> kept = HeldLines(state.archive99Text, state.archive99FromJournals);
+    if (!loaded.archive99FromJournals.isEmpty()) {
+        const QSet<QStringView> kept = HeldLines(current.archive99Text, loaded.archive99FromJournals);
         const QSet<QStringView> gone(fromGone.cbegin(), fromGone.cend());
         const QSet<QStringView> held = HeldLines(onDisk, fromGone);
-        for (const QString &line : state.archive99FromJournals) {
+        for (const QString &line : loaded.archive99FromJournals) {
             if (!kept.contains(line) || (gone.contains(line) && !held.contains(line)))
                 removed.append(line);
         }
@@ -69,17 +68,17 @@ QString WithJournals(const QString &merged, const CalcState &state, const QStrin
 
 // The couples the load showed from journals that another window's save has merged
 // since (they are gone): those the journals still there do not hold.
-QStringList FromGoneJournals(const CalcState &state, const LeftJournals &left)
+QStringList FromGoneJournals(const LoadedSettings &loaded, const LeftJournals &left)
 {
     const QStringList there = left.paths();
-    if (state.archive99FromJournals.isEmpty()
-        || std::all_of(state.journalsShown.cbegin(), state.journalsShown.cend(),
+    if (loaded.archive99FromJournals.isEmpty()
+        || std::all_of(loaded.journalsShown.cbegin(), loaded.journalsShown.cend(),
                        [&](const QString &path) { return there.contains(path); }))
         return {};
     const QStringList stillAdded = left.knownAdded();
     const QSet<QString> still(stillAdded.cbegin(), stillAdded.cend());
     QStringList gone;
-    for (const QString &line : state.archive99FromJournals) {
+    for (const QString &line : loaded.archive99FromJournals) {
         if (!still.contains(line))
             gone.append(line);
     }
@@ -102,7 +101,8 @@ struct WriteOutcome
 };
 
 // The save's read, merge and write under the lock.
-WriteOutcome MergeAndWrite(const CalcState &state, const QDir &directory, const LockWait &waiting, SaveSession *session)
+WriteOutcome MergeAndWrite(const SettingsRecord &current, const LoadedSettings &loaded, const QDir &directory,
+                           const LockWait &waiting, SaveSession *session)
 {
     SettingsLock lock(directory, waiting);
     if (lock.givenUp())
@@ -119,10 +119,10 @@ WriteOutcome MergeAndWrite(const CalcState &state, const QDir &directory, const 
         QString onDisk;
         bool keepBackup = false;
         // The file as this window loaded it: what it holds is known already.
-        const bool asLoaded = file.found == SettingsFile::Read && state.settingsLoadedClean
-            && file.bytes == state.settingsBytesLoaded;
+        const bool asLoaded = file.found == SettingsFile::Read && loaded.settingsLoadedClean
+            && file.bytes == loaded.settingsBytesLoaded;
         if (asLoaded) {
-            onDisk = state.archive99Loaded;
+            onDisk = loaded.archive99Loaded;
         } else if (file.found == SettingsFile::Read) {
             const ParsedSettings parsed = ParseSettingsBytes(file.bytes);
             // A file that holds more than a record (or no record), or that is
@@ -132,20 +132,21 @@ WriteOutcome MergeAndWrite(const CalcState &state, const QDir &directory, const 
             onDisk = parsed.record.archive99Text;
         }
 
-        const QString merged = MergedArchive(onDisk, state.archive99Loaded, state.archive99Text);
+        const QString merged = MergedArchive(onDisk, loaded.archive99Loaded, current.archive99Text);
         // Journals of windows that ended without saving: those this window showed are
         // in its archive already; the others are read while hurmila.ini has room for
         // them (sizes checked before anything is read).
         const qint64 room = largest - file.bytes.size()
-            - std::max<qint64>(0, state.archive99Text.size() - state.archive99Loaded.size());
-        LeftJournals left = FindLeftJournals(directory, journal ? journal->path() : QString(), state.journalsShown,
+            - std::max<qint64>(0, current.archive99Text.size() - loaded.archive99Loaded.size());
+        LeftJournals left = FindLeftJournals(directory, journal ? journal->path() : QString(), loaded.journalsShown,
                                              room, true);
-        const QStringList fromGone = FromGoneJournals(state, left);
-        SettingsRecord record{state.greetingEnabled, WithJournals(merged, state, fromGone, onDisk, left.changes)};
+        const QStringList fromGone = FromGoneJournals(loaded, left);
+        SettingsRecord record{current.greetingEnabled,
+                              WithJournals(merged, current, loaded, fromGone, onDisk, left.changes)};
         // Nothing changed since the load: the file stays as it is.
         const auto unchanged = [&] {
-            return asLoaded && record.greetingEnabled == state.greetingLoaded
-                && record.archive99Text == state.archive99Loaded;
+            return asLoaded && record.greetingEnabled == loaded.greetingLoaded
+                && record.archive99Text == loaded.archive99Loaded;
         };
         // Never a file the program would refuse to read: without the journals read now
         // (they stay for a later save), or not at all.
@@ -156,7 +157,7 @@ WriteOutcome MergeAndWrite(const CalcState &state, const QDir &directory, const 
                     left.tooLarge.append(taken.path);
             }
             left.keepRead();
-            record.archive99Text = WithJournals(merged, state, fromGone, onDisk, {});
+            record.archive99Text = WithJournals(merged, current, loaded, fromGone, onDisk, {});
             bytes = unchanged() ? QByteArray() : FormatSettingsBytes(record);
         }
         if (bytes.size() > largest)
@@ -203,36 +204,37 @@ QString SettingsSaveFailedMessage(QStringView fileName)
     return u"Asetuksia ei voitu tallentaa tiedostoon '%1'."_s.arg(fileName);
 }
 
-bool LoadSettings(CalcState &state, const QDir &directory)
+bool LoadSettings(SettingsRecord &current, LoadedSettings &loaded, const QDir &directory)
 {
     const SettingsFile file = ReadSettingsFile(directory.filePath(SettingsFileName.toString()));
     const ParsedSettings parsed = file.found == SettingsFile::Read ? ParseSettingsBytes(file.bytes) : ParsedSettings{};
     const SettingsRecord &record = parsed.record;
-    state.settingsBytesLoaded = file.bytes;
-    state.greetingLoaded = record.greetingEnabled;
-    state.settingsLoadedClean = file.found == SettingsFile::Read && parsed.wellFormed && !parsed.bareUtf8;
-    state.greetingEnabled = record.greetingEnabled;
-    state.archive99Text = record.archive99Text;
-    state.archive99Loaded = record.archive99Text;
-    state.settingsUnreadable = file.found == SettingsFile::Unreadable;
+    loaded.settingsBytesLoaded = file.bytes;
+    loaded.greetingLoaded = record.greetingEnabled;
+    loaded.settingsLoadedClean = file.found == SettingsFile::Read && parsed.wellFormed && !parsed.bareUtf8;
+    current.greetingEnabled = record.greetingEnabled;
+    current.archive99Text = record.archive99Text;
+    loaded.archive99Loaded = record.archive99Text;
+    loaded.settingsUnreadable = file.found == SettingsFile::Unreadable;
     // Changes of windows that ended without saving: shown now, saved by the next save.
     // Journals that would make the file too large to read are not shown.
     const LeftJournals left = FindLeftJournals(directory, QString(), {}, SettingsFileMaxBytes - file.bytes.size(),
                                                false);
-    state.journalsShown = left.paths();
-    state.archive99Text = ArchiveWithoutLines(state.archive99Text, left.changes.removed());
-    state.archive99FromJournals = AppendMissingLines(state.archive99Text, left.changes.added());
-    state.archive99LoadEnd = state.archive99Text.size();
-    return state.greetingEnabled != 0;
+    loaded.journalsShown = left.paths();
+    current.archive99Text = ArchiveWithoutLines(current.archive99Text, left.changes.removed());
+    loaded.archive99FromJournals = AppendMissingLines(current.archive99Text, left.changes.added());
+    loaded.archive99LoadEnd = current.archive99Text.size();
+    return current.greetingEnabled != 0;
 }
 
-bool SaveSettings(const CalcState &state, const QDir &directory,
+bool SaveSettings(const SettingsRecord &current, const LoadedSettings &loaded, const QDir &directory,
                   const std::function<void(const QString &)> &showMessage, const LockWait &waiting,
                   SaveSession *session)
 {
     // Nothing replaces a file whose content was never seen.
-    const WriteOutcome outcome = state.settingsUnreadable ? WriteOutcome{SettingsFileName, false, {}}
-                                                          : MergeAndWrite(state, directory, waiting, session);
+    const WriteOutcome outcome = loaded.settingsUnreadable
+        ? WriteOutcome{SettingsFileName, false, {}}
+        : MergeAndWrite(current, loaded, directory, waiting, session);
     if (showMessage) {
         for (const QString &notice : outcome.notices)
             showMessage(notice);

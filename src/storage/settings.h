@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/loadedsettings.h"
 #include "storage/settingslock.h"
 #include "storage/settingsrecord.h"
 #include "storage/textfile.h" // SettingsFileMaxBytes
@@ -12,7 +13,6 @@
 
 #include <functional>
 
-struct CalcState;
 class CoupleJournal;
 
 // The settings file: one record holding the greeting switch and the archive of 99%
@@ -25,17 +25,17 @@ class CoupleJournal;
 // (hurmila.ini, or hurmila.ini.bak when the old file could not be kept).
 QString SettingsSaveFailedMessage(QStringView fileName);
 
-// Reads directory/hurmila.ini into state.greetingEnabled and state.archive99Text,
-// and notes what it found in state.archive99Loaded and state.settingsUnreadable.
+// Reads directory/hurmila.ini into `current` (the window's switch and archive),
+// and notes what it found in `loaded`, for the saves that follow.
 // A missing or unreadable file gives greetingEnabled = 1 and an empty archive. The
 // changes of journals left by windows that ended without saving are made to
-// state.archive99Text as if this window had made them (their couples follow the
+// current.archive99Text as if this window had made them (their couples follow the
 // loaded archive, the lines they removed are gone); the next save keeps them. Journals
 // that would make the file larger than SettingsFileMaxBytes are left out. Returns whether the menu item v_alkuylläri shows its check mark
 // (greetingEnabled != 0).
-bool LoadSettings(CalcState &state, const QDir &directory = QDir());
+bool LoadSettings(SettingsRecord &current, LoadedSettings &loaded, const QDir &directory = QDir());
 
-// What the saves of one window share beyond its CalcState.
+// What the saves of one window share beyond its settings and what it loaded.
 struct SaveSession
 {
     // The window's journal of new couples: removed once a save holds them.
@@ -48,7 +48,8 @@ struct SaveSession
     qint64 largestFile = SettingsFileMaxBytes;
 };
 
-// Writes state.greetingEnabled and the merged archive to directory/hurmila.ini, so
+// Writes current.greetingEnabled and the merged archive to directory/hurmila.ini (with
+// `loaded`, what the window's LoadSettings found there), so
 // that windows in one folder never drop each other's couples: while this save holds
 // the lock, the file is read again and its archive merged with this window's
 // changes and with those of journals whose windows ended without saving (those
@@ -71,7 +72,7 @@ struct SaveSession
 // On failure the previous file stays as it was, showMessage gets
 // SettingsSaveFailedMessage with the name of the file that failed (once the lock is
 // let go), and false is returned.
-bool SaveSettings(const CalcState &state, const QDir &directory,
+bool SaveSettings(const SettingsRecord &current, const LoadedSettings &loaded, const QDir &directory,
                   const std::function<void(const QString &)> &showMessage, const LockWait &waiting = {},
                   SaveSession *session = nullptr);
 

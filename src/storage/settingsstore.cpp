@@ -4,6 +4,7 @@
 #include "storage/couplejournal.h"
 
 #include <algorithm>
+#include <utility>
 
 SettingsStore::SettingsStore(const QDir &directory, bool journal)
     : m_directory(directory)
@@ -14,11 +15,24 @@ SettingsStore::SettingsStore(const QDir &directory, bool journal)
 
 SettingsStore::~SettingsStore() = default;
 
+void SettingsStore::load(CalcState &state)
+{
+    SettingsRecord record;
+    load(record);
+    state.greetingEnabled = record.greetingEnabled;
+    state.archive99Text = std::move(record.archive99Text);
+}
+
+void SettingsStore::load(SettingsRecord &record)
+{
+    LoadSettings(record, m_loaded, m_directory);
+}
+
 void SettingsStore::loaded(const CalcState &state)
 {
     if (m_journal)
         m_journal->start(
-            QStringView(state.archive99Text).first(std::min(state.archive99LoadEnd, state.archive99Text.size())));
+            QStringView(state.archive99Text).first(std::min(m_loaded.archive99LoadEnd, state.archive99Text.size())));
 }
 
 void SettingsStore::keepNewCouples(const CalcState &state)
@@ -46,23 +60,30 @@ bool SettingsStore::journalUnavailable() const
 
 bool SettingsStore::changedSinceLoaded(const CalcState &state) const
 {
-    return state.greetingEnabled != state.greetingLoaded || state.archive99Text != state.archive99Loaded;
+    return state.greetingEnabled != m_loaded.greetingLoaded || state.archive99Text != m_loaded.archive99Loaded;
 }
 
-void SettingsStore::adoptSaved(CalcState &state, const QString &savedArchive) const
+void SettingsStore::adoptSaved(CalcState &state, const QString &savedArchive)
 {
     const SettingsRecord saved = ReadSettingsRecord(m_directory);
     // The archive only grows while a save runs (nothing is removed meanwhile).
     const QString added = state.archive99Text.startsWith(savedArchive) ? state.archive99Text.sliced(savedArchive.size())
                                                                        : QString();
     state.archive99Text = saved.archive99Text + added;
-    state.archive99Loaded = saved.archive99Text;
-    state.greetingLoaded = saved.greetingEnabled;
+    m_loaded.archive99Loaded = saved.archive99Text;
+    m_loaded.greetingLoaded = saved.greetingEnabled;
 }
 
 bool SettingsStore::save(const CalcState &state, const std::function<void(const QString &)> &showMessage,
                          const LockWait &waiting)
 {
-    keepNewCouples(state);
-    return SaveSettings(state, m_directory, showMessage, waiting, &m_session);
+    return save(SettingsRecord{state.greetingEnabled, state.archive99Text}, showMessage, waiting);
+}
+
+bool SettingsStore::save(const SettingsRecord &record, const std::function<void(const QString &)> &showMessage,
+                         const LockWait &waiting)
+{
+    if (m_journal)
+        m_journal->keep(record.archive99Text);
+    return SaveSettings(record, m_loaded, m_directory, showMessage, waiting, &m_session);
 }

@@ -13,10 +13,10 @@ struct CalcState;
 class CoupleJournal;
 
 // When and how a window's settings reach hurmila.ini: the one object the windows,
-// the session's end and the page call. It keeps the couples the window finds in its
-// journal the moment they are found (on the desktop), saves with the merge under the
-// lock (SaveSettings), and tells whether anything changed since the load. The load
-// itself is the startup sequence's (LoadSettings, before the greeting).
+// the session's end and the page call. It loads the settings (LoadSettings) and keeps
+// what the load found, keeps the couples the window finds in its journal the moment
+// they are found (on the desktop), saves with the merge under the lock
+// (SaveSettings), and tells whether anything changed since the load.
 class SettingsStore
 {
 public:
@@ -27,6 +27,16 @@ public:
 
     SettingsStore(const SettingsStore &) = delete;
     SettingsStore &operator=(const SettingsStore &) = delete;
+
+    // The folder whose hurmila.ini this store loads and saves.
+    const QDir &directory() const { return m_directory; }
+
+    // Reads hurmila.ini into the state's switch and archive, or into `record` (see
+    // LoadSettings), and keeps what it found for the saves that follow.
+    void load(CalcState &state);
+    void load(SettingsRecord &record);
+    // What the last load found (or a save on a page adopted).
+    const LoadedSettings &loadedSettings() const { return m_loaded; }
 
     // After the load: what follows the archive as the load left it is the window's.
     void loaded(const CalcState &state);
@@ -50,7 +60,7 @@ public:
     // it: the archive as the file now holds it (merged with other tabs') becomes the
     // loaded one, followed by what was added while the save ran (the part of the
     // archive after `savedArchive`, the archive the save wrote).
-    void adoptSaved(CalcState &state, const QString &savedArchive) const;
+    void adoptSaved(CalcState &state, const QString &savedArchive);
 
     // Saves the settings (see SaveSettings): merged with what other windows saved,
     // waiting for the lock as long as it is held (`waiting` keeps the window
@@ -58,9 +68,13 @@ public:
     // save failed (showMessage has been told) or was given up.
     bool save(const CalcState &state, const std::function<void(const QString &)> &showMessage,
               const LockWait &waiting = {});
+    // The same for a switch and an archive of their own, loaded by load(record).
+    bool save(const SettingsRecord &record, const std::function<void(const QString &)> &showMessage,
+              const LockWait &waiting = {});
 
 private:
     QDir m_directory;
     std::unique_ptr<CoupleJournal> m_journal;
     SaveSession m_session;
+    LoadedSettings m_loaded;
 };

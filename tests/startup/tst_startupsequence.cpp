@@ -1,5 +1,6 @@
 #include "core/calcstate.h"
 #include "startup/startupsequence.h"
+#include "storage/settingsstore.h"
 #include "support/filebytes.h"
 
 #include <QFile>
@@ -109,7 +110,8 @@ void TestStartupSequence::greetingInOrder()
     surface.box2 = u"Olli\r\nEsa"_s;
     ScriptedRandom random({0.2, 0.7}); // file 1, line int(1 + 0.7 * 3) = 3
     CalcState state;
-    RunStartupSequence(state, surface, {random, QDir(dir.path()), QString()});
+    SettingsStore store(QDir(dir.path()), false);
+    RunStartupSequence(state, surface, {random, QDir(dir.path()), QString()}, store);
 
     QCOMPARE(random.seeds, 1);
     QCOMPARE(random.draws, 2);
@@ -147,7 +149,8 @@ void TestStartupSequence::noGreeting()
     FakeSurface surface;
     ScriptedRandom random({});
     CalcState state;
-    RunStartupSequence(state, surface, {random, QDir(dir.path()), QString()});
+    SettingsStore store(QDir(dir.path()), false);
+    RunStartupSequence(state, surface, {random, QDir(dir.path()), QString()}, store);
     QCOMPARE(random.seeds, 1);
     QCOMPARE(surface.log, (QStringList{checkMark, u"centre"_s}));
 }
@@ -160,7 +163,8 @@ void TestStartupSequence::emptyAnswerEndsQuietly()
     surface.answer.clear(); // OK on an empty field, or Cancel
     ScriptedRandom random({0.1, 0.1});
     CalcState state;
-    RunStartupSequence(state, surface, {random, QDir(dir.path()), QString()});
+    SettingsStore store(QDir(dir.path()), false);
+    RunStartupSequence(state, surface, {random, QDir(dir.path()), QString()}, store);
     QCOMPARE(random.draws, 0);
     QCOMPARE(surface.log.size(), 3);
     QVERIFY(surface.log.last().startsWith(u"input"_s));
@@ -235,7 +239,8 @@ void TestStartupSequence::drawnLine()
     surface.answer = answer;
     ScriptedRandom random({r1, r2});
     CalcState state;
-    RunStartupSequence(state, surface, {random, QDir(dir.path()), installDir.path()});
+    SettingsStore store(QDir(dir.path()), false);
+    RunStartupSequence(state, surface, {random, QDir(dir.path()), installDir.path()}, store);
 
     QCOMPARE(surface.laatikko1, box1);
     QCOMPARE(state.namesA[2], namesA2);
@@ -251,7 +256,8 @@ void TestStartupSequence::neitherListEndsQuietly()
     FakeSurface surface;
     ScriptedRandom random({0.7, 0.5});
     CalcState state;
-    RunStartupSequence(state, surface, {random, QDir(dir.path()), QString()});
+    SettingsStore store(QDir(dir.path()), false);
+    RunStartupSequence(state, surface, {random, QDir(dir.path()), QString()}, store);
     QCOMPARE(surface.log.size(), 3);
     QVERIFY(surface.laatikko1.isEmpty());
     QVERIFY(surface.messages.isEmpty());
@@ -296,7 +302,8 @@ void TestStartupSequence::listTooLargeIsPassedOver()
     FakeSurface surface;
     ScriptedRandom random({0.1, 0.0});
     CalcState state;
-    RunStartupSequence(state, surface, {random, QDir(dir.path()), installDir.path()});
+    SettingsStore store(QDir(dir.path()), false);
+    RunStartupSequence(state, surface, {random, QDir(dir.path()), installDir.path()}, store);
     QCOMPARE(surface.laatikko1, box1);
     QCOMPARE(surface.messages.mid(0, messages.size()), messages);
     // The greeting ends in its verdict whenever a name was drawn.
@@ -312,7 +319,8 @@ void TestStartupSequence::greetingSeesLoadedArchive()
     surface.answer = u"Ville"_s;
     ScriptedRandom random({0.9, 0.0});
     CalcState state;
-    RunStartupSequence(state, surface, {random, QDir(dir.path()), QString()});
+    SettingsStore store(QDir(dir.path()), false);
+    RunStartupSequence(state, surface, {random, QDir(dir.path()), QString()}, store);
     QCOMPARE(
         surface.messages,
         QStringList{u"Voi kuinka Sinä ja Päivi olisitte niin kamalan suloinen pari, hellanlettas sentään! (99%)"_s});
@@ -333,7 +341,8 @@ void TestStartupSequence::drawsAreEven()
     for (int i = 0; i < greetings; ++i) {
         FakeSurface surface;
         CalcState state;
-        RunStartupSequence(state, surface, environment);
+        SettingsStore store(QDir(dir.path()), false);
+        RunStartupSequence(state, surface, environment, store);
         ++drawn[surface.laatikko1.sliced(surface.laatikko1.indexOf(u'\n') + 1)];
     }
     QCOMPARE(drawn.size(), 10);

@@ -5,6 +5,7 @@
 #include "storage/settingsstore.h"
 #include "support/childprocess.h"
 #include "support/filebytes.h"
+#include "support/windowstate.h"
 
 #include <QDir>
 #include <QFile>
@@ -226,14 +227,14 @@ void TestCoupleJournal::leftJournalIsMerged()
     if (beforeLoad)
         QVERIFY(WriteBytes(left, journal));
 
-    CalcState state;
+    WindowState state;
     LoadSettings(state, folder);
-    QCOMPARE(state.archive99Loaded, u"a + b\r\n"_s);
+    QCOMPARE(state.loaded.archive99Loaded, u"a + b\r\n"_s);
     QCOMPARE(state.archive99Text, beforeLoad ? u"a + b\r\nc + d\r\n"_s : u"a + b\r\n"_s);
     if (!beforeLoad)
         QVERIFY(WriteBytes(left, journal));
     if (otherSavesFirst) {
-        CalcState other;
+        WindowState other;
         LoadSettings(other, folder);
         QVERIFY(SaveSettings(other, folder, {}));
     }
@@ -290,7 +291,7 @@ void TestCoupleJournal::foreignFilesAreLeftAlone()
         QVERIFY(WriteBytes(path, bytes));
     const QByteArray before = FileBytes(path);
 
-    CalcState state;
+    WindowState state;
     LoadSettings(state, folder);
     QCOMPARE(state.archive99Text, u"Old + One\r\n"_s);
     state.archive99Text += u"a + b\r\n"_s;
@@ -323,7 +324,7 @@ void TestCoupleJournal::livingWindowsJournalIsLeftAlone()
     });
     const QString otherPath = kept.get_future().get();
 
-    CalcState state;
+    WindowState state;
     LoadSettings(state, folder);
     QCOMPARE(state.archive99Text, QString());
     state.archive99Text += u"a + b\r\n"_s;
@@ -373,10 +374,10 @@ void TestCoupleJournal::removalsStayRemoved()
         QVERIFY(WriteBytes(folder.filePath(LeftName.toString()), Journal({{Add, couple}})));
 
     auto store = std::make_unique<SettingsStore>(folder);
-    CalcState state;
-    LoadSettings(state, folder);
+    WindowState state;
+    store->load(state);
     store->loaded(state);
-    CalcState other;
+    WindowState other;
     LoadSettings(other, folder);
     if (from == u"run") {
         state.archive99Text += couple + u"\r\n"_s;
@@ -396,7 +397,7 @@ void TestCoupleJournal::removalsStayRemoved()
         QVERIFY(SaveSettings(other, folder, {}));
     if (killed) {
         store.reset();
-        CalcState next;
+        WindowState next;
         LoadSettings(next, folder);
         QCOMPARE(next.archive99Text.contains(couple), putBack);
         QVERIFY(SaveSettings(next, folder, {}));
@@ -421,8 +422,8 @@ void TestCoupleJournal::killedWindowLosesNothing()
     const QDir folder(dir.path());
     RunInChild([&] {
         SettingsStore store(folder);
-        CalcState state;
-        LoadSettings(state, folder);
+        WindowState state;
+        store.load(state);
         store.loaded(state);
         for (int i = 0; i < 3000; ++i) {
             state.archive99Text += u"Eero %1 + Sulo\r\n"_s.arg(i);
@@ -435,7 +436,7 @@ void TestCoupleJournal::killedWindowLosesNothing()
         ::kill(::getpid(), SIGKILL);
         return true;
     });
-    CalcState state;
+    WindowState state;
     LoadSettings(state, folder);
     const QStringList lines = ArchiveLines(state.archive99Text);
     QCOMPARE(lines.size(), 3000);
@@ -454,7 +455,7 @@ void TestCoupleJournal::linesWaitWhileNoJournalCanBeMade()
     QTemporaryDir dir;
     const QDir folder(dir.filePath(u"later"_s));
     SettingsStore store(folder);
-    CalcState state;
+    WindowState state;
     store.loaded(state);
     state.archive99Text = u"a + b\r\n"_s;
     store.keepNewCouplesNow(state);
@@ -489,8 +490,8 @@ void TestCoupleJournal::linesWaitWhileTheWriteFails()
         const rlimit low{100, normal.rlim_max};
         setrlimit(RLIMIT_FSIZE, &low);
         SettingsStore store(folder);
-        CalcState state;
-        LoadSettings(state, folder);
+        WindowState state;
+        store.load(state);
         store.loaded(state);
         state.archive99Text += u"a + b\r\n"_s;
         store.keepNewCouples(state);
@@ -504,7 +505,7 @@ void TestCoupleJournal::linesWaitWhileTheWriteFails()
         return first && refused && !store.journalUnavailable();
     });
     QCOMPARE(child, std::optional<bool>(true));
-    CalcState state;
+    WindowState state;
     LoadSettings(state, folder);
     QCOMPARE(state.archive99Text, u"a + b\r\n"_s + longCouple + u"\r\nc + d\r\n"_s);
 #else
@@ -536,7 +537,7 @@ void TestCoupleJournal::journalTooLargeToMergeIsKept()
     const QDir folder(dir.path());
     const QByteArray settings("1,\"a + b\r\n\"\r\n");
     QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini"_s), settings));
-    CalcState state;
+    WindowState state;
     LoadSettings(state, folder);
     for (int i = 0; i < ownCouples; ++i)
         state.archive99Text += u"Oma %1 + Pari\r\n"_s.arg(i);

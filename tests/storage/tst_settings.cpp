@@ -7,6 +7,7 @@
 #include "storage/textfile.h"
 #include "support/childprocess.h"
 #include "support/filebytes.h"
+#include "support/windowstate.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,7 +51,7 @@ const QString SaveFailed = u"Asetuksia ei voitu tallentaa tiedostoon 'hurmila.in
 // and saves: what the 99% window's removal and the close do.
 bool RemoveFirstCoupleAndSave(const QDir &where, QStringList *shown = nullptr)
 {
-    CalcState state;
+    WindowState state;
     LoadSettings(state, where);
     state.archive99Text = state.archive99Text.sliced(state.archive99Text.indexOf(u'\n') + 1);
     SaveSession session;
@@ -150,7 +151,7 @@ void TestSettings::roundTrip()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    CalcState saved;
+    WindowState saved;
     saved.greetingEnabled = qint16(greeting);
     saved.archive99Text = archive;
     Messages messages;
@@ -158,7 +159,7 @@ void TestSettings::roundTrip()
     QVERIFY(messages.shown.isEmpty());
     QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini"_s)), bytes);
 
-    CalcState loaded;
+    WindowState loaded;
     loaded.archive99Text = u"left from before\r\n"_s;
     QCOMPARE(LoadSettings(loaded, QDir(dir.path())), greeting != 0);
     QCOMPARE(loaded.greetingEnabled, qint16(greeting));
@@ -172,7 +173,7 @@ void TestSettings::roundTrip()
 void TestSettings::missingFileGreets()
 {
     QTemporaryDir dir;
-    CalcState state;
+    WindowState state;
     state.archive99Text = u"x + y\r\n"_s;
     QVERIFY(LoadSettings(state, QDir(dir.path())));
     QCOMPARE(state.greetingEnabled, qint16(1));
@@ -196,7 +197,7 @@ void TestSettings::checkMarkFollowsSwitch()
     QFETCH(bool, checked);
     QTemporaryDir dir;
     QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini"_s), bytes));
-    CalcState state;
+    WindowState state;
     QCOMPARE(LoadSettings(state, QDir(dir.path())), checked);
 }
 
@@ -206,12 +207,12 @@ void TestSettings::switchedOffSurvivesRestart()
     const QDir where(dir.path());
     QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini"_s), "1,\"a + b\r\n\"\r\n"));
 
-    CalcState first;
+    WindowState first;
     const bool checked = LoadSettings(first, where);
     QVERIFY(!ToggleGreetingMenu(first, checked));
     QVERIFY(SaveSettings(first, where, {}));
 
-    CalcState next;
+    WindowState next;
     QVERIFY(!LoadSettings(next, where));
     QCOMPARE(next.greetingEnabled, qint16(0));
     QCOMPARE(next.archive99Text, u"a + b\r\n"_s);
@@ -237,7 +238,7 @@ void TestSettings::failedSaveKeepsOldFile()
     else
         where = QDir(dir.filePath(u"gone"_s));
 
-    CalcState state;
+    WindowState state;
     state.greetingEnabled = 0;
     state.archive99Text = u"uusi + pari\r\n"_s;
     Messages messages;
@@ -278,7 +279,7 @@ void TestSettings::backupOfUnreadableRecord()
     QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini"_s), old));
     QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini.bak"_s), "older backup"));
 
-    CalcState state;
+    WindowState state;
     LoadSettings(state, where);
     state.archive99Text += u"uusi + pari\r\n"_s;
     QVERIFY(SaveSettings(state, where, {}));
@@ -294,7 +295,7 @@ void TestSettings::backupOfUnreadableRecord()
     QCOMPARE(now.record.archive99Text, state.archive99Text);
 
     // Only the first save keeps a backup: the next one finds the program's own file.
-    CalcState next;
+    WindowState next;
     LoadSettings(next, where);
     QCOMPARE(next.archive99Text, state.archive99Text);
     next.archive99Text += u"toinen + pari\r\n"_s;
@@ -321,7 +322,7 @@ void TestSettings::backupsAreNeverReplaced()
     const QByteArray edits[] = {"k\xE4sin + muokattu\r\n", "1,\"M\xC3\xA4tti + Maija\r\n\"\r\n", "toinen muokkaus"};
     for (const QByteArray &edit : edits) {
         QVERIFY(WriteBytes(path, edit));
-        CalcState state;
+        WindowState state;
         LoadSettings(state, where);
         QVERIFY(SaveSettings(state, where, {}));
     }
@@ -363,7 +364,7 @@ void TestSettings::removalBackupOnceASession()
         QVERIFY(WriteBytes(path, old));
     }
 
-    CalcState state;
+    WindowState state;
     LoadSettings(state, where);
     SaveSession session;
     for (const int removed : {1, 2}) {
@@ -456,7 +457,7 @@ void TestSettings::failedBackupWritesNothing()
 
     const std::optional<bool> refused = RunInChild(
         [&] {
-            CalcState state;
+            WindowState state;
             state.greetingEnabled = 1;
             Messages messages;
             return !SaveSettings(state, where, messages.sink())
@@ -502,7 +503,7 @@ void TestSettings::unreadableFileIsNeverReplaced()
     const auto writeOnly = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
 
     const auto loadAndSave = [&] {
-        CalcState state;
+        WindowState state;
         if (unreadableAtLoad && !folderInTheWay)
             QFile::setPermissions(path, writeOnly);
         const bool checked = LoadSettings(state, QDir(dir.path()));
@@ -539,16 +540,16 @@ void TestSettings::twoWindowsShareOneArchive()
     const QDir where(dir.path());
     QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini"_s), "1,\"a + b\r\n\"\r\n"));
 
-    CalcState first;
-    CalcState second;
+    WindowState first;
+    WindowState second;
     LoadSettings(first, where);
     LoadSettings(second, where);
     first.archive99Text += u"Matti + Maija\r\n"_s;
     first.greetingEnabled = 0;
     second.archive99Text += u"pekka + liisa\r\n"_s;
 
-    CalcState &early = firstClosesFirst ? first : second;
-    CalcState &late = firstClosesFirst ? second : first;
+    WindowState &early = firstClosesFirst ? first : second;
+    WindowState &late = firstClosesFirst ? second : first;
     QVERIFY(SaveSettings(early, where, {}));
     QVERIFY(SaveSettings(late, where, {}));
 
@@ -573,7 +574,7 @@ void TestSettings::shortWriteKeepsOldFile()
     limits.fileSizeLimit = 8192;
     const std::optional<bool> told = RunInChild(
         [&] {
-            CalcState state;
+            WindowState state;
             LoadSettings(state, QDir(dir.path()));
             for (int i = 0; i < 600; ++i) // about 12 KB
                 state.archive99Text += u"Matti%1 + Maija\r\n"_s.arg(i);
@@ -604,7 +605,7 @@ void TestSettings::staleLockDoesNotBlock()
     QVERIFY(!ended); // killed, not ended
     QVERIFY(QFile::exists(lockPath));
 
-    CalcState state;
+    WindowState state;
     LoadSettings(state, QDir(dir.path()));
     state.archive99Text += u"a + b\r\n"_s;
     QVERIFY(SaveSettings(state, QDir(dir.path()), {}));
@@ -626,7 +627,7 @@ void TestSettings::folderWithoutLockFile()
     // file, which may itself be written.
     const std::optional<bool> saved = RunInChild(
         [&] {
-            CalcState state;
+            WindowState state;
             LoadSettings(state, QDir(dir.path()));
             state.archive99Text += u"c + d\r\n"_s;
             return SaveSettings(state, QDir(dir.path()), {});
@@ -669,7 +670,7 @@ void TestSettings::lockLeftBehind()
     const std::pair<QString, QByteArray> saves[] = {{u"a + b\r\n"_s, "1,\"a + b\r\n\"\r\n"},
                                                     {u"c + d\r\n"_s, "1,\"a + b\r\nc + d\r\n\"\r\n"}};
     for (const auto &[added, bytes] : saves) {
-        CalcState state;
+        WindowState state;
         LoadSettings(state, where);
         state.archive99Text += added;
         int waits = 0;
@@ -710,7 +711,7 @@ void TestSettings::heldLockIsWaitedFor()
     if (noLockFile)
         QVERIFY(where.mkdir(u"hurmila.ini.lock"_s));
     QVERIFY(WriteBytes(path, "0,\"a + b\r\n\"\r\n"));
-    CalcState state;
+    WindowState state;
     LoadSettings(state, where);
     state.archive99Text += u"c + d\r\n"_s;
 
@@ -780,7 +781,7 @@ void TestSettings::noLockWhileTheMessageShows()
 
     const std::optional<bool> letGo = RunInChild(
         [&] {
-            CalcState first;
+            WindowState first;
             LoadSettings(first, where);
             first.archive99Text += u"c + d\r\n"_s;
             bool free = false;
@@ -793,7 +794,7 @@ void TestSettings::noLockWhileTheMessageShows()
                     && onSettingsFile.tryLock(path, FileLock::Open::File) == FileLock::Attempt::Locked;
                 onLockFile.unlockAndRemove();
                 onSettingsFile.unlock();
-                CalcState second;
+                WindowState second;
                 LoadSettings(second, where);
                 secondWaits = 0;
                 SaveSettings(second, where, {}, [&](int) { return ++secondWaits > 0; });
@@ -860,7 +861,7 @@ void TestSettings::concurrentSaves()
                 [&, i] {
                     ::close(loaded[0]);
                     ::close(release[1]);
-                    CalcState state;
+                    WindowState state;
                     LoadSettings(state, where);
                     state.archive99Text += u"Uusi%1 + Kierros%2\r\n"_s.arg(i).arg(round);
                     // Loaded: tell the test, then wait until it lets every process go.
@@ -916,7 +917,7 @@ void TestSettings::unchangedFileIsNotRewritten()
     const QDir where(dir.path());
     const QString path = dir.filePath(u"hurmila.ini"_s);
     QVERIFY(WriteBytes(path, "0,\"a + b\r\n\"\r\n"));
-    CalcState state;
+    WindowState state;
     LoadSettings(state, where);
     const std::optional<FileIdentity> loaded = IdentityOfFile(path);
     QVERIFY(SaveSettings(state, where, {}));
@@ -942,9 +943,9 @@ void TestSettings::hugeFileIsNeverReplaced()
     QVERIFY(huge.resize(SettingsFileMaxBytes + 1)); // sparse: no disk used
     huge.close();
 
-    CalcState state;
+    WindowState state;
     QVERIFY(LoadSettings(state, where));
-    QVERIFY(state.settingsUnreadable);
+    QVERIFY(state.loaded.settingsUnreadable);
     QCOMPARE(state.archive99Text, QString());
     state.archive99Text += u"a + b\r\n"_s;
     Messages messages;

@@ -40,7 +40,7 @@ void TestSettingsStore::changedSinceLoaded()
     QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini"_s), "1,\"a + b\r\n\"\r\n"));
     SettingsStore store(QDir(dir.path()), false);
     CalcState state;
-    LoadSettings(state, QDir(dir.path()));
+    store.load(state);
     store.loaded(state);
     state.greetingEnabled = qint16(greeting);
     state.archive99Text += added;
@@ -54,7 +54,7 @@ void TestSettingsStore::journalUntilSaved()
     const QDir where(dir.path());
     SettingsStore store(where);
     CalcState state;
-    LoadSettings(state, where);
+    store.load(state);
     store.loaded(state);
     state.archive99Text += u"a + b\r\n"_s;
     store.keepNewCouples(state);
@@ -75,16 +75,16 @@ void TestSettingsStore::adoptSavedFollowsTheFile()
     const QDir where(dir.path());
     SettingsStore store(where, false);
     CalcState state;
-    LoadSettings(state, where);
+    store.load(state);
     store.loaded(state);
     QVERIFY(WriteBytes(where.filePath(u"hurmila.ini"_s), "0,\"x + y\r\na + b\r\n\"\r\n")); // as merged
     state.greetingEnabled = 0;
     state.archive99Text = u"a + b\r\nc + d\r\n"_s; // c + d came during the save
     store.adoptSaved(state, u"a + b\r\n"_s);
-    QCOMPARE(state.archive99Loaded, u"x + y\r\na + b\r\n"_s);
+    QCOMPARE(store.loadedSettings().archive99Loaded, u"x + y\r\na + b\r\n"_s);
     QCOMPARE(state.archive99Text, u"x + y\r\na + b\r\nc + d\r\n"_s);
     QVERIFY(store.changedSinceLoaded(state));
-    state.archive99Text = state.archive99Loaded;
+    state.archive99Text = store.loadedSettings().archive99Loaded;
     QVERIFY(!store.changedSinceLoaded(state));
 }
 

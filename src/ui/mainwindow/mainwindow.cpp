@@ -97,13 +97,8 @@ void MainWindow::load()
     // designed size now, so that the load centres it by that size.
     adjustSize();
     m_loading = true;
-    RunStartupSequence(*m_state, *m_surface, {m_random, QDir(), InstalledListFolder()},
-                       [this](CalcState &state, const QDir &directory) {
-                           if (const std::optional<qint16> greeting = m_deferredLoad->defer(state, directory))
-                               return *greeting;
-                           LoadSettings(state, directory);
-                           return state.greetingEnabled;
-                       });
+    RunStartupSequence(*m_state, *m_surface, {m_random, QDir(), InstalledListFolder()}, *m_settings,
+                       m_deferredLoad.get());
     m_loading = false;
     if (m_deferredLoad->pending()) {
         // A large file: the rest once the window is up, or as soon as anything needs

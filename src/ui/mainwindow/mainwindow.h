@@ -39,6 +39,8 @@ public:
 
     // The state, its settings loaded (a load left for later is run now).
     CalcState &state();
+    // The settings' store, which holds what the load found.
+    const SettingsStore &settings() const { return *m_settings; }
     const Form1Controls &controls() const { return m_controls; }
     const Form1Menus &menus() const { return m_menus; }
 
