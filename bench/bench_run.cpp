@@ -676,7 +676,7 @@ void ArchiveRun(benchmark::State &bench)
     ArchiveFigures &figures = TheArchiveRuns[millions];
     {
         MainWindow window;
-        window.load();
+        window.Load();
         const Form1Controls &c = window.controls();
         c.Option2->click();
         c.laatikko1->setPlainText(Names().join(u'\n'));

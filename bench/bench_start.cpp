@@ -172,7 +172,7 @@ double Milliseconds(QElapsedTimer &clock)
             MainWindow window;
             parts.window = Milliseconds(clock);
             clock.restart();
-            window.load();
+            window.Load();
             parts.load = Milliseconds(clock);
             clock.restart();
             ShowAndWaitForFirstFrame(window);

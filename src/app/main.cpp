@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
     // after it has closed keeps the program running.
     MainWindow window;
     const SessionEnd sessionEnd(window); // a logout, a shutdown or a signal closes it as "&Pois" does
-    window.load();                       // settings, centring and the greeting, before the window appears
+    window.Load();                       // settings, centring and the greeting, before the window appears
     ShowTopLevel(&window);
     PrepareEventLoop();
     return QApplication::exec();

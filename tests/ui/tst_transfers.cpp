@@ -160,7 +160,7 @@ void TestTransfers::archiveOutAndIn()
     QVERIFY(Write(u"hurmila.ini"_s, Settings(Couples)));
     {
         MainWindow window;
-        window.load();
+        window.Load();
         QVERIFY(ShowAndWait(window));
         m_answers << exported;
         Choose(window, window.menus().v_vie);
@@ -171,7 +171,7 @@ void TestTransfers::archiveOutAndIn()
 
     enter(u"b"_s); // nothing in it: the greeting asks, and is cancelled
     MainWindow window;
-    window.load();
+    window.Load();
     QVERIFY(ShowAndWait(window));
     QCOMPARE(window.state().archive99Text, QString());
     for (int round = 1; round <= 2; ++round) {
@@ -213,7 +213,7 @@ void TestTransfers::importedAfterWhatIsHeld()
     QVERIFY(Write(dir(u"hurmila.ini"_s),
                   FormatSettingsBytes({1, u"Łukasz + Anna\r\nMatti + Maija\r\nAnna + Ville\r\n"_s})));
     MainWindow window;
-    window.load();
+    window.Load();
     QVERIFY(ShowAndWait(window));
     window.state().archive99Text += u"Uusi + Pari\r\n"_s; // as a run adds it
     m_answers << dir(u"hurmila.ini"_s);
@@ -264,7 +264,7 @@ void TestTransfers::badImportChangesNothing()
     enter(u"a"_s);
     QVERIFY(Write(u"hurmila.ini"_s, Settings(u"Matti + Maija\r\n"_s)));
     MainWindow window;
-    window.load();
+    window.Load();
     QVERIFY(ShowAndWait(window));
     const QStringList before = QDir().entryList(QDir::Files);
     m_answers << path;
@@ -286,7 +286,7 @@ void TestTransfers::settingsFileNeverWritten()
     const QByteArray settings = Settings(u"Matti + Maija\r\n"_s);
     QVERIFY(Write(u"hurmila.ini"_s, settings));
     MainWindow window;
-    window.load();
+    window.Load();
     QVERIFY(ShowAndWait(window));
     window.controls().laatikko1->setPlainText(u"Matti"_s);
     window.controls().laatikko2->setPlainText(u"Maija"_s);
@@ -446,7 +446,7 @@ void TestTransfers::ctrlQQuitsAsPois()
 {
     enter(u"a"_s);
     MainWindow window;
-    window.load();
+    window.Load();
     QVERIFY(ShowAndWait(window));
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));

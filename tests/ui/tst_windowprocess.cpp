@@ -390,7 +390,7 @@ void TestWindowProcess::commitDataSaves()
 
     MainWindow window;
     const SessionEnd sessionEnd(window);
-    window.load();
+    window.Load();
     QVERIFY(Form1Testing::ShowAndWait(window));
     QSignalSpy unloaded(&window, &MainWindow::unloaded);
     const Form1Controls &c = window.controls();
@@ -574,7 +574,7 @@ void TestWindowProcess::commitDataWhileTheSaveWaits()
 
     MainWindow window;
     const SessionEnd sessionEnd(window);
-    window.load();
+    window.Load();
     QVERIFY(Form1Testing::ShowAndWait(window));
     window.state().archive99Text += u"c + d\r\n"_s;
     HeldSettingsLock other;
@@ -751,7 +751,7 @@ void TestWindowProcess::removalKeptBesideAnotherWindow()
     const auto noHook = qScopeGuard([] { SetQuestionBoxHook({}); });
     {
         MainWindow first;
-        first.load();
+        first.Load();
         QVERIFY(Form1Testing::ShowAndWait(first));
         first.controls().v_puluset->trigger();
         CouplesWindow *form2 = LoadedCouplesWindow();
@@ -803,7 +803,7 @@ void TestWindowProcess::removalKeptBesideAnotherWindow()
     // A further session: Ctrl+Z in its 99% window restores nothing.
     {
         MainWindow later;
-        later.load();
+        later.Load();
         QVERIFY(Form1Testing::ShowAndWait(later));
         later.controls().v_puluset->trigger();
         CouplesWindow *form2 = LoadedCouplesWindow();

@@ -156,7 +156,7 @@ void TestWindowStartup::freshStartGreets()
     connect(c.laatikko1, &QPlainTextEdit::textChanged, this,
             [&] { laatikko1Texts.append(c.laatikko1->toPlainText()); });
 
-    window.load();
+    window.Load();
 
     QCOMPARE(m_inputBoxCalls.size(), 1);
     QCOMPARE(m_inputBoxCalls[0].prompt, u"Anna nimesi?"_s);
@@ -202,7 +202,7 @@ void TestWindowStartup::greetingOff()
     m_answer = u"Matti"_s;
 
     MainWindow window;
-    window.load();
+    window.Load();
     QVERIFY(m_inputBoxCalls.isEmpty());
     QVERIFY(m_messages.isEmpty());
     QCOMPARE(window.controls().v_alkuyllari->isChecked(), checked);
@@ -222,7 +222,7 @@ void TestWindowStartup::archiveSurvivesRestart()
 {
     {
         MainWindow window;
-        window.load(); // the first start greets; the input box is cancelled
+        window.Load(); // the first start greets; the input box is cancelled
         QCOMPARE(m_inputBoxCalls.size(), 1);
         QVERIFY(m_messages.isEmpty());
         window.state().archive99Text += u"Romeo + Julia\r\n"_s;
@@ -242,7 +242,7 @@ void TestWindowStartup::archiveSurvivesRestart()
     QTRY_VERIFY(form2.isNull());
 
     MainWindow window;
-    window.load();
+    window.Load();
     QCOMPARE(window.state().archive99Text, u"Romeo + Julia\r\n"_s);
     window.controls().v_puluset->trigger();
     QCOMPARE(ArchiveShownInForm2(), QStringList{u"Romeo + Julia"_s});
@@ -284,7 +284,7 @@ void TestWindowStartup::largeSettings()
     m_answer = u"Pekka"_s; // "Pekka + Liisa 7" is in the archive: the greeting adds nothing
 
     MainWindow window;
-    window.load();
+    window.Load();
     QCOMPARE(m_inputBoxCalls.size(), greets ? 1 : 0);
     // The first run, before the first frame: the couple it finds is in the archive.
     const Form1Controls &c = window.controls();
@@ -311,7 +311,7 @@ void TestWindowStartup::greetingMenuWritesOnlyAtClose()
     QVERIFY(WriteBytes(u"hurmila.ini"_s, stored));
 
     MainWindow window;
-    window.load();
+    window.Load();
     QAction *item = window.controls().v_alkuyllari;
     QVERIFY(item->isChecked());
 
@@ -347,7 +347,7 @@ void TestWindowStartup::unwritableSettings()
     }
 
     MainWindow window;
-    window.load();
+    window.Load();
     window.state().archive99Text += u"c + d\r\n"_s;
     window.show();
     QSignalSpy unloaded(&window, &MainWindow::unloaded);
@@ -366,7 +366,7 @@ void TestWindowStartup::pulusetTwiceOpensOneWindow()
 {
     QVERIFY(WriteBytes(u"hurmila.ini"_s, "0,\"a + b\r\n\"\r\n"));
     MainWindow window;
-    window.load();
+    window.Load();
     window.show();
 
     window.controls().v_puluset->trigger();
@@ -397,8 +397,8 @@ void TestWindowStartup::twoWindowsOneFolder()
     QVERIFY(WriteBytes(u"hurmila.ini"_s, "0,\"a + b\r\n\"\r\n"));
     MainWindow first;
     MainWindow second;
-    first.load();
-    second.load();
+    first.Load();
+    second.Load();
     first.show();
     second.show();
     first.state().archive99Text += u"Matti + Maija\r\n"_s;
@@ -430,7 +430,7 @@ void TestWindowStartup::dataFolderKeepsTheFiles()
     QCOMPARE(EnterDataFolder(data, home), QStringList());
     {
         MainWindow window;
-        window.load();
+        window.Load();
         QCOMPARE(window.state().archive99Text, u"Matti + Maija\r\n"_s);
         window.state().archive99Text += u"Romeo + Julia\r\n"_s; // a 99 of this session
         window.show();
@@ -445,7 +445,7 @@ void TestWindowStartup::dataFolderKeepsTheFiles()
     // The next start finds them there.
     QCOMPARE(EnterDataFolder(data, home), QStringList());
     MainWindow window;
-    window.load();
+    window.Load();
     QCOMPARE(window.state().archive99Text, u"Matti + Maija\r\nRomeo + Julia\r\n"_s);
 }
 
@@ -464,7 +464,7 @@ void TestWindowStartup::closeWaitsWithBusyCursor()
     QFETCH(bool, held);
     QVERIFY(WriteBytes(u"hurmila.ini"_s, "0,\"a + b\r\n\"\r\n"));
     MainWindow window;
-    window.load();
+    window.Load();
     window.show();
     window.state().archive99Text += u"c + d\r\n"_s;
 
@@ -497,7 +497,7 @@ void TestWindowStartup::givingUpTheWaitKeepsTheWindow()
 {
     QVERIFY(WriteBytes(u"hurmila.ini"_s, "0,\"a + b\r\n\"\r\n"));
     MainWindow window;
-    window.load();
+    window.Load();
     window.show();
     window.state().archive99Text += u"c + d\r\n"_s;
 
@@ -559,7 +559,7 @@ void TestWindowStartup::greetingCoupleKeptUnderItsBox()
     });
     answer.start();
     MainWindow window;
-    window.load();
+    window.Load();
 
     QCOMPARE(window.state().archive99Text, u"a + b\r\nville + kalle\r\n"_s);
     QCOMPARE(underBox.size(), 1);

@@ -228,7 +228,7 @@ int main(int argc, char *argv[])
         }
     });
 
-    window.load();
+    window.Load();
     window.show();
     QTimer::singleShot(0, [] { Say(u"ready"_s); });
     const int code = QApplication::exec();

@@ -158,7 +158,7 @@ int main(int argc, char *argv[])
             greetingAnswer = greeting.isString() ? greeting.toString() : QString();
             greetingAsked = false;
             window = std::make_unique<MainWindow>();
-            window->load();
+            window->Load();
             window->show();
             result[u"greetingAsked"_s] = greetingAsked;
             if (greeting.isString()) {

@@ -91,7 +91,7 @@ MainWindow::~MainWindow()
         couples->setArchive(nullptr);
 }
 
-void MainWindow::load()
+void MainWindow::Load()
 {
     // A window that has not been shown yet still has Qt's default size; it takes its
     // designed size now, so that the load centres it by that size.

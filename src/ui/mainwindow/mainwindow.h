@@ -35,7 +35,7 @@ public:
     // The Load handler, run once before the window is first shown: seeds the random
     // numbers, loads the settings, centres the window and, when the greeting is on,
     // greets the user. The first show centres the window again once its frame is known.
-    void load();
+    void Load();
 
     // The state, its settings loaded (a load left for later is run now).
     CalcState &state();
@@ -107,7 +107,7 @@ protected:
 private:
     // After the settings' load: what follows the loaded archive is this window's.
     void settingsLoaded();
-    // Runs a load left for after the first frame and ends it as load() would have.
+    // Runs a load left for after the first frame and ends it as Load() would have.
     void finishLoad();
 
     // The window's unload handler: every way of closing the window comes through here.
@@ -162,7 +162,7 @@ private:
     // When and how the settings are written; the couples found since the load, on
     // disk at once.
     std::unique_ptr<SettingsStore> m_settings;
-    // A large settings file is loaded once the window has appeared (load()).
+    // A large settings file is loaded once the window has appeared (Load()).
     std::unique_ptr<DeferredSettingsLoad> m_deferredLoad;
     // A save is in progress (perhaps waiting for its turn, with events running).
     bool m_saving = false;
