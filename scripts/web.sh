@@ -135,11 +135,11 @@ esac
 axe_version=4.10.2
 lighthouse_version=12.2.3
 npm_tools() { # npm_tools PACKAGE@VERSION...: installs them unless all are there
-    local spec missing=0
+    local wanted missing=0
     # npm comes with node where node is not Debian's; Debian's own is a package.
     command -v npm >/dev/null || apt-get install -y --no-install-recommends npm >/dev/null
-    for spec in "$@"; do
-        grep -qs "\"version\": \"${spec##*@}\"" "$build/node/node_modules/${spec%@*}/package.json" || missing=1
+    for wanted in "$@"; do
+        grep -qs "\"version\": \"${wanted##*@}\"" "$build/node/node_modules/${wanted%@*}/package.json" || missing=1
     done
     [ "$missing" = 0 ] || npm install --prefix "$build/node" --no-audit --no-fund --no-save --no-package-lock \
         "$@" >/dev/null
