@@ -143,8 +143,10 @@ private:
     qint64 m_written = 0; // bytes of the file known to be whole
     bool m_unsynced = false;
     bool m_failed = false;
-    char *m_map = nullptr; // the file mapped, where the system allows it
-    qint64 m_mapped = 0;   // its size: the file's, NULs past m_written
+    // The file mapped, where the system allows it (Linux), and its size: the file's,
+    // NULs past m_written.
+    [[maybe_unused]] char *m_map = nullptr;
+    [[maybe_unused]] qint64 m_mapped = 0;
     bool m_mapUnusable = false;
     bool m_folderSynced = false; // the folder synced since the journal was made
     QElapsedTimer m_sinceSync;

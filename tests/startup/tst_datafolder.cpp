@@ -58,7 +58,7 @@ private:
     std::optional<QByteArray> m_saved;
 };
 
-#ifdef Q_OS_UNIX
+#if defined(Q_OS_UNIX) && !defined(Q_OS_WASM) // the page's tests skip what uses them
 // Removes a tree by its bytes: Qt's own removal names the entries by text, which
 // misses a name that is not UTF-8.
 void RemoveTree(const QByteArray &path)

@@ -21,10 +21,12 @@ QString NotSavedMessage(const QString &path)
     return u"Tiedostoon '%1' ei voitu tallentaa."_s.arg(QFileInfo(path).fileName());
 }
 
+#ifndef Q_OS_WASM // a page's downloads are named by the program
 QString SettingsRefusedMessage(const QString &path)
 {
     return u"Tiedosto '%1' on Hurmilan asetustiedosto: valitse toinen nimi."_s.arg(QFileInfo(path).fileName());
 }
+#endif
 
 #ifdef Q_OS_WASM
 // A page has no file dialog: the file is made in the page's folder and offered as a
