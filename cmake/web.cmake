@@ -54,6 +54,7 @@ function(hurmila_web_program target)
         # The working folder is in memory; the program's own files are kept in the
         # browser's IndexedDB by storage.js.
         "SHELL:--pre-js ${hurmila_web_dir}/storage.js"
+        "SHELL:--pre-js ${hurmila_web_dir}/faces.js"
         "SHELL:-s ENVIRONMENT=web"
         # No JavaScript made from strings at run time (embind's bindings are plain
         # functions), so the page's Content-Security-Policy needs no 'unsafe-eval'.
@@ -62,41 +63,60 @@ function(hurmila_web_program target)
         # compiled for size (Qt, MinSizeRel) and for speed (the calculation, -O2);
         # -O2 here makes a run a fifth faster than -Oz for 30 kB more with brotli.
         -O2)
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${hurmila_web_dir}/storage.js"
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${hurmila_web_dir}/storage.js" "${hurmila_web_dir}/faces.js"
         "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/web-asyncify-remove.json")
 
-    # What a desktop finds on the system is built in: the greeting's name lists, the
-    # faces that stand in for the design's fonts (those the windows use) and Qt's
-    # Finnish texts.
-    set(fonts LiberationSans-Regular LiberationSans-Bold LiberationSans-BoldItalic
-        LiberationMono-Regular LiberationSerif-BoldItalic)
-    set(builtin_files)
-    foreach(font IN LISTS fonts)
+    # What a desktop finds on the system comes with the page: the greeting's name lists
+    # and Qt's Finnish texts are built in; the faces that stand in for the design's
+    # fonts (those the windows use) are files of the site, which the loader fetches
+    # beside the module and gives to the program before it starts (dist/web/faces.js),
+    # so that they download in parallel and stay in the browser's cache when a new
+    # version of the program comes.
+    set(start_fonts)
+    foreach(font IN ITEMS LiberationSans-Regular LiberationSans-Bold LiberationSans-BoldItalic
+            LiberationMono-Regular LiberationSerif-BoldItalic)
         find_file(HURMILA_FONT_${font} ${font}.ttf
             PATHS /usr/share/fonts/truetype/liberation NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-        set_source_files_properties(${HURMILA_FONT_${font}} PROPERTIES QT_RESOURCE_ALIAS fonts/${font}.ttf)
-        list(APPEND builtin_files ${HURMILA_FONT_${font}})
+        list(APPEND start_fonts ${HURMILA_FONT_${font}})
     endforeach()
     # Qt's platform builds in three faces of its own (Bitstream Vera Sans, its default,
     # and DejaVu Sans and Sans Mono, which draw the scripts the other faces lack):
     # 0.4 MB of the download with brotli. They are left out of the program; Vera, the
-    # title bars' and the message boxes' face, is built in as one of the program's
-    # own, and the two DejaVu faces are files of the site, which the page gives the
-    # program once it runs (hurmilaAddFont), so that the first window does not wait
-    # for them.
+    # title bars' and the message boxes' face, comes as one of the program's own, and
+    # the two DejaVu faces are files of the site, which the page gives the program once
+    # it runs (hurmilaAddFont), so that the first window does not wait for them.
     foreach(config IN ITEMS "" _RELEASE _MINSIZEREL _RELWITHDEBINFO _DEBUG)
         set_property(TARGET Qt6::QWasmIntegrationPlugin_resources_1 PROPERTY IMPORTED_OBJECTS${config} "")
     endforeach()
     find_file(HURMILA_FONT_Vera Vera.ttf
         PATHS /usr/share/fonts/truetype/ttf-bitstream-vera NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-    set_source_files_properties(${HURMILA_FONT_Vera} PROPERTIES QT_RESOURCE_ALIAS fonts/Vera.ttf)
-    list(APPEND builtin_files ${HURMILA_FONT_Vera})
+    list(APPEND start_fonts ${HURMILA_FONT_Vera})
     set(page_fonts)
     foreach(font DejaVuSans DejaVuSansMono)
         find_file(HURMILA_FONT_${font} ${font}.ttf
             PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
         list(APPEND page_fonts ${HURMILA_FONT_${font}})
     endforeach()
+    set(builtin_files)
+    # Of Qt's own style pictures (0.3 MB with brotli, most of them for views, dialogs
+    # and docks the program does not have) only those its windows draw, which
+    # scripts/web.sh copies from Qt's source beside the Qt it builds: the group box's
+    # frame and the menu bar's extension arrow. A Qt without them keeps all of its own.
+    set(style_images "${QT6_INSTALL_PREFIX}/hurmila/style-images")
+    if(EXISTS "${style_images}/fusion_groupbox.png")
+        foreach(resources IN ITEMS Widgets_resources_1 Widgets_resources_2)
+            foreach(config IN ITEMS "" _RELEASE _MINSIZEREL _RELWITHDEBINFO _DEBUG)
+                set_property(TARGET Qt6::${resources} PROPERTY IMPORTED_OBJECTS${config} "")
+            endforeach()
+        endforeach()
+        file(GLOB style_files "${style_images}/*.png")
+        foreach(file IN LISTS style_files)
+            get_filename_component(name "${file}" NAME)
+            set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${name})
+        endforeach()
+        # Named as Qt's own, whose initialiser QStyle calls.
+        qt_add_resources(${target} qstyle PREFIX /qt-project.org/styles/commonstyle/images FILES ${style_files})
+    endif()
     foreach(list hurmila1.lst hurmila2.lst)
         set_source_files_properties(${PROJECT_SOURCE_DIR}/data/${list} PROPERTIES QT_RESOURCE_ALIAS lists/${list})
         list(APPEND builtin_files ${PROJECT_SOURCE_DIR}/data/${list})
@@ -117,7 +137,7 @@ function(hurmila_web_program target)
         "${PROJECT_SOURCE_DIR}/src/ui/resources/icons/hurmila-192.png"
         "${PROJECT_SOURCE_DIR}/src/ui/resources/icons/hurmila-512.png"
         "${PROJECT_SOURCE_DIR}/src/ui/resources/icons/hurmila-maskable-512.png"
-        ${page_fonts})
+        ${start_fonts} ${page_fonts})
     # The link has run binaryen's optimiser once; one more pass over the whole module
     # takes a little more off.
     find_program(HURMILA_WASM_OPT wasm-opt REQUIRED)

@@ -244,6 +244,10 @@ qt_build() {
     # What the key's hash was made of, for whoever packs this install for the shared
     # cache.
     printf '%s\n' "${qt_options[@]}" >"$dir/install/.hurmila-qt-options"
+    # What the platform's script takes from Qt's source into the install beside Qt.
+    if declare -F qt_after_install >/dev/null; then
+        qt_after_install "$src" "$dir/install" || return 1
+    fi
     touch "$dir/install/$qt_stamp"
 }
 

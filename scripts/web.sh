@@ -60,7 +60,9 @@ em_version=$(tr -d '"[:space:]' <"$emscripten_share/emscripten-version.txt")
 # style sheets, graphics view, gestures, item views beyond the input box's combo box,
 # the file dialog and the image formats other than PNG and XPM. (Qt 6.4 does not
 # build without tool bars, MIME types or the file system model; the linker leaves
-# out what nothing uses of them.)
+# out what nothing uses of them.) Qt's copy of the MIME database (0.3 MB of the
+# download) stays out too: the program asks it nothing (QIcon looks a file's type
+# up only for a name without a suffix).
 qt_options=(
     -DCMAKE_BUILD_TYPE=Release -DFEATURE_optimize_size=ON
     -DBUILD_SHARED_LIBS=OFF
@@ -69,6 +71,7 @@ qt_options=(
     -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
     -DFEATURE_icu=OFF -DFEATURE_pkg_config=OFF
+    -DFEATURE_mimetype_database=OFF
     -DFEATURE_systemtrayicon=OFF
     -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_textodfwriter=OFF
     -DFEATURE_movie=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
@@ -87,6 +90,16 @@ qt_options=(
     -DFEATURE_treewidget=OFF -DFEATURE_tablewidget=OFF -DFEATURE_listwidget=OFF
     -DFEATURE_treeview=OFF -DFEATURE_tableview=OFF -DFEATURE_columnview=OFF
 )
+# Of Qt's own style pictures the page builds in only those its windows draw: the
+# group box's frame and the menu bar's extension arrow (cmake/web.cmake). The rest,
+# 0.3 MB of the download, stays out.
+qt_after_install() { # qt_after_install QT_SOURCE INSTALL
+    local images="$2/hurmila/style-images" name
+    mkdir -p "$images"
+    for name in fusion_groupbox toolbar-ext-h-8 toolbar-ext-h-16 toolbar-ext-h-32; do
+        cp "$1/src/widgets/styles/images/$name.png" "$images/" || return 1
+    done
+}
 qt_machine_args=(
     -DCMAKE_TOOLCHAIN_FILE="$emscripten_share/cmake/Modules/Platform/Emscripten.cmake"
     -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten

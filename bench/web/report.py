@@ -55,10 +55,12 @@ def sizes(site):
 
 
 # What a first visit downloads before the first window: the page, its scripts and the
-# program (the icons only when the page is installed); and after it, the faces for the
-# scripts the built-in ones lack.
-FIRST_WINDOW = ("index.html", "overlay.js", "hurmila-loader.js", "hurmila.js", "hurmila.wasm", "hurmila.svg",
-                "hurmila.webmanifest")
+# program (the icons only when the page is installed), and beside them the faces the
+# windows use; and after it, the faces for the scripts the others lack.
+FIRST_WINDOW_CODE = ("index.html", "overlay.js", "hurmila-loader.js", "hurmila.js", "hurmila.wasm", "hurmila.svg",
+                     "hurmila.webmanifest")
+FIRST_WINDOW_FACES = ("LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "LiberationSans-BoldItalic.ttf",
+                      "LiberationMono-Regular.ttf", "LiberationSerif-BoldItalic.ttf", "Vera.ttf")
 AFTER_FIRST_WINDOW = ("DejaVuSans.ttf", "DejaVuSansMono.ttf")
 
 
@@ -161,7 +163,9 @@ def main():
         print(f"  {name:22} {raw:>10,} bytes  {gz:>10,} gzip  {br:>10,} brotli")
     print(f"  {'together':22} {sum(r[1] for r in rows):>10,} bytes  {sum(r[2] for r in rows):>10,} gzip"
           f"  {sum(r[3] for r in rows):>10,} brotli")
-    for what, names in (("to the first window", FIRST_WINDOW), ("after it", AFTER_FIRST_WINDOW)):
+    for what, names in (("code, first window", FIRST_WINDOW_CODE), ("faces, first window", FIRST_WINDOW_FACES),
+                        ("all, first window", FIRST_WINDOW_CODE + FIRST_WINDOW_FACES),
+                        ("after it", AFTER_FIRST_WINDOW)):
         part = [r for r in rows if r[0] in names]
         print(f"  {what:22} {sum(r[1] for r in part):>10,} bytes  {sum(r[2] for r in part):>10,} gzip"
               f"  {sum(r[3] for r in part):>10,} brotli")

@@ -167,8 +167,22 @@
         });
     });
 
-    Promise.all([wasm, script]).then(function (results) {
+    // The faces the windows use, beside the module: the program takes them before it
+    // starts (faces.js).
+    var faces = Promise.all(['LiberationSans-Regular.ttf', 'LiberationSans-Bold.ttf',
+        'LiberationSans-BoldItalic.ttf', 'LiberationMono-Regular.ttf', 'LiberationSerif-BoldItalic.ttf',
+        'Vera.ttf'].map(function (name) {
+        return download(name).then(function (response) {
+            return read(name, response, true);
+        }).then(function (bytes) {
+            return [name, new Uint8Array(bytes)];
+        });
+    }));
+
+    Promise.all([wasm, script, faces]).then(function (results) {
         var wasmModule = results[0];
+        var faceFiles = {};
+        results[2].forEach(function (face) { faceFiles[face[0]] = face[1]; });
         status.textContent = 'Käynnistetään…';
         progress.hidden = true;
         // The program draws on the canvas, which must be visible to have a size.
@@ -178,6 +192,7 @@
         var config = {
             qtContainerElements: [canvas],
             qtFontDpi: 96,
+            hurmilaFaces: faceFiles,
             instantiateWasm: function (imports, done) {
                 WebAssembly.instantiate(wasmModule, imports).then(function (instance) {
                     done(instance, wasmModule);

@@ -36,7 +36,7 @@ QString QtTranslationFolder()
 QString BuiltInFontFolder()
 {
 #ifdef Q_OS_WASM
-    return u":/hurmila/fonts"_s;
+    return u"/hurmila-faces"_s; // filled by the page before the program starts
 #else
     return QString();
 #endif

@@ -32,8 +32,9 @@ QString InstalledListFolder();
 // translations/), built into the program on a page, Qt's own folder elsewhere.
 QString QtTranslationFolder();
 
-// The folder of the fonts built into the program: on a page, which has no fonts of
-// the system, the stand-ins for the design's faces; empty elsewhere.
+// The folder of the fonts the program brings with it: on a page, which has no fonts
+// of the system, the stand-ins for the design's faces (the page's files, written
+// there before the program starts); empty elsewhere.
 QString BuiltInFontFolder();
 
 // Whether the program runs under Wine rather than on Windows itself (false on other

@@ -65,7 +65,9 @@ async def installable(tab):
     await tab.page.wait_for("navigator.serviceWorker.ready.then(r => r.active && r.active.state === 'activated')", 30)
     cached = set(await tab.page.evaluate(CACHED))
     page = {"", "index.html", "overlay.js", "hurmila-loader.js", "hurmila.js", "hurmila.wasm", "hurmila.svg",
-            "hurmila.webmanifest", "DejaVuSans.ttf", "DejaVuSansMono.ttf"}
+            "hurmila.webmanifest", "DejaVuSans.ttf", "DejaVuSansMono.ttf", "LiberationSans-Regular.ttf",
+            "LiberationSans-Bold.ttf", "LiberationSans-BoldItalic.ttf", "LiberationMono-Regular.ttf",
+            "LiberationSerif-BoldItalic.ttf", "Vera.ttf"}
     check(cached == page, f"the service worker keeps {sorted(cached)}, the page loads {sorted(page)}")
 
 
