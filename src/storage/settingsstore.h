@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct CalcState;
 class CoupleJournal;
@@ -36,6 +38,11 @@ public:
     // LoadSettings), and keeps what it found for the saves that follow.
     void load(CalcState &state);
     void load(SettingsRecord &record);
+    // The greeting switch of hurmila.ini from its first bytes alone, when the file has
+    // `minimumBytes` or more and those bytes tell it for sure: the text up to the first
+    // comma, in ASCII after an optional byte-order mark, parsed as the whole file's
+    // would be. Otherwise nothing. Lets a large file's load wait (deferredload.h).
+    std::optional<qint16> switchOfLargeFile(qint64 minimumBytes) const;
     // What the last load found (or a save on a page adopted).
     const LoadedSettings &loadedSettings() const { return m_loaded; }
 
