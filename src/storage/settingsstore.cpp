@@ -2,9 +2,20 @@
 
 #include "core/calcstate.h"
 #include "storage/couplejournal.h"
+#include "storage/settingsrecord.h"
+
+#include <QByteArray>
+#include <QFile>
 
 #include <algorithm>
 #include <utility>
+
+namespace {
+
+// The switch and its comma lie in the first bytes of any file the program wrote.
+constexpr qint64 HeadBytes = 256;
+
+} // namespace
 
 SettingsStore::SettingsStore(const QDir &directory, bool journal)
     : m_directory(directory)
@@ -26,6 +37,24 @@ void SettingsStore::load(CalcState &state)
 void SettingsStore::load(SettingsRecord &record)
 {
     LoadSettings(record, m_loaded, m_directory);
+}
+
+std::optional<qint16> SettingsStore::switchOfLargeFile(qint64 minimumBytes) const
+{
+    QFile file(m_directory.filePath(SettingsFileName.toString()));
+    if (!file.open(QIODevice::ReadOnly) || file.size() < minimumBytes)
+        return std::nullopt;
+    const QByteArray head = file.read(HeadBytes);
+    const qsizetype comma = head.indexOf(',');
+    if (comma < 0)
+        return std::nullopt;
+    const QByteArrayView text = QByteArrayView(head).first(comma + 1);
+    const QByteArrayView ascii = text.startsWith("\xEF\xBB\xBF") ? text.sliced(3) : text;
+    for (const char c : ascii) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return std::nullopt;
+    }
+    return ParseSettingsBytes(text).record.greetingEnabled;
 }
 
 void SettingsStore::loaded(const CalcState &state)

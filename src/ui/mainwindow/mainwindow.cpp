@@ -8,6 +8,7 @@
 #include "startup/deferredload.h"
 #include "startup/greetingswitch.h"
 #include "startup/startupsequence.h"
+#include "storage/pagepause.h"
 #include "storage/settings.h"
 #include "storage/settingsstore.h"
 #include "ui/couples/coupleswindow.h"
@@ -20,7 +21,6 @@
 #include "ui/mainwindow/statushelp.h"
 #include "ui/platform/firstframe.h"
 #include "ui/platform/messagebox.h"
-#include "ui/platform/pageservices.h"
 #include "ui/platform/userwait.h"
 #include "ui/widgets/clicklabel.h"
 #include "ui/widgets/statusstrip.h"
@@ -113,7 +113,7 @@ void MainWindow::settingsLoaded()
 {
     startJournal();
     keepNewCouplesNow(); // journals left by other windows, a couple the greeting added
-    saveChangeOnPage();  // the same on a page
+    settingsChanged();   // the same on a page
     tellIfCouplesOnlyInMemory();
 }
 
@@ -220,7 +220,7 @@ void MainWindow::command1Click()
     m_pairRun->click();
     keepNewCouplesNow();
     if (!m_pairRun->isRunning()) {
-        saveChangeOnPage(); // couples the run added, a switch used during the run
+        settingsChanged(); // couples the run added, a switch used during the run
         tellIfCouplesOnlyInMemory();
     }
     // A close asked for during the run closes the window once the run has ended (a
@@ -236,7 +236,7 @@ void MainWindow::alkuyllariClick(bool checked)
     finishLoad();
     m_controls.v_alkuyllari->setChecked(ToggleGreetingMenu(*m_state, !checked));
     if (!m_pairRun->isRunning())
-        saveChangeOnPage();
+        settingsChanged();
 }
 
 void MainWindow::pulusetClick()
@@ -310,7 +310,7 @@ QStringList MainWindow::importArchive(QWidget *asker)
     // Kept as a run's couples are: in the journal now, merged into hurmila.ini at the
     // save (at once on a page).
     keepNewCouples();
-    saveChangeOnPage();
+    settingsChanged();
     ShowMessageBox(ImportedMessage(added.size(), fileName), asker);
     return added;
 }
@@ -342,7 +342,7 @@ void MainWindow::removeCouples(const QStringList &shown, const QList<qsizetype> 
     keepNewCouples(); // what was found before is in the journal first
     m_state->archive99Text = ArchiveWithoutRows(m_state->archive99Text, shown, rows);
     m_settings->archiveEdited(*m_state, LinesOfRows(shown, rows), {});
-    saveChangeOnPage();
+    settingsChanged();
 }
 
 void MainWindow::restoreCouples(const QStringList &shown, const QList<qsizetype> &rows)
@@ -350,7 +350,7 @@ void MainWindow::restoreCouples(const QStringList &shown, const QList<qsizetype>
     keepNewCouples();
     m_state->archive99Text = ArchiveWithRows(m_state->archive99Text, shown, rows);
     m_settings->archiveEdited(*m_state, {}, LinesOfRows(shown, rows));
-    saveChangeOnPage();
+    settingsChanged();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -463,7 +463,7 @@ bool MainWindow::unloadForm()
 {
     // A page has saved every change by now (and saves the last one here).
     if (SettingsSavedAtEveryChange)
-        saveChangeOnPage();
+        settingsChanged();
     else if (!save(true))
         return false;
     // Saved: what the 99% window removed from now on could not be saved any more.
@@ -474,7 +474,7 @@ bool MainWindow::unloadForm()
     return true;
 }
 
-void MainWindow::saveChangeOnPage()
+void MainWindow::settingsChanged()
 {
-    KeepSettingsOnPage(*m_state, *m_settings, [this](const QString &text) { ShowMessageBox(text, this); });
+    m_settings->changed(*m_state, [this](const QString &text) { ShowMessageBox(text, this); });
 }

@@ -125,10 +125,9 @@ private:
     // The save of saveSettings; with `closing`, a failed save that leaves new couples
     // nowhere else asks whether to close anyway, and false keeps the window open.
     bool save(bool closing);
-    // On a web page, which is never closed the way a window is, the settings are
-    // saved after each change that the unload would save (see webpage.h); elsewhere
-    // this does nothing.
-    void saveChangeOnPage();
+    // Tells the store of a change that the unload would save (a page, which is never
+    // closed the way a window is, saves it at once: SettingsStore::changed).
+    void settingsChanged();
 
     // CouplesArchive: the 99% window's removals and their undo, on the state's
     // archive; kept as a run's couples are (at the unload, at once on a page).

@@ -21,5 +21,6 @@ void PrepareEventLoop();
 
 // Lets the browser have the page for a moment during a long task (a run), at most a
 // few times a second, so that the window repaints and clicks and keys come through.
-// Their handlers run from inside this call.
+// Their handlers run from inside this call. While the page is paused already (a save
+// waiting for the browser, storage/pagepause.h) it returns at once.
 void LetPageRun();

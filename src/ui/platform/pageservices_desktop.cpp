@@ -5,16 +5,6 @@ void StartPageServices(QGuiApplication &)
 {
 }
 
-bool PageIsPaused()
-{
-    return false;
-}
-
-bool KeepSettingsOnPage(CalcState &, SettingsStore &, const std::function<void(const QString &)> &)
-{
-    return true;
-}
-
 bool OfferDownload(const QString &)
 {
     return false;

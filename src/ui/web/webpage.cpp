@@ -10,9 +10,7 @@
 #include <QFontDatabase>
 #include <QWidget>
 
-#include "core/calcstate.h"
-#include "storage/settings.h"
-#include "storage/settingsstore.h"
+#include "storage/pagepause.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -43,34 +41,8 @@ void PrepareEventLoop()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The page's side of these (dist/web/storage.js and hurmila-loader.js).
+// The page's side of these (hurmila-loader.js).
 // clang-format off
-EM_JS(int, hurmila_storage_state, (), {
-    var storage = Module['hurmilaStorage'];
-    if (!storage)
-        return 2;
-    switch (storage.state) {
-    case 'ready':
-    case 'done':
-        return 1;
-    case 'failed':
-        return 2;
-    case 'conflict':
-        return 3;
-    default:
-        return 0;
-    }
-});
-EM_JS(int, hurmila_storage_available, (), {
-    var storage = Module['hurmilaStorage'];
-    return storage && storage.available ? 1 : 0;
-});
-EM_JS(void, hurmila_storage_begin, (), {
-    Module['hurmilaStorage'].begin();
-});
-EM_JS(void, hurmila_storage_end, (int store), {
-    Module['hurmilaStorage'].end(store !== 0);
-});
 EM_JS(void, hurmila_tell_window_shown, (const char *title), {
     if (Module['hurmilaWindowShown'])
         Module['hurmilaWindowShown'](UTF8ToString(title));
@@ -98,44 +70,6 @@ EM_JS(void, hurmila_tell_closed, (), {
 // clang-format on
 
 namespace {
-
-bool g_paused = false;
-
-// Marks the page paused for as long as it lives.
-class Pause
-{
-public:
-    Pause() { g_paused = true; }
-    ~Pause() { g_paused = false; }
-    Pause(const Pause &) = delete;
-    Pause &operator=(const Pause &) = delete;
-};
-
-// The state of Module.hurmilaStorage (dist/web/storage.js). Conflict: another tab
-// stored hurmila.ini between this save's read and its store, which stored nothing.
-enum class StorageState { Busy, Ready, Failed, Conflict };
-
-StorageState CurrentStorageState()
-{
-    switch (hurmila_storage_state()) {
-    case 0:
-        return StorageState::Busy;
-    case 1:
-        return StorageState::Ready;
-    case 3:
-        return StorageState::Conflict;
-    default:
-        return StorageState::Failed;
-    }
-}
-
-StorageState WaitForStorage()
-{
-    StorageState state;
-    while ((state = CurrentStorageState()) == StorageState::Busy)
-        emscripten_sleep(2);
-    return state;
-}
 
 // Follows the program's windows (menus and other pop-ups aside).
 class WindowWatch : public QObject
@@ -193,92 +127,15 @@ void LetPageRun()
     // answers a click at once.
     constexpr qint64 IntervalMs = 200;
     static QElapsedTimer sincePause;
-    if (g_paused)
+    if (PageIsPaused())
         return;
     if (sincePause.isValid() && sincePause.elapsed() < IntervalMs)
         return;
     {
-        const Pause pause;
+        const PagePause pause;
         emscripten_sleep(0);
     }
     sincePause.start();
-}
-
-bool PageIsPaused()
-{
-    return g_paused;
-}
-
-bool KeepSettingsOnPage(CalcState &state, SettingsStore &settings,
-                        const std::function<void(const QString &)> &showMessage)
-{
-    // Asked again while a save waits for the browser (a click meanwhile): that save
-    // goes round once more when it is done.
-    static bool askedAgain = false;
-    // The page's hurmila.ini holds what the browser could not store: the next save
-    // stores it even when nothing has changed since.
-    static bool unstored = false;
-    // Rounds a save goes when other tabs keep storing between its read and its store.
-    constexpr int ConflictRounds = 8;
-    if (g_paused) {
-        askedAgain = true;
-        return true;
-    }
-    bool allSaved = true;
-    int conflicts = 0;
-    do {
-        askedAgain = false;
-        if (!unstored && !settings.changedSinceLoaded(state))
-            break;
-
-        bool saved = false;
-        bool conflict = false;
-        QString failure;
-        QString savedArchive;
-        {
-            const Pause pause;
-            hurmila_storage_begin();
-            if (WaitForStorage() == StorageState::Ready) {
-                savedArchive = state.archive99Text;
-                saved = settings.save(state, [&failure](const QString &text) { failure = text; });
-                hurmila_storage_end(saved);
-                const StorageState stored = WaitForStorage();
-                if (saved && stored != StorageState::Ready) {
-                    saved = false;
-                    conflict = stored == StorageState::Conflict && ++conflicts < ConflictRounds;
-                    // Without IndexedDB nothing is ever stored: each save says so, but
-                    // one with nothing new does not try again.
-                    unstored = hurmila_storage_available() != 0;
-                    if (!conflict)
-                        failure = SettingsSaveFailedMessage(SettingsFileName);
-                } else if (saved) {
-                    unstored = false;
-                }
-            } else {
-                hurmila_storage_end(0);
-                failure = SettingsSaveFailedMessage(SettingsFileName);
-            }
-        }
-        if (saved) {
-            // The merged archive, as the file now holds it, is what this tab has
-            // loaded; couples added while the files were being stored follow it.
-            settings.adoptSaved(state, savedArchive);
-        }
-        if (conflict) {
-            // Another tab stored first: read its file, merge and store again.
-            askedAgain = true;
-            continue;
-        }
-        allSaved = allSaved && saved;
-        // Told once the lock is let go and the page no longer paused: the message box
-        // waits for the browser itself. A failed save is not tried again at once.
-        if (!failure.isEmpty()) {
-            if (showMessage)
-                showMessage(failure);
-            break;
-        }
-    } while (askedAgain);
-    return allSaved;
 }
 
 namespace {

@@ -6,11 +6,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <functional>
-
-class SettingsStore;
-struct CalcState;
-
 // Where the program on a web page (the WebAssembly build) differs from the desktop
 // program, beside eventloop.h: built for the page only.
 
