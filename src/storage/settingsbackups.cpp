@@ -1,6 +1,7 @@
 #include "storage/settingsbackups.h"
 
 #include "core/decimal.h"
+#include "storage/backupidentity.h"
 #include "storage/fileidentity.h"
 #include "storage/fileio.h"
 #include "storage/filesync.h"
@@ -61,7 +62,7 @@ std::optional<Made> MadeAt(const QDir &directory, const QString &name)
     const QFileInfo info(path);
     if (info.isSymLink() || !info.isFile())
         return std::nullopt;
-    const std::optional<FileIdentity> identity = IdentityOfFile(path);
+    const std::optional<FileIdentity> identity = BackupIdentity(path);
     if (!identity)
         return std::nullopt;
     return Made{name, *identity, info.size(), info.lastModified().toMSecsSinceEpoch()};
