@@ -440,21 +440,22 @@ void TestSettings::backupsReadBackAsNewFiles()
     for (int session = 1; session <= 3; ++session)
         QVERIFY(RemoveFirstCoupleAndSave(where));
 
-    // Each file made anew beside the old (so no inode number is used again), then put in
-    // its place.
+    // Each file made anew with its bytes and time; the old ones stay meanwhile under
+    // other names, so that no inode number is used again.
     const QByteArray other(FileBytes(backup(1)).size(), 'x');
     const QStringList names = where.entryList({u"hurmila.ini*"_s}, QDir::Files);
     for (const QString &name : names) {
         const QString path = dir.filePath(name);
-        QVERIFY(WriteBytes(path + u".new"_s, path == backup(1) ? other : FileBytes(path)));
-        QFile file(path + u".new"_s);
+        const QDateTime modified = QFileInfo(path).lastModified();
+        const QByteArray bytes = path == backup(1) ? other : FileBytes(path);
+        QVERIFY(QFile::rename(path, path + u".vanha"_s));
+        QVERIFY(WriteBytes(path, bytes));
+        QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QFileInfo(path).lastModified(), QFileDevice::FileModificationTime));
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
     }
-    for (const QString &name : names) {
-        QVERIFY(QFile::remove(dir.filePath(name)));
-        QVERIFY(QFile::rename(dir.filePath(name + u".new"_s), dir.filePath(name)));
-    }
+    for (const QString &name : names)
+        QVERIFY(QFile::remove(dir.filePath(name + u".vanha"_s)));
 
     for (int session = 4; session <= 8; ++session)
         QVERIFY(RemoveFirstCoupleAndSave(where));
