@@ -263,8 +263,12 @@ Module['preRun'].push(function () {
             var path = keyOf(name);
             FS.writeFile(path, bytes);
             var time = timeOf(records[name]);
-            if (time !== null)
-                FS.utime(path, time, time);
+            try {
+                if (time !== null)
+                    FS.utime(path, time, time);
+            } catch (e) {
+                warn('the stored time of ' + name + ' could not be set', e);
+            }
             copied.push(name);
         });
         return copied;

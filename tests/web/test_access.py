@@ -306,6 +306,8 @@ async def phone(browser, url, output, reference):
     box_b = await control(page, "Syötä nimet: joukko B", "textbox")
     await type_then_tap(page, "ä", box_b)
     check(await active_element(page) == "keyboard-input", "a tap on group B's box brought no keyboard up")
+    check(crlf_free(await box_value(page, "Syötä nimet: joukko A")) == GROUP_A,
+          f"typed right before the tap, group A's box holds {await box_value(page, 'Syötä nimet: joukko A')!r}")
     # Group B pasted from the phone's own menu (the browser's paste command, into the
     # text area), and a typo mended with Backspace.
     await page.evaluate("navigator.clipboard.writeText('Vanjaa')")

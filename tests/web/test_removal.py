@@ -167,7 +167,7 @@ async def session(site, output):
             await second.keys("Control+z")
             await asyncio.sleep(1)
             await wait_archive(second, [archived[1], label(NEW_COUPLE)])
-            await second.page.close()
+            await browser.send("Target.closeTarget", {"targetId": second.page.target_id})
 
             await first.page.bring_to_front()
             await rotated_backups(first, [archived[1], label(NEW_COUPLE)])
