@@ -71,6 +71,10 @@ std::optional<Made> MadeAt(const QDir &directory, const QString &name)
 // Whether the name still holds the file the program made there.
 bool StillMade(const QDir &directory, const Made &made)
 {
+    // The size and the time first: on a page the identity takes reading the whole file.
+    const QFileInfo info(directory.filePath(made.name));
+    if (info.size() != made.size || info.lastModified().toMSecsSinceEpoch() != made.modifiedMs)
+        return false;
     const std::optional<Made> now = MadeAt(directory, made.name);
     return now && now->identity == made.identity && now->size == made.size && now->modifiedMs == made.modifiedMs;
 }

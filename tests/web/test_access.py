@@ -302,8 +302,11 @@ async def phone(browser, url, output, reference):
     await page.send("Input.insertText", {"text": "Mäkel"})
     # The last letter, and at once a tap on group B's box: the text goes through the
     # program's queue of edits, the tap straight through the platform's touch events,
-    # and still the letter lands in group A's box, where it was typed.
+    # and still the letter lands in group A's box, where it was typed. (It is typed
+    # once the text area holds the Enter key's line break, which only the program's
+    # word of the box's text brings.)
     box_b = await control(page, "Syötä nimet: joukko B", "textbox")
+    await page.wait_for("document.getElementById('keyboard-input').value == %s" % json.dumps(GROUP_A[:-1]), 10)
     await type_then_tap(page, "ä", box_b)
     check(await active_element(page) == "keyboard-input", "a tap on group B's box brought no keyboard up")
     check(crlf_free(await box_value(page, "Syötä nimet: joukko A")) == GROUP_A,

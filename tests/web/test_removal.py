@@ -13,7 +13,6 @@ newest five backups, each holding the archive as it was before its session's rem
 """
 
 import asyncio
-import json
 import os
 import re
 import sys
@@ -27,19 +26,6 @@ from hurmilapage import MESSAGE_TITLE, HurmilaPage, check, test_main  # noqa: E4
 COUPLES = [("Ville Mäki", "Vanja"), ("Olivia", "Lasse"), ("Pälvi", "Kalevi")]
 NEW_COUPLE = ("Anna", "Ville Vaara")
 SESSIONS = 7
-
-# The names of the files the page keeps (dist/web/storage.js).
-_STORED_NAMES = """
-new Promise((resolve, reject) => {
-    const request = indexedDB.open('/hurmila');
-    request.onerror = () => reject(request.error);
-    request.onsuccess = () => {
-        const db = request.result;
-        const keys = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').getAllKeys();
-        keys.onerror = () => reject(keys.error);
-        keys.onsuccess = () => { db.close(); resolve(keys.result); };
-    };
-})"""
 
 
 def label(couple):
@@ -100,11 +86,11 @@ async def rotated_backups(tab, archive):
         archive = archive[1:]
         await wait_archive(tab, archive)
 
-    names = await tab.page.evaluate(_STORED_NAMES)
+    names = await tab.stored_keys()
     backups = sorted((backup_number(n), n) for n in names if backup_number(n) is not None)
     others = sorted(n for n in names if backup_number(n) is None)
     check(others == ["/hurmila/hurmila.ini", "/hurmila/hurmila.ini.backups"],
-          f"the store holds {json.dumps(others)} beside the backups")
+          f"the store holds {others} beside the backups")
     check(len(backups) == 5, f"the store holds {len(backups)} backups: {[n for _, n in backups]}")
     for (_, name), expected in zip(backups, before[-5:]):
         kept = await tab.stored(name[len("/hurmila/"):])
