@@ -221,6 +221,11 @@ window.hurmilaOverlay = (function () {
     function onCompositionEnd(event) {
         composing = false;
         send('hurmilaInputCommit', event.data || '');
+        // The caret the composition left is the commit's, which the program places
+        // itself; the text area may not hold every edit sent before it yet (a key
+        // such as Enter), so its place is no selection of the user's to tell.
+        if (event.currentTarget === input)
+            placed = inputSelection();
     }
 
     // Keys the text area gets from a keyboard that sends them (a hardware keyboard, a

@@ -1,7 +1,9 @@
 // Hurmila's working folder on the page: /hurmila, in the page's memory (emscripten's
-// MEMFS). The program's own files (hurmila.ini and its backups, nothing else: no
-// temporary file of a save, no tulokset.txt) are kept in the browser's IndexedDB,
-// read in before the program starts and stored by each save in one transaction.
+// MEMFS). The program's own files (hurmila.ini, its backups and their list
+// hurmila.ini.backups, nothing else: no temporary file of a save, no tulokset.txt)
+// are kept in the browser's IndexedDB, read in with their times before the program
+// starts and stored by each save in one transaction, which also removes the records
+// of the backups the save removed.
 //
 // A save: begin() takes the lock `hurmila-settings` shared by the site's tabs (Web
 // Locks, where the browser has them) and copies the stored files into the folder;
@@ -59,17 +61,22 @@ Module['preRun'].push(function () {
     var database = null;
     var release = null;     // lets go of the Web Lock held by the save
     var baseline = null;    // hurmila.ini as begin() found it stored
+    var readIn = [];        // the backups begin() read into the folder
     var round = 0;          // the save under way; late callbacks of an earlier one are ignored
 
     function warn(what, error) {
         console.warn('Hurmila: ' + what, error === undefined ? '' : error);
     }
 
-    // The program's own files: the settings file and its backups. A save's
-    // temporary files ("hurmila.ini.XXXXXX"), the lock file and the results file
-    // are not among them.
+    // The program's own files: the settings file, its backups (any number) and their
+    // list. A save's temporary files ("hurmila.ini.XXXXXX"), the lock file and the
+    // results file are not among them.
     function isOwnFile(name) {
-        return /^hurmila\.ini(\.[0-9]{1,4})?(\.bak(\.[0-9]{1,4})?)?$/.test(name) && name !== 'hurmila.ini.lock';
+        return /^hurmila\.ini(\.[0-9]{1,4})?(\.bak(\.[0-9]+)?)?$/.test(name) || name === 'hurmila.ini.backups';
+    }
+    // The backups the program makes, and removes beyond the newest five.
+    function isBackup(name) {
+        return /^hurmila\.ini\.bak(\.[0-9]+)?$/.test(name);
     }
     function keyOf(name) {
         return folder + '/' + name;
@@ -235,17 +242,36 @@ Module['preRun'].push(function () {
         }, callback);
     }
 
-    // Copies the readable stored files into the folder; a damaged record leaves the
-    // page's own copy (if any) as it is.
+    // A record's time in milliseconds, or null when it holds none.
+    function timeOf(record) {
+        var t = record.timestamp;
+        var ms = t instanceof Date ? t.getTime() : typeof t === 'number' ? t : NaN;
+        return isFinite(ms) ? ms : null;
+    }
+
+    // Copies the readable stored files into the folder, each with its stored time (the
+    // program knows its backups by their bytes, size and time); a damaged record
+    // leaves the page's own copy (if any) as it is. Returns the names copied.
     function copyIn(records) {
+        var copied = [];
         Object.keys(records).forEach(function (name) {
             var bytes = contentsOf(records[name]);
             if (!bytes) {
                 warn('a damaged stored record was passed over: ' + name);
                 return;
             }
-            FS.writeFile(keyOf(name), bytes);
+            var path = keyOf(name);
+            FS.writeFile(path, bytes);
+            var time = timeOf(records[name]);
+            try {
+                if (time !== null)
+                    FS.utime(path, time, time);
+            } catch (e) {
+                warn('the stored time of ' + name + ' could not be set', e);
+            }
+            copied.push(name);
         });
+        return copied;
     }
 
     function localOwnFiles() {
@@ -262,10 +288,13 @@ Module['preRun'].push(function () {
 
     // Stores the folder's own files in one transaction, unless the stored
     // hurmila.ini is no longer `expected`: calls back with null, 'conflict' or an
-    // error. Records of anything else in the folder (temporary files an earlier
-    // version stored) go.
-    function storeOut(expected, callback) {
-        var files = localOwnFiles().map(function (name) {
+    // error. The records of the backups in `removable` that the folder no longer
+    // holds (the program removed them) go, and those of anything but the program's
+    // own files (temporary files an earlier version stored).
+    function storeOut(expected, removable, callback) {
+        var local = localOwnFiles();
+        var removed = removable.filter(function (name) { return local.indexOf(name) < 0; });
+        var files = local.map(function (name) {
             var path = keyOf(name);
             return { name: name, record: { timestamp: FS.stat(path).mtime, mode: FS.stat(path).mode,
                                            contents: FS.readFile(path) } };
@@ -279,6 +308,9 @@ Module['preRun'].push(function () {
                 }
                 files.forEach(function (file) {
                     store.put(file.record, keyOf(file.name));
+                });
+                removed.forEach(function (name) {
+                    store.delete(keyOf(name));
                 });
                 var keys = store.getAllKeys();
                 keys.onsuccess = function () {
@@ -344,6 +376,7 @@ Module['preRun'].push(function () {
     storage.begin = function () {
         var mine = ++round;
         storage.state = 'waiting';
+        readIn = [];
         if (!storage.available) {
             baseline = null;
             storage.state = 'ready';
@@ -361,7 +394,7 @@ Module['preRun'].push(function () {
                     return;
                 }
                 try {
-                    copyIn(records);
+                    readIn = copyIn(records).filter(isBackup);
                 } catch (e) {
                     warn('the stored settings could not be copied in', e);
                     storage.state = 'failed';
@@ -397,7 +430,7 @@ Module['preRun'].push(function () {
             return finish(new Error('IndexedDB is not available'));
         storage.state = 'storing';
         try {
-            storeOut(baseline, finish);
+            storeOut(baseline, readIn, finish);
         } catch (e) {
             finish(e);
         }

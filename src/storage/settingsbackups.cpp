@@ -1,6 +1,7 @@
 #include "storage/settingsbackups.h"
 
 #include "core/decimal.h"
+#include "storage/backupidentity.h"
 #include "storage/fileidentity.h"
 #include "storage/fileio.h"
 #include "storage/filesync.h"
@@ -61,7 +62,7 @@ std::optional<Made> MadeAt(const QDir &directory, const QString &name)
     const QFileInfo info(path);
     if (info.isSymLink() || !info.isFile())
         return std::nullopt;
-    const std::optional<FileIdentity> identity = IdentityOfFile(path);
+    const std::optional<FileIdentity> identity = BackupIdentity(path);
     if (!identity)
         return std::nullopt;
     return Made{name, *identity, info.size(), info.lastModified().toMSecsSinceEpoch()};
@@ -70,6 +71,10 @@ std::optional<Made> MadeAt(const QDir &directory, const QString &name)
 // Whether the name still holds the file the program made there.
 bool StillMade(const QDir &directory, const Made &made)
 {
+    // The size and the time first: on a page the identity takes reading the whole file.
+    const QFileInfo info(directory.filePath(made.name));
+    if (info.size() != made.size || info.lastModified().toMSecsSinceEpoch() != made.modifiedMs)
+        return false;
     const std::optional<Made> now = MadeAt(directory, made.name);
     return now && now->identity == made.identity && now->size == made.size && now->modifiedMs == made.modifiedMs;
 }

@@ -12,11 +12,12 @@
 // file, a folder or a link, even one naming nothing) is replaced or written through.
 //
 // The program lists the backups it made in hurmila.ini.backups, each with the
-// identity, the size and the time of the file it made under that name, and keeps the newest
-// SettingsBackupsKept of them: an older one goes when a new one is made, and only
-// while its name still holds the very file the program made there. A file it did not
-// make (a backup of an older version, a user's copy, a file put in the place of one
-// of its own) is never removed, and no number of them stops a backup.
+// identity (storage/backupidentity.h), the size and the time of the file it made under
+// that name, and keeps the newest SettingsBackupsKept of them: an older one goes when a
+// new one is made, and only while its name still holds the very file the program made
+// there. A file it did not make (a backup of an older version, a user's copy, a file
+// put in the place of one of its own) is never removed, and no number of them stops a
+// backup.
 
 inline constexpr QStringView SettingsBackupName = u"hurmila.ini.bak";
 inline constexpr QStringView SettingsBackupListName = u"hurmila.ini.backups";

@@ -10,6 +10,7 @@
 #include "support/windowstate.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -91,6 +92,7 @@ private slots:
     void removalBackupOnceASession_data();
     void removalBackupOnceASession();
     void onlyTheNewestOwnBackupsStay();
+    void backupsReadBackAsNewFiles();
     void thousandOldBackupsStillSave();
     void unchangedFileIsNotRewritten();
     void hugeFileIsNeverReplaced();
@@ -420,6 +422,55 @@ void TestSettings::onlyTheNewestOwnBackupsStay()
     QCOMPARE(FileBytes(dir.filePath(u"hurmila.ini.bak.vanha"_s)), QByteArray("ei numeroa"));
     QCOMPARE(where.entryList({u"hurmila.ini.bak*"_s}, QDir::Files).size(), 4 + 5);
     QCOMPARE(FileBytes(path), ArchiveOf(9, 10));
+}
+
+// A web page makes its files anew from the browser's storage at each load, with their
+// bytes and times. There a backup read back is still the program's own and goes in
+// its turn; on a disk a new file is never the one the program made, and stays. On both
+// a file of the same size and time with other bytes stays.
+void TestSettings::backupsReadBackAsNewFiles()
+{
+    QTemporaryDir dir;
+    const QDir where(dir.path());
+    const auto backup = [&](int n) {
+        return dir.filePath(n == 0 ? u"hurmila.ini.bak"_s : u"hurmila.ini.bak.%1"_s.arg(n));
+    };
+    QVERIFY(WriteBytes(dir.filePath(u"hurmila.ini"_s), ArchiveOf(1, 12)));
+    // Session k keeps the file as it was before it as backup k - 1.
+    for (int session = 1; session <= 3; ++session)
+        QVERIFY(RemoveFirstCoupleAndSave(where));
+
+    // Each file made anew with its bytes and time; the old ones stay meanwhile under
+    // other names, so that no inode number is used again.
+    const QByteArray other(FileBytes(backup(1)).size(), 'x');
+    const QStringList names = where.entryList({u"hurmila.ini*"_s}, QDir::Files);
+    for (const QString &name : names) {
+        const QString path = dir.filePath(name);
+        const QDateTime modified = QFileInfo(path).lastModified();
+        const QByteArray bytes = path == backup(1) ? other : FileBytes(path);
+        QVERIFY(QFile::rename(path, path + u".vanha"_s));
+        QVERIFY(WriteBytes(path, bytes));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    for (const QString &name : names)
+        QVERIFY(QFile::remove(dir.filePath(name + u".vanha"_s)));
+
+    for (int session = 4; session <= 8; ++session)
+        QVERIFY(RemoveFirstCoupleAndSave(where));
+    for (int session = 4; session <= 8; ++session)
+        QCOMPARE(FileBytes(backup(session - 1)), ArchiveOf(session, 12));
+    QCOMPARE(FileBytes(backup(1)), other);
+#ifdef Q_OS_WASM
+    QVERIFY(!QFileInfo::exists(backup(0)));
+    QVERIFY(!QFileInfo::exists(backup(2)));
+    QCOMPARE(where.entryList({u"hurmila.ini.bak*"_s}, QDir::Files).size(), 1 + 5);
+#else
+    QCOMPARE(FileBytes(backup(0)), ArchiveOf(1, 12));
+    QCOMPARE(FileBytes(backup(2)), ArchiveOf(3, 12));
+    QCOMPARE(where.entryList({u"hurmila.ini.bak*"_s}, QDir::Files).size(), 3 + 5);
+#endif
 }
 
 // However many backups an older version left (it stopped at hurmila.ini.bak.999), a

@@ -37,6 +37,20 @@ new Promise((resolve, reject) => {
     };
 })"""
 
+# Every key of the page's store.
+_STORED_KEYS = """
+new Promise((resolve, reject) => {
+    const request = indexedDB.open('/hurmila');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+        const db = request.result;
+        if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve([]); return; }
+        const keys = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').getAllKeys();
+        keys.onsuccess = () => { db.close(); resolve(keys.result); };
+        keys.onerror = () => reject(keys.error);
+    };
+})"""
+
 
 class StepFailed(Exception):
     pass
@@ -156,6 +170,10 @@ class HurmilaPage:
         """The bytes of a file of the working folder as the browser keeps it, or None."""
         values = await self.page.evaluate(_READ_STORED % json.dumps("/hurmila/" + name))
         return None if values is None else bytes(values)
+
+    async def stored_keys(self):
+        """The keys of the page's store (each "/hurmila/" and a file's name)."""
+        return await self.page.evaluate(_STORED_KEYS)
 
     async def wait_stored(self, expected, timeout=15):
         loop = asyncio.get_running_loop()

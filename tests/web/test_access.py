@@ -99,6 +99,26 @@ async def tap(page, c):
     await asyncio.sleep(0.3)
 
 
+async def type_then_tap(page, text, c):
+    """Text typed into the page's text area and, in the same task of the page (before
+    the program can have taken the text in), a finger's tap on the middle of a
+    control."""
+    await page.evaluate("""((text, x, y) => {
+        const input = document.getElementById('keyboard-input');
+        const canvas = document.getElementById('screen');
+        input.dispatchEvent(new InputEvent('beforeinput', {inputType: 'insertText', data: text,
+                                                           bubbles: true, cancelable: true}));
+        const r = canvas.getBoundingClientRect();
+        const at = {clientX: r.left + x, clientY: r.top + y, pageX: r.left + x + scrollX, pageY: r.top + y + scrollY,
+                    screenX: r.left + x, screenY: r.top + y};
+        const touch = new Touch(Object.assign({identifier: 31, target: canvas}, at));
+        for (const [type, touches] of [['touchstart', [touch]], ['touchend', []]])
+            canvas.dispatchEvent(new TouchEvent(type, {touches: touches, targetTouches: touches, changedTouches: [touch],
+                                                       bubbles: true, cancelable: true}));
+    })(%s, %s, %s)""" % (json.dumps(text), c["rect"][0] + c["rect"][2] / 2, c["rect"][1] + c["rect"][3] / 2))
+    await asyncio.sleep(0.3)
+
+
 async def active_element(page):
     return await page.evaluate("document.activeElement && document.activeElement.id")
 
@@ -276,18 +296,23 @@ async def phone(browser, url, output, reference):
                                                "windowsVirtualKeyCode": 13, "text": "\r"})
     await page.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Enter", "code": "Enter",
                                                "windowsVirtualKeyCode": 13})
-    for step in ("M", "Ma", "Mä", "Mäk", "Mäke", "Mäkel", "Mäkelä"):
+    for step in ("M", "Ma", "Mä", "Mäk", "Mäke", "Mäkel"):
         await page.send("Input.imeSetComposition", {"text": step, "selectionStart": len(step),
                                                     "selectionEnd": len(step)})
-    await page.send("Input.insertText", {"text": "Mäkelä"})
-    # The text reaches the program through the page's queue of keys, a tap straight
-    # through Qt's pointer events: the tap waits until the text is in, as a person's
-    # does (a tap racing the queue on a loaded machine can land the last letters in
-    # the next box).
-    await asyncio.sleep(0.5)
+    await page.send("Input.insertText", {"text": "Mäkel"})
+    # The last letter, and at once a tap on group B's box: the text goes through the
+    # program's queue of edits, the tap straight through the platform's touch events,
+    # and still the letter lands in group A's box, where it was typed. (It is typed
+    # once the text area holds the Enter key's line break, which only the program's
+    # word of the box's text brings.)
+    box_b = await control(page, "Syötä nimet: joukko B", "textbox")
+    await page.wait_for("document.getElementById('keyboard-input').value == %s" % json.dumps(GROUP_A[:-1]), 10)
+    await type_then_tap(page, "ä", box_b)
+    check(await active_element(page) == "keyboard-input", "a tap on group B's box brought no keyboard up")
+    check(crlf_free(await box_value(page, "Syötä nimet: joukko A")) == GROUP_A,
+          f"typed right before the tap, group A's box holds {await box_value(page, 'Syötä nimet: joukko A')!r}")
     # Group B pasted from the phone's own menu (the browser's paste command, into the
     # text area), and a typo mended with Backspace.
-    await tap(page, await control(page, "Syötä nimet: joukko B", "textbox"))
     await page.evaluate("navigator.clipboard.writeText('Vanjaa')")
     await page.send("Input.dispatchKeyEvent", {"type": "rawKeyDown", "key": "Unidentified", "commands": ["paste"]})
     await page.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Unidentified"})

@@ -5,13 +5,16 @@ the user selects the first and the last couple with the keys, copies them (the
 clipboard holds the two lines) and removes them after the question, which the page
 saves at once; the second tab then adds a couple, and its save keeps the removal
 and adds its couple; Ctrl+Z in the second tab's 99% window brings nothing back (the
-undo is the window's).
+undo is the window's). Then seven sessions of the first tab, a reload before each, add
+a couple and remove one: the browser keeps hurmila.ini, the backups' list and the
+newest five backups, each holding the archive as it was before its session's removal.
 
     python3 tests/web/test_removal.py SITE OUTPUT_FOLDER
 """
 
 import asyncio
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -22,6 +25,7 @@ from hurmilapage import MESSAGE_TITLE, HurmilaPage, check, test_main  # noqa: E4
 # Each pair scores 99 (see test_page.py); letter counts do not depend on the order.
 COUPLES = [("Ville Mäki", "Vanja"), ("Olivia", "Lasse"), ("Pälvi", "Kalevi")]
 NEW_COUPLE = ("Anna", "Ville Vaara")
+SESSIONS = 7
 
 
 def label(couple):
@@ -47,6 +51,50 @@ async def wait_archive(tab, expected, timeout=15):
         if loop.time() > deadline:
             await tab.fail(f"the stored archive is {found!r}, expected {expected!r}")
         await asyncio.sleep(0.1)
+
+
+async def remove_first(tab):
+    """Removes the first couple in the 99% window, after the question."""
+    await tab.open_couples(close=False)
+    await tab.keys("Tab", " ")
+    shown = len(await tab.windows())
+    await tab.keys("Delete")
+    await tab.wait_window(MESSAGE_TITLE, shown)
+    await asyncio.sleep(0.2)
+    await tab.keys("Enter")
+
+
+def backup_number(name):
+    found = re.fullmatch(r"/hurmila/hurmila\.ini\.bak(?:\.([0-9]+))?", name)
+    return None if found is None else int(found.group(1) or 0)
+
+
+async def rotated_backups(tab, archive):
+    """Reload, add the couple removed last, remove the first, SESSIONS times over; the
+    store then holds the newest five backups, of the archives before the removals."""
+    before = []
+    removed = COUPLES[0]
+    for _ in range(SESSIONS):
+        await tab.start(None, reload=True)
+        await tab.names(*removed)
+        await tab.run()
+        archive = archive + [label(removed)]
+        await wait_archive(tab, archive)
+        before.append(await tab.stored())
+        removed = next(c for c in COUPLES + [NEW_COUPLE] if label(c) == archive[0])
+        await remove_first(tab)
+        archive = archive[1:]
+        await wait_archive(tab, archive)
+
+    names = await tab.stored_keys()
+    backups = sorted((backup_number(n), n) for n in names if backup_number(n) is not None)
+    others = sorted(n for n in names if backup_number(n) is None)
+    check(others == ["/hurmila/hurmila.ini", "/hurmila/hurmila.ini.backups"],
+          f"the store holds {others} beside the backups")
+    check(len(backups) == 5, f"the store holds {len(backups)} backups: {[n for _, n in backups]}")
+    for (_, name), expected in zip(backups, before[-5:]):
+        kept = await tab.stored(name[len("/hurmila/"):])
+        check(kept == expected, f"{name} holds {kept!r}, expected {expected!r}")
 
 
 async def clipboard_after_copy(tab):
@@ -105,13 +153,17 @@ async def session(site, output):
             await second.keys("Control+z")
             await asyncio.sleep(1)
             await wait_archive(second, [archived[1], label(NEW_COUPLE)])
+            await browser.send("Target.closeTarget", {"targetId": second.page.target_id})
+
+            await first.page.bring_to_front()
+            await rotated_backups(first, [archived[1], label(NEW_COUPLE)])
     finally:
         await browser.close()
 
 
 def main():
     return test_main("browser removal test", ["SITE", "OUTPUT_FOLDER"], session, 600,
-                     "the removal is kept beside the second tab's couple")
+                     "the removal is kept beside the second tab's couple, and five backups rotate")
 
 
 if __name__ == "__main__":

@@ -79,19 +79,7 @@ BREAK_STORAGE = {
         };""",
 }
 
-# Every key of the page's store, and one record's bytes as text (Windows-1252).
-_KEYS = """
-new Promise((resolve, reject) => {
-    const request = indexedDB.open('/hurmila');
-    request.onerror = () => reject(request.error);
-    request.onsuccess = () => {
-        const db = request.result;
-        if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve([]); return; }
-        const keys = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').getAllKeys();
-        keys.onsuccess = () => { db.close(); resolve(keys.result); };
-        keys.onerror = () => reject(keys.error);
-    };
-})"""
+# Records put into the page's store, their contents given as text.
 _PUT = """
 new Promise((resolve, reject) => {
     const request = indexedDB.open('/hurmila', 21);
@@ -229,7 +217,7 @@ async def storage_failing(url, output):
             await other.names(*COUPLES[1])
             await press_run(other)
             await wait_archive(other, COUPLES[:2], switch="0")
-            keys = await tab.page.evaluate(_KEYS)
+            keys = await tab.stored_keys()
             check(keys == ["/hurmila/hurmila.ini"], f"{failing}: the store holds {keys}")
             print(f"storage {failing}: the failure told, no lock held, the couples stored once it works")
 
@@ -272,7 +260,7 @@ async def damaged_record(url, output):
         await tab.names(*COUPLES[1])
         await press_run(tab)
         await wait_archive(tab, COUPLES[:2])
-        keys = await tab.page.evaluate(_KEYS)
+        keys = await tab.stored_keys()
         check(keys == ["/hurmila/hurmila.ini"], f"the store holds {keys}")
         print("damaged record: passed over and replaced; no temporary file stored")
 

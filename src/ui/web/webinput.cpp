@@ -337,7 +337,28 @@ private:
         connect(&m_drain, &QTimer::timeout, this, &TextInput::drain);
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { follow(now); });
         qApp->installEventFilter(new DoubleClicks(this));
+        qApp->installEventFilter(this);
         hurmila_input_attach();
+    }
+
+    // A press of a finger or the mouse comes from the browser at once, the page's
+    // edits and keys through the queue: what was typed before the press is done
+    // first, in the box it was typed in, before the press moves the focus.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_queue.empty() && watched->isWindowType()) {
+            switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::TouchBegin:
+            case QEvent::TabletPress:
+                drain();
+                break;
+            default:
+                break;
+            }
+        }
+        return false;
     }
 
     // An edit of the box, done in turn; `typed`: text that, where no box takes it
