@@ -497,8 +497,8 @@ void TestPairRun::rankingFullThenCorrectRun()
 
 QTEST_GUILESS_MAIN(TestPairRun)
 // The window's pacing of its events: at the first pair, then whenever the interval has
-// gone by since the last time, a long pair's next pair at once; an interval of 0 at
-// every pair.
+// gone by since the last time, a long pair's next pair at once (or, with the clock read
+// at every RunClockStride-th pair, within that many); an interval of 0 at every pair.
 void TestPairRun::eventPacing()
 {
     EventPacer pacer(2'000);
@@ -514,6 +514,27 @@ void TestPairRun::eventPacing()
     pacer.setInterval(0);
     QVERIFY(pacer.due(21'000));
     QVERIFY(pacer.due(21'000));
+
+    // Through dueBy the clock is read at the first call, then at every RunClockStride-th:
+    // a long pair's events come within that many pairs; with an interval of 0 at every call.
+    EventPacer strided(2'000);
+    int reads = 0;
+    qint64 now = 10'000;
+    const auto clock = [&] {
+        ++reads;
+        return now;
+    };
+    QVERIFY(strided.dueBy(clock));
+    now = 20'000;
+    for (int i = 1; i < RunClockStride; ++i)
+        QVERIFY(!strided.dueBy(clock));
+    QCOMPARE(reads, 1);
+    QVERIFY(strided.dueBy(clock));
+    QCOMPARE(reads, 2);
+    strided.setInterval(0);
+    QVERIFY(strided.dueBy(clock));
+    QVERIFY(strided.dueBy(clock));
+    QCOMPARE(reads, 4);
 }
 
 #include "tst_pairrun.moc"

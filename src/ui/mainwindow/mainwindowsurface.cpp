@@ -226,7 +226,7 @@ void MainWindowSurface::letEventsRun()
     if (m_beforeEvents)
         m_beforeEvents();
     m_eventPacer.setInterval(WindowRunEventIntervalNs());
-    if (!m_eventPacer.due(m_clock.nsecsElapsed()))
+    if (!m_eventPacer.dueBy([this] { return m_clock.nsecsElapsed(); }) || !PageRunDue())
         return;
     QCoreApplication::processEvents();
     LetPageRun();

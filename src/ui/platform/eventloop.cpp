@@ -16,3 +16,8 @@ void PrepareEventLoop()
 void LetPageRun()
 {
 }
+
+bool PageRunDue()
+{
+    return true;
+}

@@ -24,3 +24,9 @@ void PrepareEventLoop();
 // Their handlers run from inside this call. While the page is paused already (a save
 // waiting for the browser, storage/pagepause.h) it returns at once.
 void LetPageRun();
+
+// Whether a long task's pass of the window's events is of use now: always on the
+// desktop. On a page only when LetPageRun gives the browser the page next (or cannot):
+// nothing a pass paints or mirrors reaches the screen before that, and clicks and keys
+// arrive only then, so the passes in between would only cost the task time.
+bool PageRunDue();

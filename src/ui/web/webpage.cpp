@@ -121,21 +121,35 @@ private:
 
 } // namespace
 
-void LetPageRun()
+namespace {
+
+// Since the run's last pause.
+QElapsedTimer &SincePause()
+{
+    static QElapsedTimer since;
+    return since;
+}
+
+} // namespace
+
+bool PageRunDue()
 {
     // About five pauses a second: each costs a few milliseconds, and the window still
     // answers a click at once.
     constexpr qint64 IntervalMs = 200;
-    static QElapsedTimer sincePause;
-    if (PageIsPaused())
-        return;
-    if (sincePause.isValid() && sincePause.elapsed() < IntervalMs)
+    const QElapsedTimer &since = SincePause();
+    return PageIsPaused() || !since.isValid() || since.elapsed() >= IntervalMs;
+}
+
+void LetPageRun()
+{
+    if (PageIsPaused() || !PageRunDue())
         return;
     {
         const PagePause pause;
         emscripten_sleep(0);
     }
-    sincePause.start();
+    SincePause().start();
 }
 
 namespace {
