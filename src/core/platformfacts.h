@@ -23,6 +23,15 @@ inline constexpr bool SettingsSavedAtEveryChange = true;
 inline constexpr bool SettingsSavedAtEveryChange = false;
 #endif
 
+// How many pairs a window's run goes between looks at the clock that paces its
+// events (run/eventpacer.h): every pair where the clock is cheap to read, every 16th
+// on a page, where a reading is a call out to JavaScript costing a tenth of a pair.
+#ifdef Q_OS_WASM
+inline constexpr int RunClockStride = 16;
+#else
+inline constexpr int RunClockStride = 1;
+#endif
+
 // The folder the install puts the list files in, found from the running program's
 // own folder (on a web page, the program's own resources). Needs the application
 // object.

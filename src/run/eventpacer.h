@@ -4,18 +4,17 @@
 
 // When a run lets a window's events run. A pass of a window's event loop costs more
 // than a pair, so a window takes one only when a few milliseconds have gone by since
-// its last: at least that often, at the first pair, and soon after any pair that
-// took longer. A click on "&Keskeytä" is answered within that time.
+// its last: at least that often, at the first pair, and before the pair after any
+// pair that took longer (with a clock stride of n, within n pairs). A click on "&Keskeytä" is answered within that time.
 inline constexpr qint64 RunEventIntervalNs = 2'000'000;
-// A run looks at the clock only at every this many pairs (a pair takes about a
-// microsecond; on a page a reading of the clock costs a tenth of a pair).
-inline constexpr int RunClockStride = 16;
 
 class EventPacer
 {
 public:
-    explicit EventPacer(qint64 intervalNs = RunEventIntervalNs)
+    // `clockStride`: dueBy reads the clock only at every this many calls.
+    explicit EventPacer(qint64 intervalNs = RunEventIntervalNs, int clockStride = 1)
         : m_intervalNs(intervalNs)
+        , m_clockStride(clockStride)
     {
     }
 
@@ -32,11 +31,11 @@ public:
     }
 
     // The same with the clock read only at the first call and at every
-    // RunClockStride-th after it; an interval of 0 reads it at every call.
+    // clockStride-th after it; an interval of 0 reads it at every call.
     template <typename Clock>
     bool dueBy(const Clock &now)
     {
-        if (m_started && m_intervalNs > 0 && ++m_unread < RunClockStride)
+        if (m_started && m_intervalNs > 0 && ++m_unread < m_clockStride)
             return false;
         m_unread = 0;
         return due(now());
@@ -46,6 +45,7 @@ public:
 
 private:
     qint64 m_intervalNs;
+    int m_clockStride;
     qint64 m_lastNs = 0;
     bool m_started = false;
     int m_unread = 0; // calls since the clock was last read

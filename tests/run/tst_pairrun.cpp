@@ -498,7 +498,7 @@ void TestPairRun::rankingFullThenCorrectRun()
 QTEST_GUILESS_MAIN(TestPairRun)
 // The window's pacing of its events: at the first pair, then whenever the interval has
 // gone by since the last time, a long pair's next pair at once (or, with the clock read
-// at every RunClockStride-th pair, within that many); an interval of 0 at every pair.
+// at every n-th pair, within n); an interval of 0 at every pair.
 void TestPairRun::eventPacing()
 {
     EventPacer pacer(2'000);
@@ -515,9 +515,11 @@ void TestPairRun::eventPacing()
     QVERIFY(pacer.due(21'000));
     QVERIFY(pacer.due(21'000));
 
-    // Through dueBy the clock is read at the first call, then at every RunClockStride-th:
-    // a long pair's events come within that many pairs; with an interval of 0 at every call.
-    EventPacer strided(2'000);
+    // Through dueBy with a stride the clock is read at the first call, then at every
+    // stride-th: a long pair's events come within that many pairs; with an interval of
+    // 0 at every call.
+    constexpr int Stride = 16;
+    EventPacer strided(2'000, Stride);
     int reads = 0;
     qint64 now = 10'000;
     const auto clock = [&] {
@@ -526,7 +528,7 @@ void TestPairRun::eventPacing()
     };
     QVERIFY(strided.dueBy(clock));
     now = 20'000;
-    for (int i = 1; i < RunClockStride; ++i)
+    for (int i = 1; i < Stride; ++i)
         QVERIFY(!strided.dueBy(clock));
     QCOMPARE(reads, 1);
     QVERIFY(strided.dueBy(clock));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/platformfacts.h"
 #include "run/eventpacer.h"
 #include "run/runsurface.h"
 #include "startup/startupsequence.h"
@@ -65,7 +66,7 @@ private:
 
     const Form1Controls &m_controls;
     QWidget &m_window;
-    EventPacer m_eventPacer;
+    EventPacer m_eventPacer{RunEventIntervalNs, RunClockStride};
     QElapsedTimer m_clock;
     QElapsedTimer m_sinceProgressPaint;
     QTimer m_progressPaintTimer; // ends a held frame
