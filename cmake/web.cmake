@@ -47,12 +47,14 @@ function(hurmila_web_program target)
         "SHELL:-s ASYNCIFY_STACK_SIZE=65536"
         # Asyncify instruments every function that might be on the stack when the
         # program waits for the browser; with calls through pointers that is nearly
-        # all of them. The calculation and the string routines it runs never call
-        # back into the program, so they are left as they are: the run's loop is
-        # faster and the module smaller.
+        # all of them. The calculation and the string routines it runs, and the code
+        # that only draws, shapes text, reads faces and pictures or inflates data,
+        # never call back into the program's event handling, so they are left as they
+        # are: the run's loop is faster and the module smaller.
         "SHELL:-s ASYNCIFY_REMOVE=@${CMAKE_CURRENT_FUNCTION_LIST_DIR}/web-asyncify-remove.json"
         # The working folder is in memory; the program's own files are kept in the
-        # browser's IndexedDB by storage.js.
+        # browser's IndexedDB by storage.js; the faces the page fetched are put in
+        # the program's folder of faces by faces.js.
         "SHELL:--pre-js ${hurmila_web_dir}/storage.js"
         "SHELL:--pre-js ${hurmila_web_dir}/faces.js"
         "SHELL:-s ENVIRONMENT=web"
@@ -63,7 +65,8 @@ function(hurmila_web_program target)
         # compiled for size (Qt, MinSizeRel) and for speed (the calculation, -O2);
         # -O2 here makes a run a fifth faster than -Oz for 30 kB more with brotli.
         -O2)
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${hurmila_web_dir}/storage.js" "${hurmila_web_dir}/faces.js"
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+        "${hurmila_web_dir}/storage.js" "${hurmila_web_dir}/faces.js"
         "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/web-asyncify-remove.json")
 
     # What a desktop finds on the system comes with the page: the greeting's name lists
@@ -97,7 +100,6 @@ function(hurmila_web_program target)
             PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
         list(APPEND page_fonts ${HURMILA_FONT_${font}})
     endforeach()
-    set(builtin_files)
     # Of Qt's own style pictures (0.3 MB with brotli, most of them for views, dialogs
     # and docks the program does not have) only those its windows draw, which
     # scripts/web.sh copies from Qt's source beside the Qt it builds: the group box's
@@ -117,6 +119,7 @@ function(hurmila_web_program target)
         # Named as Qt's own, whose initialiser QStyle calls.
         qt_add_resources(${target} qstyle PREFIX /qt-project.org/styles/commonstyle/images FILES ${style_files})
     endif()
+    set(builtin_files)
     foreach(list hurmila1.lst hurmila2.lst)
         set_source_files_properties(${PROJECT_SOURCE_DIR}/data/${list} PROPERTIES QT_RESOURCE_ALIAS lists/${list})
         list(APPEND builtin_files ${PROJECT_SOURCE_DIR}/data/${list})
