@@ -239,7 +239,7 @@
         fail('Hurmilaa ei voitu ladata. Tarkista yhteys ja lataa sivu uudelleen.', error);
     });
 
-    // The faces for the scripts the built-in faces lack (Cyrillic beyond the basics,
+    // The faces for the scripts the windows' faces lack (Cyrillic beyond the basics,
     // Armenian, Georgian, Arabic, Hebrew and more), given to the program once it
     // runs: its first window does not wait for them.
     function addFonts(module) {

@@ -2,11 +2,11 @@
 // can use it:
 // - a hidden text area kept in step with the focused text box: on-screen keyboards,
 //   dictation and composing input methods type into it, and each edit goes to the
-//   box through the program (src/ui/platform/webinput.cpp);
+//   box through the program (src/ui/web/webinput.cpp);
 // - the page's viewport fitted to the program's windows: scaled down on a phone
 //   (never up), scrollable where a window is larger than the browser's window;
 // - the program's accessible controls as ARIA elements
-//   (src/ui/platform/webaccessibility.cpp), focus and message boxes included: a
+//   (src/ui/web/webaccessibility.cpp), focus and message boxes included: a
 //   layer over the canvas, each at its control's place, owned by the canvas (so
 //   that the focused control can be its active descendant) and apart from anything
 //   editable. While a modal box is shown the windows behind it are inert.

@@ -5,7 +5,8 @@
 // When a run lets a window's events run. A pass of a window's event loop costs more
 // than a pair, so a window takes one only when a few milliseconds have gone by since
 // its last: at least that often, at the first pair, and before the pair after any
-// pair that took longer (with a clock stride of n, within n pairs). A click on "&Keskeytä" is answered within that time.
+// pair that took longer (with a clock stride of n, within n pairs). A click on
+// "&Keskeytä" is answered within that time.
 inline constexpr qint64 RunEventIntervalNs = 2'000'000;
 
 class EventPacer

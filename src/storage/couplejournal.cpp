@@ -412,11 +412,11 @@ void CoupleJournal::write(Sync sync)
 void CoupleJournal::sync()
 {
     m_sinceSync.start();
-    // The journal's name too, the first time.
     if (!SyncOpenFile(m_file)) {
         m_failed = true;
         return;
     }
+    // The journal's name too, the first time.
     if (!m_folderSynced)
         SyncFolderOf(m_path);
     m_folderSynced = true;

@@ -3,6 +3,7 @@
 #include "core/calcstate.h"
 #include "storage/couplejournal.h"
 #include "storage/settingsrecord.h"
+#include "storage/textfile.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -49,7 +50,7 @@ std::optional<qint16> SettingsStore::switchOfLargeFile(qint64 minimumBytes) cons
     if (comma < 0)
         return std::nullopt;
     const QByteArrayView text = QByteArrayView(head).first(comma + 1);
-    const QByteArrayView ascii = text.startsWith("\xEF\xBB\xBF") ? text.sliced(3) : text;
+    const QByteArrayView ascii = text.startsWith(Utf8ByteOrderMark) ? text.sliced(Utf8ByteOrderMark.size()) : text;
     for (const char c : ascii) {
         if (static_cast<unsigned char>(c) >= 0x80)
             return std::nullopt;

@@ -495,7 +495,6 @@ void TestPairRun::rankingFullThenCorrectRun()
     }
 }
 
-QTEST_GUILESS_MAIN(TestPairRun)
 // The window's pacing of its events: at the first pair, then whenever the interval has
 // gone by since the last time, a long pair's next pair at once (or, with the clock read
 // at every n-th pair, within n); an interval of 0 at every pair.
@@ -538,5 +537,7 @@ void TestPairRun::eventPacing()
     QVERIFY(strided.dueBy(clock));
     QCOMPARE(reads, 4);
 }
+
+QTEST_GUILESS_MAIN(TestPairRun)
 
 #include "tst_pairrun.moc"

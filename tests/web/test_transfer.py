@@ -30,7 +30,7 @@ async def download(tab, *keys):
         "Browser.downloadProgress",
         predicate=lambda p: p.get("guid") == begin["guid"] and p.get("state") in ("completed", "canceled"),
         timeout=60)
-    check(done["state"] == "completed", "the download was completed")
+    check(done["state"] == "completed", f"the download was not completed: {done['state']}")
     with open(os.path.join(tab.downloads, begin["guid"]), "rb") as file:
         return begin["suggestedFilename"], file.read()
 

@@ -390,6 +390,13 @@ void CouplesWindow::remove(const QList<qsizetype> &rows, const QString &question
     updateCommands();
 }
 
+void CouplesWindow::showWithRows(const QStringList &shown, const QList<qsizetype> &rows)
+{
+    m_picture2->setLines(shown);
+    sizeSurface();
+    m_picture2->selectRows(rows, rows.first());
+}
+
 void CouplesWindow::showWithoutRows(const QStringList &shown, const QList<qsizetype> &rows)
 {
     QStringList kept;
@@ -420,9 +427,7 @@ void CouplesWindow::undo()
         showWithoutRows(last.shown, last.rows);
     } else {
         m_archive->restoreCouples(last.shown, last.rows);
-        m_picture2->setLines(last.shown);
-        sizeSurface();
-        m_picture2->selectRows(last.rows, last.rows.first());
+        showWithRows(last.shown, last.rows);
     }
     updateCommands();
 }
@@ -451,9 +456,7 @@ void CouplesWindow::importArchive()
         shown.append(couple);
     }
     m_removals.push_back({shown, rows, true});
-    m_picture2->setLines(shown);
-    sizeSurface();
-    m_picture2->selectRows(rows, rows.first());
+    showWithRows(shown, rows);
     updateCommands();
 }
 

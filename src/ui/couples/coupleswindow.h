@@ -85,6 +85,8 @@ private:
     void clearArchive();
     void remove(const QList<qsizetype> &rows, const QString &question);
     void undo();
+    // Shows `shown` with the rows `rows` selected, the first of them current.
+    void showWithRows(const QStringList &shown, const QList<qsizetype> &rows);
     // Shows `shown` without the rows `rows`, the couple after the first of them current.
     void showWithoutRows(const QStringList &shown, const QList<qsizetype> &rows);
 

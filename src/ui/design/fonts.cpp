@@ -75,7 +75,7 @@ void UseWineDialogFaceStandIn()
 
 void RegisterFontSubstitutes()
 {
-    // A page has no fonts of the system: the stand-ins are built into the program.
+    // A page has no fonts of the system: the stand-ins are the page's own files.
     if (const QString folder = BuiltInFontFolder(); !folder.isEmpty()) {
         const QDir builtIn(folder);
         for (const QString &name : builtIn.entryList(QDir::Files))

@@ -26,7 +26,7 @@ QString WineDialogFaceStandIn(const QString &family);
 
 // Registers the stand-ins for the design's faces that the font database lacks, so
 // that a face of the system always wins over a stand-in. On a web page the stand-ins
-// are the program's own (built in), added to the font database first. Under Wine, Qt's
+// are the page's own files (BuiltInFontFolder), added to the font database first. Under Wine, Qt's
 // own texts (menus, message and input boxes) get the dialog face's stand-in too;
 // Windows keeps its own. Call once the application exists and before the first widget
 // does, so every font resolves through the table.

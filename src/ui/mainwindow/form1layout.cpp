@@ -233,9 +233,9 @@ Form1Controls BuildForm1(QMainWindow *form)
         {c.txtavain,          c.Label4->text()},
         {c.txttop10,          c.Label1->text()},
         {c.txtbot10,          c.Label5->text()},
-        // clang-format on
         {c.txtpaattymattomat, c.Label6->text()},
-        {c.txttulokset, c.Label2->text()},
+        {c.txttulokset,       c.Label2->text()},
+        // clang-format on
     };
     for (const auto &[control, name] : accessibleNames)
         control->setAccessibleName(name);

@@ -266,8 +266,7 @@ void MainWindow::tietojaClick()
 
 void MainWindow::vieClick()
 {
-    finishLoad();
-    ExportArchive(m_state->archive99Text, this);
+    exportArchive(this);
 }
 
 void MainWindow::tuoClick()

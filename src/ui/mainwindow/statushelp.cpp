@@ -54,8 +54,8 @@ const std::pair<QString, QString> DescribedByLabel[] = {
     // clang-format off
     {u"txttop10"_s,          u"Label1"_s},
     {u"txtbot10"_s,          u"Label5"_s},
-    // clang-format on
     {u"txtpäättymättömät"_s, u"Label6"_s},
+    // clang-format on
 };
 
 } // namespace

@@ -73,6 +73,17 @@ void ForgetFocusConnections(QMessageBox *box)
         QObject::disconnect(window, &QWindow::focusObjectChanged, qApp, nullptr);
 }
 
+// Shows a question and waits for its answer; the asking window is active again after.
+int ExecQuestion(QMessageBox &box, QWidget *parent)
+{
+    const QPointer<QWidget> asker(parent);
+    UseHurmilaIcon(); // a box may come before the main window's first frame
+    PrepareEventLoop();
+    const int result = box.exec();
+    ActivateAsker(asker);
+    return result;
+}
+
 } // namespace
 
 void PrepareMessageBox(QWidget *parent)
@@ -133,12 +144,7 @@ bool AskYesNo(const QString &text, QWidget *parent)
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
-    const QPointer<QWidget> asker(parent);
-    UseHurmilaIcon();
-    PrepareEventLoop();
-    const bool yes = box.exec() == QMessageBox::Yes;
-    ActivateAsker(asker);
-    return yes;
+    return ExecQuestion(box, parent) == QMessageBox::Yes;
 }
 
 bool AskChoice(const QString &text, const QString &acceptText, const QString &rejectText, QWidget *parent)
@@ -151,10 +157,7 @@ bool AskChoice(const QString &text, const QString &acceptText, const QString &re
     QPushButton *reject = box.addButton(rejectText, QMessageBox::RejectRole);
     box.setDefaultButton(reject);
     box.setEscapeButton(reject);
-    const QPointer<QWidget> asker(parent);
-    PrepareEventLoop();
-    box.exec();
-    ActivateAsker(asker);
+    ExecQuestion(box, parent);
     return box.clickedButton() == accept;
 }
 

@@ -12,7 +12,6 @@
 
 #include "storage/pagepause.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -26,8 +25,6 @@
 #include <emscripten/val.h>
 
 #include <vector>
-
-using namespace Qt::StringLiterals;
 
 void ShowTopLevel(QWidget *window)
 {
@@ -119,10 +116,6 @@ private:
     QList<QPointer<QWindow>> m_activated;
 };
 
-} // namespace
-
-namespace {
-
 // Since the run's last pause.
 QElapsedTimer &SincePause()
 {
@@ -154,7 +147,7 @@ void LetPageRun()
 
 namespace {
 
-// A face the page fetched after the start (the scripts the built-in faces lack): the
+// A face the page fetched after the start (the scripts the windows' faces lack): the
 // windows are drawn again, their text laid out with it.
 void AddFont(const emscripten::val &bytes)
 {
